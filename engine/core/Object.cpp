@@ -1,0 +1,51 @@
+#include "engine/core/Object.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+namespace Engine {
+
+namespace detail {
+bool SlotAlive(std::uint32_t slot, std::uint32_t gen) { return World::HasCurrent() && World::Current().Alive(slot, gen); }
+void ThrowDead(const char* what) { throw DeadReference(what); }
+}  // namespace detail
+
+Object::Object() { World::Current().Allocate(*this); }
+
+Object::~Object() {
+    if (World::HasCurrent()) World::Current().Free(*this);
+}
+
+Object::HookId Object::AddLifeHook(LifeEvent ev, std::function<void()> fn) {
+    static HookId next = 0;
+    if (!hooks_) hooks_ = std::make_unique<std::vector<Hook>>();
+    HookId id = ++next;
+    hooks_->push_back({id, ev, std::move(fn)});
+    return id;
+}
+
+void Object::RemoveLifeHook(HookId id) {
+    if (!hooks_) return;
+    for (auto& h : *hooks_)
+        if (h.id == id) h.fn = nullptr;
+}
+
+void Object::RunLifeHooks(LifeEvent ev) {
+    if (!hooks_) return;
+    // Index loop: hooks may add or remove hooks while running.
+    for (std::size_t i = 0; i < hooks_->size(); ++i) {
+        if ((*hooks_)[i].ev != ev || !(*hooks_)[i].fn) continue;
+        auto fn = std::move((*hooks_)[i].fn);
+        if (ev == LifeEvent::Deactivated) (*hooks_)[i].fn = fn;  // persistent
+        else (*hooks_)[i].fn = nullptr;
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            LogException(e);
+        }
+        if (!hooks_) return;
+    }
+    std::erase_if(*hooks_, [](const Hook& h) { return !h.fn; });
+}
+
+}  // namespace Engine

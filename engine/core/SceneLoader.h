@@ -1,0 +1,42 @@
+#pragma once
+// Builds object trees from JSON (scenes, prefabs, copies of live objects) and wakes them.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Json.h"
+
+namespace Engine {
+
+class SceneLoader {
+public:
+    explicit SceneLoader(std::string asset);
+    SceneLoader(const SceneLoader&) = delete;
+    SceneLoader& operator=(const SceneLoader&) = delete;
+    // Copies of live objects carry their component types directly (types need not be registered by name).
+    void AllowTypePointers() { typePointers_ = true; }
+
+    // Builds one object (and its subtree) under parent, or at the root of scene; not yet woken.
+    GameObject* Build(const Json& obj, GameObject* parent, Scene* scene);
+    // Resolves references: paths from the scene root, or from `prefabRoot` when one is given.
+    void ResolveRefs(Scene* scene, GameObject* prefabRoot);
+    // Awake and OnEnable in document order, parents first.
+    static void Wake(GameObject& root);
+
+    ReadContext& context() { return ctx_; }
+
+    // The JSON of a live object, references inside it written as index paths from `root`.
+    static Json Serialize(const GameObject& g, const GameObject& root);
+
+private:
+    struct Pending {
+        std::string path;
+        std::function<void(GameObject*)> assign;
+    };
+    ReadContext ctx_;
+    std::vector<Pending> pending_;
+    bool typePointers_ = false;
+};
+
+}  // namespace Engine

@@ -1,0 +1,231 @@
+#include "engine/core/SceneManager.h"
+
+#include <map>
+
+#include "engine/core/Assets.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/core/StaticReset.h"
+#include "engine/core/World.h"
+
+namespace Engine {
+namespace {
+std::map<std::string, std::function<void(Scene&)>>& Builders() {
+    static std::map<std::string, std::function<void(Scene&)>> b;
+    return b;
+}
+struct PendingLoad {
+    std::string name;
+    LoadSceneMode mode;
+    std::shared_ptr<AsyncOperation> op;
+    bool unload = false;
+};
+std::vector<PendingLoad>& Pending() {
+    static std::vector<PendingLoad> p;
+    return p;
+}
+StaticReset reset{[] {
+    Builders().clear();
+    Pending().clear();
+    SceneManager::sceneLoaded.Clear();
+    SceneManager::sceneUnloaded.Clear();
+}};
+
+// Async loads: the frame after the request the scene is "loaded" (progress 0.9); it activates at the end
+// of the first frame in which activation is allowed. One at a time, in request order.
+void ProcessPending() {
+    auto& list = Pending();
+    if (list.empty()) return;
+    auto& front = list.front();
+    if (front.op->progress < 0.9f) {
+        front.op->progress = 0.9f;
+        if (!front.op->allowSceneActivation) return;
+    }
+    if (!front.op->allowSceneActivation) return;
+    auto load = front;
+    list.erase(list.begin());
+    World::Current().AtEndOfFrame([load] {
+        try {
+            SceneManager::LoadNow(load.name, load.mode);
+        } catch (const std::exception& e) {
+            LogError(std::string("scene '") + load.name + "' failed to load: " + e.what());
+        }
+        load.op->progress = 1;
+        load.op->isDone = true;
+        if (load.op->completed) load.op->completed();
+    });
+}
+FrameSystem pendingSystem{FramePhase::Physics, 1000, &ProcessPending};
+}  // namespace
+
+void SceneManager::RegisterBuilder(const std::string& name, std::function<void(Scene&)> build) {
+    Builders()[name] = std::move(build);
+}
+
+Scene& SceneManager::GetActiveScene() { return World::Current().ActiveScene(); }
+
+Scene* SceneManager::GetSceneByName(const std::string& name) {
+    for (auto& s : World::Current().Scenes())
+        if (s->name() == name && s.get() != &World::Current().DontDestroyScene()) return s.get();
+    return nullptr;
+}
+
+bool SceneManager::SetActiveScene(Scene& s) {
+    World::Current().SetActiveScene(s);
+    return true;
+}
+
+std::size_t SceneManager::sceneCount() {
+    std::size_t n = 0;
+    for (auto& s : World::Current().Scenes())
+        if (s.get() != &World::Current().DontDestroyScene() && s->isLoaded()) ++n;
+    return n;
+}
+
+namespace {
+// A single load unloads every scene but the persistent one before the new scene is built.
+Scene& BeginLoad(const std::string& name, LoadSceneMode mode) {
+    auto& w = World::Current();
+    std::vector<Scene*> unloaded;
+    if (mode == LoadSceneMode::Single) {
+        for (auto& s : w.Scenes())
+            if (s.get() != &w.DontDestroyScene()) unloaded.push_back(s.get());
+        for (Scene* s : unloaded)
+            for (auto* r : s->GetRootGameObjects()) Destroy(r);
+        w.FinishDestructionNow();
+        for (Scene* s : unloaded) SceneManager::sceneUnloaded.Invoke(*s);
+    }
+    Scene& scene = w.CreateScene(name);
+    if (mode == LoadSceneMode::Single) {
+        w.SetActiveScene(scene);
+        w.RemoveScenes(unloaded);
+    }
+    return scene;
+}
+}  // namespace
+
+Scene& SceneManager::LoadJsonNow(const Json& doc, const std::string& assetName, LoadSceneMode mode) {
+    auto& w = World::Current();
+    if (!doc.is_object()) throw FieldError(assetName + ": a scene is an object with \"objects\"");
+    for (auto it = doc.begin(); it != doc.end(); ++it)
+        if (it.key() != "name" && it.key() != "objects")
+            throw FieldError(assetName + ": field '" + it.key() + "': unknown scene key");
+    std::string name = doc.value("name", assetName);
+    Scene& scene = BeginLoad(name, mode);
+    SceneLoader loader(assetName);
+    std::vector<GameObject*> roots;
+    try {
+        if (auto objs = doc.find("objects"); objs != doc.end()) {
+            if (!objs->is_array()) throw FieldError(assetName + ": \"objects\" must be an array");
+            for (auto& o : *objs) roots.push_back(loader.Build(o, nullptr, &scene));
+        }
+        loader.ResolveRefs(&scene, nullptr);
+    } catch (...) {
+        // A broken asset leaves nothing half-built behind.
+        for (auto* r : roots) Destroy(r);
+        for (auto* r : scene.GetRootGameObjects()) Destroy(r);
+        w.FinishDestructionNow();
+        w.RemoveScenes({&scene});
+        throw;
+    }
+    for (auto* r : roots) SceneLoader::Wake(*r);
+    sceneLoaded.Invoke(scene, mode);
+    return scene;
+}
+
+Scene& SceneManager::LoadNow(const std::string& name, LoadSceneMode mode) {
+    auto& w = World::Current();
+    if (auto it = Builders().find(name); it != Builders().end()) {
+        Scene& previous = w.ActiveScene();
+        Scene& scene = BeginLoad(name, mode);
+        w.SetActiveScene(scene);  // objects the builder creates land in its scene
+        it->second(scene);
+        if (mode == LoadSceneMode::Additive) w.SetActiveScene(previous);
+        sceneLoaded.Invoke(scene, mode);
+        return scene;
+    }
+    std::string key = "scenes/" + name;
+    if (!Assets::Exists(key)) throw FieldError(key + ": missing scene asset");
+    return LoadJsonNow(Assets::LoadJson(key), key, mode);
+}
+
+Scene& SceneManager::LoadFileNow(const std::string& path, LoadSceneMode mode) {
+    auto text = Assets::ReadFile(path);
+    if (!text) throw FieldError(path + ": missing scene asset");
+    return LoadJsonNow(ParseJson(*text, path), path, mode);
+}
+
+void SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
+    World::Current().AtEndOfFrame([name, mode] {
+        try {
+            LoadNow(name, mode);
+        } catch (const std::exception& e) {
+            LogError(std::string("scene '") + name + "' failed to load: " + e.what());
+        }
+    });
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
+    auto op = std::make_shared<AsyncOperation>();
+    Pending().push_back({name, mode, op, false});
+    return op;
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(const std::string& name) {
+    auto op = std::make_shared<AsyncOperation>();
+    World::Current().AtEndOfFrame([name, op] {
+        auto& w = World::Current();
+        if (Scene* s = GetSceneByName(name)) {
+            for (auto* r : s->GetRootGameObjects()) Destroy(r);
+            w.FinishDestructionNow();
+            sceneUnloaded.Invoke(*s);
+            w.RemoveScenes({s});
+        }
+        op->progress = 1;
+        op->isDone = true;
+        if (op->completed) op->completed();
+    });
+    return op;
+}
+
+// ---- Instantiate --------------------------------------------------------------------------------
+
+namespace {
+GameObject* BuildAndWake(SceneLoader& loader, const Json& j, Transform* parent, bool worldPositionStays) {
+    auto& w = World::Current();
+    GameObject* p = parent ? &parent->gameObject() : nullptr;
+    GameObject* g = nullptr;
+    try {
+        g = loader.Build(j, p, p ? nullptr : &w.ActiveScene());
+        loader.ResolveRefs(nullptr, g);
+    } catch (...) {
+        if (g) {
+            Destroy(g);
+            w.FinishDestructionNow();
+        }
+        throw;
+    }
+    if (worldPositionStays && parent) {
+        Vector3 local = g->transform().localPosition;
+        g->transform().SetPosition(local);
+    }
+    SceneLoader::Wake(*g);
+    return g;
+}
+}  // namespace
+
+GameObject* Instantiate(const Prefab& prefab, Transform* parent, bool worldPositionStays) {
+    if (prefab.empty()) throw std::invalid_argument("Instantiate of an empty prefab");
+    SceneLoader loader(prefab.key);
+    return BuildAndWake(loader, Assets::LoadJson(prefab.key), parent, worldPositionStays);
+}
+
+GameObject* Instantiate(const GameObject& original, Transform* parent, bool worldPositionStays) {
+    Json j = SceneLoader::Serialize(original, original);
+    j["name"] = original.name + "(Clone)";
+    SceneLoader loader("copy of '" + original.name + "'");
+    loader.AllowTypePointers();
+    return BuildAndWake(loader, j, parent, worldPositionStays);
+}
+
+}  // namespace Engine

@@ -1,0 +1,47 @@
+#pragma once
+// Scenes load from JSON assets ("scenes/<name>.json" under the asset folder) or from a builder that a
+// test or tool registered under the name. Loads finish in the end-of-frame pass of the frame that asked.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/Event.h"
+#include "engine/core/Json.h"
+#include "engine/core/Scene.h"
+
+namespace Engine {
+
+enum class LoadSceneMode { Single, Additive };
+
+class AsyncOperation {
+public:
+    float progress = 0;  // 0.9 while held by allowSceneActivation == false, 1 when done
+    bool isDone = false;
+    bool allowSceneActivation = true;
+    std::function<void()> completed;
+};
+
+class SceneManager {
+public:
+    static void LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
+    static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name,
+                                                          LoadSceneMode mode = LoadSceneMode::Single);
+    static std::shared_ptr<AsyncOperation> UnloadSceneAsync(const std::string& name);
+    static Scene& GetActiveScene();
+    static Scene* GetSceneByName(const std::string& name);
+    static bool SetActiveScene(Scene& s);
+    static std::size_t sceneCount();
+
+    // Loads at once (tests, tools, boot): builds, resolves references, wakes; returns the scene.
+    static Scene& LoadNow(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
+    // Loads a scene asset given by file path, at once.
+    static Scene& LoadFileNow(const std::string& path, LoadSceneMode mode = LoadSceneMode::Single);
+    static Scene& LoadJsonNow(const Json& doc, const std::string& assetName, LoadSceneMode mode);
+
+    static void RegisterBuilder(const std::string& name, std::function<void(Scene&)> build);
+
+    static inline Event<Scene&, LoadSceneMode> sceneLoaded;
+    static inline Event<Scene&> sceneUnloaded;
+};
+
+}  // namespace Engine

@@ -1,0 +1,58 @@
+#pragma once
+// A fresh engine for one test: every class-wide static reset, a new world, the data folder in a new temp
+// directory, a manual clock at a fixed date, the random generator at a fixed seed. Frames have a fixed
+// length and never wait for the wall clock.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
+
+namespace Engine {
+
+struct FixedFrame {
+    float dt = 1.0f / 60;
+};
+
+class TestWorld {
+public:
+    // 2026-03-02 10:00:00 UTC.
+    static constexpr long long kStartUtcTicks = 639080424000000000LL;
+
+    explicit TestWorld(FixedFrame frame = {});
+    ~TestWorld();
+    TestWorld(const TestWorld&) = delete;
+    TestWorld& operator=(const TestWorld&) = delete;
+
+    World& world() { return *world_; }
+    float frameTime() const { return frame_.dt; }
+    const std::filesystem::path& dataDir() const { return dataDir_; }
+
+    void Step() { world_->Step(frame_.dt); }
+    void Step(float dt) { world_->Step(dt); }
+    void Steps(int frames) {
+        for (int i = 0; i < frames; ++i) Step();
+    }
+    // Enough whole frames to cover `seconds` of frame time.
+    void RunFor(float seconds);
+    // Steps until pred holds (checked after each frame); false when `limitSeconds` pass first.
+    bool RunUntil(const std::function<bool()>& pred, float limitSeconds = 10);
+
+    // Loads a scene asset by file path (relative paths are from the source tree), at once.
+    Scene& LoadScene(const std::string& path, LoadSceneMode mode = LoadSceneMode::Single);
+
+    // Simulates a restart of the game on the same data folder: the world and every class-wide static are
+    // rebuilt, files stay.
+    void Restart();
+
+private:
+    void Begin();
+    void End();
+    FixedFrame frame_;
+    std::unique_ptr<World> world_;
+    std::filesystem::path dataDir_;
+};
+
+}  // namespace Engine

@@ -1,0 +1,126 @@
+#pragma once
+// The world owns the loaded scenes, the handle table and the frame loop. One world is current at a time;
+// a test world replaces it with a fresh one.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+
+namespace Engine {
+
+class Scene;
+
+// Frame order: Time, Input, [Start, Update], EveryUpdate, Routines, Tweens, Physics, [LateUpdate],
+// [end-of-frame destruction and scene loads], EndOfFrame, Draw.
+enum class FramePhase { Time, Input, EveryUpdate, Routines, Tweens, Physics, EndOfFrame, Draw };
+
+// Engine subsystems (reactive streams, tasks, tweens…) register their per-frame work once, at start-up.
+struct FrameSystem {
+    FrameSystem(FramePhase phase, int order, void (*fn)());
+};
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World& Current();
+    static bool HasCurrent();
+
+    // One frame with this unscaled frame time.
+    void Step(float unscaledDt);
+    bool InFrame() const { return inFrame_; }
+
+    // Handle table.
+    bool Alive(std::uint32_t slot, std::uint32_t gen) const {
+        return slot < slots_.size() && slots_[slot].gen == gen && slots_[slot].obj;
+    }
+    std::size_t LiveObjectCount() const { return live_; }
+    Object* Lookup(std::uint32_t slot, std::uint32_t gen) const { return Alive(slot, gen) ? slots_[slot].obj : nullptr; }
+
+    // Scenes.
+    Scene& ActiveScene();
+    void SetActiveScene(Scene& s);
+    Scene& DontDestroyScene();
+    Scene& CreateScene(const std::string& name);
+    const std::vector<std::unique_ptr<Scene>>& Scenes() const { return scenes_; }
+    // Destroys every object of every scene at once (end of a run or of a test world).
+    void DestroyEverything();
+
+    // Application events, to every active enabled component in creation order.
+    void SendApplicationFocus(bool focus);
+    void SendApplicationPause(bool paused);
+    void SendApplicationQuit();
+
+    // Runs fn at the end of this frame's destruction pass (scene loads use it).
+    void AtEndOfFrame(std::function<void()> fn) { endOfFrame_.push_back(std::move(fn)); }
+
+    std::vector<Component*> AllComponents(bool includeInactive) const;
+
+    // Runs pending destruction now (scene loads that must unload before the next scene wakes).
+    void FinishDestructionNow() { FinishDestruction(); }
+    // Forgets scenes whose objects are gone; the active scene moves to the newest remaining one.
+    void RemoveScenes(const std::vector<Scene*>& scenes);
+
+private:
+    friend class Object;
+    friend class GameObject;
+    friend class Component;
+    friend class Scene;
+    friend class SceneLoader;
+    friend void Destroy(GameObject*);
+    friend void Destroy(Component*);
+    friend void Destroy(GameObject*, float);
+    friend void DontDestroyOnLoad(GameObject*);
+
+    struct SlotEntry {
+        Object* obj = nullptr;
+        std::uint32_t gen = 1;
+    };
+    void Allocate(Object& o);
+    void Free(Object& o);
+    void Track(Component& c);
+    void Untrack(Component& c);
+    void QueueStart(Component& c);
+    void RunStartPass();
+    void RunUpdatePass(bool late);
+    void FinishDestruction();
+    void FreeObject(GameObject& g);
+    void FreeComponent(Component& c);
+    void MarkDestroyed(GameObject& g);
+    void MarkDestroyed(Component& c);
+    void ProcessTimedDestroys();
+
+    std::vector<SlotEntry> slots_;
+    std::vector<std::uint32_t> freeSlots_;
+    std::size_t live_ = 0;
+    std::uint32_t nextId_ = 0;
+
+    std::vector<Component*> components_;  // creation order; freed entries are nulled, then compacted
+    std::size_t deadComponents_ = 0;
+    std::vector<Ref<Component>> startQueue_;
+    std::vector<Ref<Object>> pendingDestroy_;
+    struct TimedDestroy {
+        Ref<GameObject> obj;
+        float remaining;
+    };
+    std::vector<TimedDestroy> timedDestroys_;
+    std::vector<std::function<void()>> endOfFrame_;
+
+    std::vector<std::unique_ptr<Scene>> scenes_;
+    Scene* active_ = nullptr;
+    Scene* dontDestroy_ = nullptr;
+    int nextSceneHandle_ = 1;
+    bool inFrame_ = false;
+    bool tearingDown_ = false;
+};
+
+// Calls a lifecycle callback, logging (not propagating) what it throws, as the engine does.
+void SafeCall(const char* what, Component& c, void (Component::*fn)());
+
+}  // namespace Engine

@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/TestWorld.h"
+#include "engine/core/World.h"
+
+using namespace Engine;
+
+namespace {
+std::vector<std::string> g_log;
+
+// Records every callback with its object's name.
+class Recorder : public Component {
+public:
+    std::function<void(Recorder&)> onUpdate;
+    std::function<void(Recorder&)> onAwake;
+    void Awake() override { Rec("Awake"); if (onAwake) onAwake(*this); }
+    void OnEnable() override { Rec("OnEnable"); }
+    void Start() override { Rec("Start"); }
+    void Update() override {
+        Rec("Update");
+        if (onUpdate) onUpdate(*this);
+    }
+    void LateUpdate() override { Rec("LateUpdate"); }
+    void OnDisable() override { Rec("OnDisable"); }
+    void OnDestroy() override { Rec("OnDestroy"); }
+    void Rec(const char* what) { g_log.push_back(name() + ":" + what); }
+};
+
+class Plain : public Component {};
+
+struct LifecycleTest : ::testing::Test {
+    TestWorld world;
+    void SetUp() override { g_log.clear(); }
+};
+}  // namespace
+
+TEST_F(LifecycleTest, AwakeAndEnableRunInsideAddComponentStartBeforeFirstUpdate) {
+    auto* g = GameObject::Create("A");
+    g->AddComponent<Recorder>();
+    EXPECT_EQ(g_log, (std::vector<std::string>{"A:Awake", "A:OnEnable"}));
+    world.Step();
+    EXPECT_EQ(g_log, (std::vector<std::string>{"A:Awake", "A:OnEnable", "A:Start", "A:Update", "A:LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, ObjectsMadeDuringUpdateJoinFromTheNextFrame) {
+    auto* a = GameObject::Create("A")->AddComponent<Recorder>();
+    bool made = false;
+    a->onUpdate = [&](Recorder&) {
+        if (made) return;
+        made = true;
+        GameObject::Create("B")->AddComponent<Recorder>();
+    };
+    world.Step();
+    // B has not started yet, so it gets no LateUpdate in the frame that made it.
+    EXPECT_EQ(g_log, (std::vector<std::string>{"A:Awake", "A:OnEnable", "A:Start", "A:Update", "B:Awake",
+                                               "B:OnEnable", "A:LateUpdate"}));
+    g_log.clear();
+    world.Step();
+    EXPECT_EQ(g_log, (std::vector<std::string>{"B:Start", "A:Update", "B:Update", "A:LateUpdate", "B:LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, DestroyedDuringUpdateIsSkippedAtOnceAndStaysReadableToFrameEnd) {
+    auto* a = GameObject::Create("A")->AddComponent<Recorder>();
+    auto* b = GameObject::Create("B")->AddComponent<Recorder>();
+    Ref<Recorder> bref = b;
+    world.Step();
+    g_log.clear();
+    std::string readBack;
+    a->onUpdate = [&](Recorder&) {
+        Destroy(&b->gameObject());
+        readBack = bref->name();  // destroy then use in the same call
+        EXPECT_TRUE(bref);
+        EXPECT_TRUE(bref->IsDestroyed());
+    };
+    world.Step();
+    EXPECT_EQ(readBack, "B");
+    EXPECT_EQ(g_log, (std::vector<std::string>{"A:Update", "A:LateUpdate", "B:OnDisable", "B:OnDestroy"}));
+    EXPECT_FALSE(bref);
+    EXPECT_THROW(bref->name(), DeadReference);
+    g_log.clear();
+    a->onUpdate = nullptr;
+    world.Step();
+    EXPECT_EQ(g_log, (std::vector<std::string>{"A:Update", "A:LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, DisableInsideUpdateStopsCallbacksAndEnableResumes) {
+    auto* a = GameObject::Create("A")->AddComponent<Recorder>();
+    auto* b = GameObject::Create("B")->AddComponent<Recorder>();
+    world.Step();
+    g_log.clear();
+    a->onUpdate = [&](Recorder&) { b->gameObject().SetActive(false); };
+    world.Step();
+    EXPECT_EQ(g_log, (std::vector<std::string>{"A:Update", "B:OnDisable", "A:LateUpdate"}));
+    g_log.clear();
+    a->onUpdate = nullptr;
+    b->gameObject().SetActive(true);
+    world.Step();
+    EXPECT_EQ(g_log, (std::vector<std::string>{"B:OnEnable", "A:Update", "B:Update", "A:LateUpdate", "B:LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, ChildrenOfADestroyedParentGoFirstAndInactiveObjectsWakeWhenActivated) {
+    auto* parent = GameObject::Create("P");
+    parent->AddComponent<Recorder>();
+    auto* child = GameObject::Create("C", parent);
+    child->AddComponent<Recorder>();
+    g_log.clear();
+    Destroy(parent);
+    world.Step();
+    EXPECT_EQ(g_log, (std::vector<std::string>{"C:OnDisable", "C:OnDestroy", "P:OnDisable", "P:OnDestroy"}));
+
+    g_log.clear();
+    auto* sleeper = GameObject::Create("S");
+    sleeper->SetActive(false);
+    sleeper->AddComponent<Recorder>();
+    EXPECT_TRUE(g_log.empty());
+    sleeper->SetActive(true);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"S:Awake", "S:OnEnable"}));
+}
+
+TEST_F(LifecycleTest, DestroyHooksRunAtOnceAndDisabledComponentGetsNoUpdate) {
+    auto* g = GameObject::Create("A");
+    auto* r = g->AddComponent<Recorder>();
+    int hooks = 0;
+    r->AddLifeHook(LifeEvent::Destroyed, [&] { ++hooks; });
+    g->AddLifeHook(LifeEvent::Destroyed, [&] { ++hooks; });
+    r->SetEnabled(false);
+    world.Step();
+    EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "A:Update"), 0);
+    Destroy(g);
+    EXPECT_EQ(hooks, 2);
+    world.Step();
+    EXPECT_EQ(hooks, 2);
+}
+
+TEST_F(LifecycleTest, TransformKeepsWorldPlacementOnReparent) {
+    auto* a = GameObject::Create("A");
+    a->transform().localPosition = {100, 50};
+    a->transform().localScale = {2, 2, 1};
+    auto* b = GameObject::Create("B");
+    b->transform().localPosition = {10, 10};
+    b->transform().SetParent(&a->transform(), true);
+    EXPECT_FLOAT_EQ(b->transform().position().x, 10);
+    EXPECT_FLOAT_EQ(b->transform().localPosition.x, -45);
+    EXPECT_FLOAT_EQ(b->transform().lossyScale().x, 1);
+    auto* c = GameObject::Create("C");
+    c->transform().localPosition = {1, 2};
+    c->transform().SetParent(&a->transform(), false);
+    EXPECT_FLOAT_EQ(c->transform().position().x, 102);
+    EXPECT_EQ(c->transform().GetSiblingIndex(), 1);
+    c->transform().SetAsFirstSibling();
+    EXPECT_EQ(a->transform().GetChild(0), &c->transform());
+}
+
+namespace {
+struct Counter : Component {
+    int value = 3;
+    Ref<GameObject> self;
+    bool woke = false;
+    void Awake() override { woke = true; }
+    ENGINE_FIELDS(Counter, value, self)
+};
+}  // namespace
+
+TEST_F(LifecycleTest, InstantiateCopyHasWokenAndIsIndependent) {
+    auto* g = GameObject::Create("Orig");
+    auto* c = g->AddComponent<Counter>();
+    c->value = 7;
+    c->self = g;
+    auto* copy = Instantiate(*c);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->woke);
+    EXPECT_EQ(copy->value, 7);
+    EXPECT_EQ(copy->gameObject().name, "Orig(Clone)");
+    EXPECT_EQ(copy->self.Get(), &copy->gameObject());  // a reference inside the copy points into the copy
+    copy->value = 9;
+    EXPECT_EQ(c->value, 7);
+}
+
+TEST_F(LifecycleTest, ExceptionInUpdateIsLoggedAndTheFrameGoesOn) {
+    auto* a = GameObject::Create("A")->AddComponent<Recorder>();
+    GameObject::Create("B")->AddComponent<Recorder>();
+    a->onUpdate = [](Recorder&) { throw std::runtime_error("boom"); };
+    world.Step();
+    EXPECT_NE(std::find(g_log.begin(), g_log.end(), "B:Update"), g_log.end());
+    EXPECT_TRUE(LogSink::Contains(LogLevel::Exception, "boom"));
+}
