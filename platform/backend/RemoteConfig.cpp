@@ -1,0 +1,158 @@
+#include "platform/backend/RemoteConfig.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "engine/core/Application.h"
+#include "engine/core/Assets.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/core/StaticReset.h"
+
+namespace Platform::Backend {
+namespace {
+RemoteConfig* g_instance = nullptr;
+Engine::StaticReset reset{[] {
+    delete g_instance;
+    g_instance = nullptr;
+}};
+
+std::string TextOf(const ConfigDefault& v) {
+    struct V {
+        std::string operator()(const std::string& s) const { return s; }
+        std::string operator()(bool b) const { return b ? "true" : "false"; }
+        std::string operator()(std::int64_t n) const { return std::to_string(n); }
+        std::string operator()(double d) const {
+            Engine::Json j = d;
+            return j.dump();
+        }
+    };
+    return std::visit(V{}, v);
+}
+
+std::string TextOf(const Engine::Json& j) {
+    if (j.is_string()) return j.get<std::string>();
+    if (j.is_boolean()) return j.get<bool>() ? "true" : "false";
+    return j.dump();
+}
+
+std::string Lower(std::string s) {
+    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+}  // namespace
+
+RemoteConfig& RemoteConfig::DefaultInstance() {
+    if (!g_instance) g_instance = new RemoteConfig();
+    return *g_instance;
+}
+
+std::filesystem::path RemoteConfig::ValuesFile() const {
+    if (!valuesFile_.empty()) return valuesFile_;
+    return std::filesystem::path(Engine::Application::persistentDataPath()) / "cloud" / "remote_config.json";
+}
+
+void RemoteConfig::SetDefaultsAsync(const std::vector<std::pair<std::string, ConfigDefault>>& defaults,
+                                    std::function<void()> done) {
+    defaults_.clear();
+    for (auto& [k, v] : defaults) defaults_[k] = TextOf(v);
+    if (done) Deliver({}, [done](bool) { done(); });
+}
+
+void RemoteConfig::FetchAsync(double cacheExpirationSeconds, std::function<void(bool)> done) {
+    auto now = Engine::Clock::UtcNowTicks();
+    if (hasFetched_ && info_.lastFetchStatus == LastFetchStatus::Success &&
+        (now - info_.fetchTimeTicks) < static_cast<std::int64_t>(cacheExpirationSeconds * 1e7)) {
+        if (done) Deliver({}, [done](bool) { done(true); });
+        return;
+    }
+    Deliver(control, [this, done, now](bool fail) {
+        if (fail) {
+            info_.lastFetchStatus = LastFetchStatus::Failure;
+            info_.lastFetchFailureReason = FetchFailureReason::Error;
+            Engine::LogWarning("remote config fetch failed: " + control.error);
+            if (done) done(false);
+            return;
+        }
+        std::map<std::string, std::string> values;
+        bool ok = true;
+        auto file = ValuesFile();
+        if (std::filesystem::exists(file)) {
+            auto text = Engine::Assets::ReadFile(file);
+            try {
+                if (!text) throw std::runtime_error("unreadable");
+                auto j = Engine::Json::parse(*text);
+                if (!j.is_object()) throw std::runtime_error("not a JSON object");
+                for (auto it = j.begin(); it != j.end(); ++it) values[it.key()] = TextOf(*it);
+            } catch (const std::exception& e) {
+                ok = false;
+                Engine::LogError("remote config values file " + file.string() + ": " + e.what());
+            }
+        }
+        if (ok) {
+            fetched_ = std::move(values);
+            hasFetched_ = true;
+            info_.lastFetchStatus = LastFetchStatus::Success;
+            info_.fetchTimeTicks = now;
+        } else {
+            info_.lastFetchStatus = LastFetchStatus::Failure;
+            info_.lastFetchFailureReason = FetchFailureReason::Error;
+        }
+        if (done) done(ok);
+    });
+}
+
+void RemoteConfig::ActivateAsync(std::function<void(bool)> done) {
+    bool changed = hasFetched_ && fetched_ != active_;
+    if (hasFetched_) active_ = fetched_;
+    if (done) Deliver({}, [done, changed](bool) { done(changed); });
+}
+
+std::vector<std::string> RemoteConfig::Keys() const {
+    std::map<std::string, bool> all;
+    for (auto& [k, _] : defaults_) all[k] = true;
+    for (auto& [k, _] : active_) all[k] = true;
+    std::vector<std::string> out;
+    for (auto& [k, _] : all) out.push_back(k);
+    return out;
+}
+
+const std::string* RemoteConfig::Lookup(const std::string& key) const {
+    if (auto it = active_.find(key); it != active_.end()) return &it->second;
+    if (auto it = defaults_.find(key); it != defaults_.end()) return &it->second;
+    return nullptr;
+}
+
+bool RemoteConfig::HasValue(const std::string& key) const { return Lookup(key) != nullptr; }
+
+std::string RemoteConfig::GetString(const std::string& key) const {
+    auto* v = Lookup(key);
+    return v ? *v : std::string();
+}
+
+bool RemoteConfig::GetBool(const std::string& key) const {
+    auto* v = Lookup(key);
+    if (!v) return false;
+    auto s = Lower(*v);
+    return s == "true" || s == "1" || s == "yes" || s == "on" || s == "y" || s == "t";
+}
+
+std::int64_t RemoteConfig::GetLong(const std::string& key) const {
+    auto* v = Lookup(key);
+    if (!v) return 0;
+    std::int64_t n = 0;
+    auto r = std::from_chars(v->data(), v->data() + v->size(), n);
+    if (r.ec == std::errc() && r.ptr == v->data() + v->size()) return n;
+    double d = GetDouble(key);
+    return std::isfinite(d) ? static_cast<std::int64_t>(d) : 0;
+}
+
+double RemoteConfig::GetDouble(const std::string& key) const {
+    auto* v = Lookup(key);
+    if (!v) return 0;
+    double d = 0;
+    auto r = std::from_chars(v->data(), v->data() + v->size(), d);
+    return (r.ec == std::errc() && r.ptr == v->data() + v->size()) ? d : 0;
+}
+
+}  // namespace Platform::Backend
