@@ -11,6 +11,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/prefs/PlayerPrefs.h"
 
 int main(int argc, char** argv) {
     bool ok = true;
@@ -49,7 +50,8 @@ int main(int argc, char** argv) {
         last = now;
         world.Step(dt);
     }
-    world.SendApplicationQuit();
+    Engine::Application::RaiseQuit();
+    Engine::PlayerPrefs::Save();
     Engine::Log("panterra: ran " + std::to_string(Engine::Time::frameCount) + " frames" + (headless ? " (headless)" : ""));
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "engine/core/Application.h"
 
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <mutex>
 #include <random>
@@ -101,8 +102,8 @@ std::string NewDeviceId() {
     std::random_device rd;
     static constexpr char hex[] = "0123456789abcdef";
     std::string id;
-    for (int i = 0; i < 8; ++i) {
-        unsigned v = rd();
+    for (int i = 0; i < 4; ++i) {  // 128 bits
+        std::uint32_t v = static_cast<std::uint32_t>(rd());
         for (int k = 0; k < 4; ++k) {
             id += hex[(v >> (k * 8 + 4)) & 0xF];
             id += hex[(v >> (k * 8)) & 0xF];

@@ -37,6 +37,7 @@ void TestWorld::Begin() {
     world_ = std::make_unique<World>();
     Application::SetPersistentDataPath(dataDir_);
     Clock::UseManual(kStartUtcTicks);
+    Clock::SetUtcOffsetMinutes(0);  // local-time tests must not depend on the machine's zone
     Random::InitState(0);
 }
 

@@ -54,6 +54,7 @@ void SafeCall(const char* what, Component& c, void (Component::*fn)()) {
 World::World() {
     if (g_current) throw std::logic_error("a world is already current");
     g_current = this;
+    Time::Reset();
     slots_.reserve(1024);
     slots_.push_back({});  // slot 0 is never used: an empty handle points there
     scenes_.push_back(std::unique_ptr<Scene>(new Scene("Untitled", nextSceneHandle_++)));

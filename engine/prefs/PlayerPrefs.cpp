@@ -1,0 +1,233 @@
+#include "engine/prefs/PlayerPrefs.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <mutex>
+#include <system_error>
+
+#include "engine/core/Application.h"
+#include "engine/core/Assets.h"
+#include "engine/core/Json.h"
+#include "engine/core/Log.h"
+#include "engine/core/StaticReset.h"
+
+namespace Engine {
+namespace fs = std::filesystem;
+namespace {
+
+struct PrefsState {
+    std::mutex mutex;
+    bool loaded = false;
+    fs::path file;             // where the values came from and go back to
+    Json values = Json::object();
+    bool dirty = false;
+    bool writeBlocked = false;  // a broken file could not be set aside: never overwrite it
+
+    void Forget() {
+        loaded = false;
+        file.clear();
+        values = Json::object();
+        dirty = false;
+        writeBlocked = false;
+    }
+};
+
+PrefsState& State() {
+    static PrefsState s;
+    return s;
+}
+
+StaticReset reset{[] {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    s.Forget();
+}};
+
+fs::path CurrentFile() { return fs::path(Application::persistentDataPath()) / PlayerPrefs::kFileName; }
+
+bool SetAside(PrefsState& s, const fs::path& file) {
+    std::error_code ec;
+    for (int n = 1; n < 10000; ++n) {
+        fs::path aside = file;
+        aside += ".corrupt-" + std::to_string(n);
+        if (fs::exists(aside, ec)) continue;
+        fs::rename(file, aside, ec);
+        if (ec) break;
+        LogError("PlayerPrefs: the broken file was kept as '" + aside.string() + "'");
+        return true;
+    }
+    LogError("PlayerPrefs: cannot set aside '" + file.string() + "' (" + ec.message() +
+             "); the stored preferences will not be written over it");
+    s.writeBlocked = true;
+    return false;
+}
+
+bool WriteLocked(PrefsState& s) {
+    if (s.writeBlocked) {
+        LogError("PlayerPrefs: not saved, '" + s.file.string() + "' is a broken file that could not be set aside");
+        return false;
+    }
+    std::string text;
+    try {
+        text = s.values.dump(2);
+    } catch (const Json::exception&) {
+        // A text that is not valid UTF-8: keep everything else, with the bad bytes replaced.
+        LogWarning("PlayerPrefs: a stored text is not valid UTF-8; its bad bytes are replaced");
+        text = s.values.dump(2, ' ', false, Json::error_handler_t::replace);
+    }
+    text += '\n';
+    if (!Assets::WriteFileAtomic(s.file, text)) {
+        LogError("PlayerPrefs: cannot write '" + s.file.string() + "'");
+        return false;
+    }
+    s.dirty = false;
+    return true;
+}
+
+void LoadLocked(PrefsState& s, const fs::path& file) {
+    s.Forget();
+    s.loaded = true;
+    s.file = file;
+    std::error_code ec;
+    if (!fs::exists(file, ec)) return;
+    auto text = Assets::ReadFile(file);
+    if (!text) {
+        LogError("PlayerPrefs: cannot read '" + file.string() + "'; starting with no stored preferences");
+        SetAside(s, file);
+        return;
+    }
+    Json doc;
+    try {
+        doc = Json::parse(*text);
+    } catch (const Json::exception& e) {
+        LogError("PlayerPrefs: '" + file.string() + "' is corrupt (" + e.what() +
+                 "); starting with no stored preferences");
+        SetAside(s, file);
+        return;
+    }
+    if (!doc.is_object()) {
+        LogError("PlayerPrefs: '" + file.string() + "' holds no object of values; starting with no stored preferences");
+        SetAside(s, file);
+        return;
+    }
+    s.values = std::move(doc);
+}
+
+// The values of the current data folder, loaded on first use. A folder switch writes what was changed
+// back to the folder it belongs to before the new folder's values are read.
+PrefsState& Loaded(std::unique_lock<std::mutex>& lock) {
+    auto& s = State();
+    lock = std::unique_lock(s.mutex);
+    fs::path file = CurrentFile();
+    if (!s.loaded || s.file != file) {
+        if (s.loaded && s.dirty) WriteLocked(s);
+        LoadLocked(s, file);
+    }
+    return s;
+}
+
+const Json* Find(PrefsState& s, std::string_view key) {
+    auto it = s.values.find(std::string(key));
+    return it == s.values.end() ? nullptr : &*it;
+}
+
+// The float as a double with the float's shortest digits, so the file reads "0.1", not "0.100000001".
+double FloatForJson(float v) {
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    double d = 0;
+    auto back = std::from_chars(buf, r.ptr, d);
+    if (back.ec == std::errc() && static_cast<float>(d) == v) return d;
+    return static_cast<double>(v);
+}
+
+}  // namespace
+
+int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
+    std::unique_lock<std::mutex> lock;
+    auto& s = Loaded(lock);
+    const Json* v = Find(s, key);
+    if (!v || !v->is_number_integer()) return defaultValue;
+    if (v->is_number_unsigned()) {
+        auto u = v->get<std::uint64_t>();
+        return u <= static_cast<std::uint64_t>(std::numeric_limits<int>::max()) ? static_cast<int>(u) : defaultValue;
+    }
+    auto i = v->get<std::int64_t>();
+    if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) return defaultValue;
+    return static_cast<int>(i);
+}
+
+void PlayerPrefs::SetInt(std::string_view key, int value) {
+    std::unique_lock<std::mutex> lock;
+    auto& s = Loaded(lock);
+    s.values[std::string(key)] = value;
+    s.dirty = true;
+}
+
+float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
+    std::unique_lock<std::mutex> lock;
+    auto& s = Loaded(lock);
+    const Json* v = Find(s, key);
+    if (!v || !v->is_number_float()) return defaultValue;
+    return static_cast<float>(v->get<double>());
+}
+
+void PlayerPrefs::SetFloat(std::string_view key, float value) {
+    std::unique_lock<std::mutex> lock;
+    auto& s = Loaded(lock);
+    if (!std::isfinite(value)) {
+        // JSON has no such number: it would come back as nothing.
+        LogWarning("PlayerPrefs: '" + std::string(key) + "' is not a finite number and is not stored");
+        return;
+    }
+    s.values[std::string(key)] = FloatForJson(value);
+    s.dirty = true;
+}
+
+std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
+    std::unique_lock<std::mutex> lock;
+    auto& s = Loaded(lock);
+    const Json* v = Find(s, key);
+    if (!v || !v->is_string()) return std::string(defaultValue);
+    return v->get<std::string>();
+}
+
+void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
+    std::unique_lock<std::mutex> lock;
+    auto& s = Loaded(lock);
+    s.values[std::string(key)] = std::string(value);
+    s.dirty = true;
+}
+
+bool PlayerPrefs::HasKey(std::string_view key) {
+    std::unique_lock<std::mutex> lock;
+    auto& s = Loaded(lock);
+    return Find(s, key) != nullptr;
+}
+
+void PlayerPrefs::DeleteKey(std::string_view key) {
+    std::unique_lock<std::mutex> lock;
+    auto& s = Loaded(lock);
+    if (s.values.erase(std::string(key)) > 0) s.dirty = true;
+}
+
+void PlayerPrefs::DeleteAll() {
+    std::unique_lock<std::mutex> lock;
+    auto& s = Loaded(lock);
+    if (!s.values.empty()) {
+        s.values = Json::object();
+        s.dirty = true;
+    }
+}
+
+bool PlayerPrefs::Save() {
+    std::unique_lock<std::mutex> lock;
+    auto& s = Loaded(lock);
+    if (!s.dirty) return true;
+    return WriteLocked(s);
+}
+
+fs::path PlayerPrefs::FilePath() { return CurrentFile(); }
+
+}  // namespace Engine
