@@ -247,6 +247,8 @@ Json WriteValue(const T& v, WriteContext& c) {
     } else if constexpr (std::is_same_v<T, std::string>) {
         return Json(v);
     } else if constexpr (NamedEnum<T>) {
+        // A value outside the table is written as its number, which reads back.
+        if (!EnumIsDefined(v)) return Json(static_cast<std::int64_t>(ToUnderlying(v)));
         return Json(EnumName(v));
     } else if constexpr (IsVector<T>::value) {
         Json out = Json::array();

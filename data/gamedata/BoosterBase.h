@@ -1,0 +1,18 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Json.h"
+
+namespace Panterra::GameData {
+
+struct BoosterBase {
+    int id = 0;
+    std::string boosterType;  // EBooster name
+    int levelUnlock = 0;
+    std::string description;  // localisation key
+
+    bool operator==(const BoosterBase&) const = default;
+    ENGINE_FIELDS(BoosterBase, id, boosterType, levelUnlock, description)
+};
+
+}  // namespace Panterra::GameData

@@ -1,0 +1,21 @@
+#include "data/gamedata/Constant.h"
+
+#include "engine/core/StaticReset.h"
+
+namespace Panterra::GameData {
+
+void Constant::ResetToDefaults() {
+    persistentDataPath.clear();
+    deviceUniqueIdentifier.clear();
+    version.clear();
+    interstitialRule = DefaultInterstitialRule;
+    isShowInterstitial = true;
+    restaurants.clear();
+    closeShopData.reset();
+}
+
+namespace {
+Engine::StaticReset reset{[] { Constant::ResetToDefaults(); }};
+}
+
+}  // namespace Panterra::GameData

@@ -1,0 +1,18 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/Json.h"
+
+namespace Panterra::GameData {
+
+// The pictures of one identifier; sprites are named, the renderer resolves the names.
+struct IntSpriteSerialize {
+    int id = 0;
+    std::vector<std::string> data;
+
+    bool operator==(const IntSpriteSerialize&) const = default;
+    ENGINE_FIELDS(IntSpriteSerialize, id, data)
+};
+
+}  // namespace Panterra::GameData

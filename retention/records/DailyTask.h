@@ -1,0 +1,13 @@
+#pragma once
+#include <vector>
+
+#include "data/gamedata/StringIntSerialize.h"
+#include "engine/core/Json.h"
+
+// A daily task kept in the saved task record; carried, no game logic uses it.
+struct DailyTask {
+    std::vector<Panterra::GameData::StringIntSerialize> rewards;
+
+    bool operator==(const DailyTask&) const = default;
+    ENGINE_FIELDS(DailyTask, rewards)
+};

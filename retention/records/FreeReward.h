@@ -1,0 +1,12 @@
+#pragma once
+#include "engine/core/Json.h"
+
+// The value of "FREE_DIAMOND".
+struct FreeReward {
+    int time = 0;  // free-diamond videos allowed per day
+    int minValue = 0;
+    int maxValue = 0;
+
+    bool operator==(const FreeReward&) const = default;
+    ENGINE_FIELDS(FreeReward, time, minValue, maxValue)
+};

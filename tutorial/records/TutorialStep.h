@@ -1,0 +1,17 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Json.h"
+
+namespace Root::Scripts::ScriptDatas::UserData {
+
+// Saved progress of one tutorial.
+struct TutorialStep {
+    std::string step;  // the tutorial id
+    bool isDone = false;
+
+    bool operator==(const TutorialStep&) const = default;
+    ENGINE_FIELDS(TutorialStep, step, isDone)
+};
+
+}  // namespace Root::Scripts::ScriptDatas::UserData
