@@ -1,5 +1,5 @@
 // panterra: the game's executable.
-//   panterra [--headless] [--frames N] [--data-dir PATH]
+//   panterra [--headless] [--frames N] [--data-dir PATH] [--cloud-dir PATH]
 // Headless runs frames of a fixed 1/60 s back to back; otherwise frames are paced to the target frame rate.
 #include <chrono>
 #include <cstdlib>
@@ -12,11 +12,17 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "platform/backend/BackendServices.h"
+#include "platform/backend/BackendSettings.h"
 
 int main(int argc, char** argv) {
     bool ok = true;
     auto args = Engine::Application::ApplyCommandLine(argc, argv, &ok);
     if (!ok) return 2;
+    Platform::Backend::BackendSettings backend;
+    args = backend.ApplyCommandLine(args, &ok);
+    if (!ok) return 2;
+    Platform::Backend::Configure(backend);
     bool headless = false;
     long frames = -1;
     for (std::size_t i = 1; i < args.size(); ++i) {

@@ -8,6 +8,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/StaticReset.h"
+#include "platform/backend/BackendServices.h"
 
 namespace Platform::Backend {
 namespace {
@@ -49,7 +50,7 @@ RemoteConfig& RemoteConfig::DefaultInstance() {
 
 std::filesystem::path RemoteConfig::ValuesFile() const {
     if (!valuesFile_.empty()) return valuesFile_;
-    return std::filesystem::path(Engine::Application::persistentDataPath()) / "cloud" / "remote_config.json";
+    return Settings().Resolved().cloudDir / "remote_config.json";
 }
 
 void RemoteConfig::SetDefaultsAsync(const std::vector<std::pair<std::string, ConfigDefault>>& defaults,
