@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/StaticReset.h"
 #include "platform/JsonLines.h"
+#include "platform/backend/MainLoopAnswers.h"
 
 namespace Platform::Attribution {
 namespace {
@@ -16,7 +17,7 @@ struct State {
     AdjustConfig config;
     std::vector<AdjustEvent> waiting;
     std::deque<Engine::Json> recent;
-    ServiceControl control;
+    Platform::Backend::ResponseControls controls;
 };
 State& S() {
     static State s;
@@ -55,11 +56,11 @@ void Send(const AdjustEvent& e) {
     for (auto& [k, v] : e.partnerParameters) line["partner_params"][k] = v;
     Record(line);
     std::string token = e.eventToken, callbackId = e.callbackId;
-    Deliver(S().control, [token, callbackId](bool fail) {
+    Platform::Backend::AnswerOnMainLoop(S().controls, [token, callbackId](const std::string* fail) {
         auto& cfg = S().config;
         if (fail) {
             AdjustEventFailure f;
-            f.message = "Event failed";
+            f.message = *fail;
             f.timestamp = Timestamp();
             f.eventToken = token;
             f.callbackId = callbackId;
@@ -97,11 +98,11 @@ bool Adjust::Start(AdjustConfig config) {
     if (s.config.logDelegate && s.config.logLevel <= AdjustLogLevel::Info) s.config.logDelegate("SDK started (local)");
     Record({{"service", "adjust"}, {"session", "start"},
             {"environment", s.config.environment == AdjustEnvironment::Production ? "production" : "sandbox"}});
-    Deliver(s.control, [](bool fail) {
+    Platform::Backend::AnswerOnMainLoop(s.controls, [](const std::string* fail) {
         auto& cfg = S().config;
         if (fail) {
             AdjustSessionFailure f;
-            f.message = "Session failed";
+            f.message = *fail;
             f.timestamp = Timestamp();
             f.willRetry = true;
             if (cfg.sessionFailureDelegate) cfg.sessionFailureDelegate(f);
@@ -120,7 +121,7 @@ bool Adjust::Start(AdjustConfig config) {
 }
 
 bool Adjust::IsStarted() { return S().started; }
-ServiceControl& Adjust::Control() { return S().control; }
+Platform::Backend::ResponseControls& Adjust::Controls() { return S().controls; }
 
 void Adjust::TrackEvent(const AdjustEvent& event) {
     auto& s = S();

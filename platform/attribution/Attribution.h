@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/core/Json.h"
-#include "platform/ServiceControl.h"
+#include "platform/backend/ResponseControls.h"
 
 namespace Platform::Attribution {
 
@@ -67,7 +67,7 @@ public:
     // Before the start, events wait and are sent when it starts.
     static void TrackEvent(const AdjustEvent& event);
     static void TrackAdRevenue(const std::string& source, double revenueUsd);
-    static ServiceControl& Control();
+    static Platform::Backend::ResponseControls& Controls();
 };
 
 class AppsFlyer {

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/StaticReset.h"
 #include "platform/backend/BackendServices.h"
+#include "platform/backend/MainLoopAnswers.h"
 
 namespace Platform::Backend {
 namespace {
@@ -57,21 +58,21 @@ void RemoteConfig::SetDefaultsAsync(const std::vector<std::pair<std::string, Con
                                     std::function<void()> done) {
     defaults_.clear();
     for (auto& [k, v] : defaults) defaults_[k] = TextOf(v);
-    if (done) Deliver({}, [done](bool) { done(); });
+    if (done) AnswerOnMainLoop({}, [done](const std::string*) { done(); });
 }
 
 void RemoteConfig::FetchAsync(double cacheExpirationSeconds, std::function<void(bool)> done) {
     auto now = Engine::Clock::UtcNowTicks();
     if (hasFetched_ && info_.lastFetchStatus == LastFetchStatus::Success &&
         (now - info_.fetchTimeTicks) < static_cast<std::int64_t>(cacheExpirationSeconds * 1e7)) {
-        if (done) Deliver({}, [done](bool) { done(true); });
+        if (done) AnswerOnMainLoop({}, [done](const std::string*) { done(true); });
         return;
     }
-    Deliver(control, [this, done, now](bool fail) {
-        if (fail) {
+    AnswerOnMainLoop(controls, [this, done, now](const std::string* error) {
+        if (error) {
             info_.lastFetchStatus = LastFetchStatus::Failure;
             info_.lastFetchFailureReason = FetchFailureReason::Error;
-            Engine::LogWarning("remote config fetch failed: " + control.error);
+            Engine::LogWarning("remote config fetch failed: " + *error);
             if (done) done(false);
             return;
         }
@@ -106,7 +107,7 @@ void RemoteConfig::FetchAsync(double cacheExpirationSeconds, std::function<void(
 void RemoteConfig::ActivateAsync(std::function<void(bool)> done) {
     bool changed = hasFetched_ && fetched_ != active_;
     if (hasFetched_) active_ = fetched_;
-    if (done) Deliver({}, [done, changed](bool) { done(changed); });
+    if (done) AnswerOnMainLoop({}, [done, changed](const std::string*) { done(changed); });
 }
 
 std::vector<std::string> RemoteConfig::Keys() const {

@@ -10,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/ServiceControl.h"
+#include "platform/backend/ResponseControls.h"
 
 namespace Platform::Backend {
 
@@ -49,7 +49,7 @@ public:
     // The local values file: "<cloud folder>/remote_config.json" unless set.
     std::filesystem::path ValuesFile() const;
     void SetValuesFile(const std::filesystem::path& file) { valuesFile_ = file; }
-    ServiceControl control;
+    ResponseControls controls;
 
 private:
     const std::string* Lookup(const std::string& key) const;

@@ -9,7 +9,6 @@
 #include "platform/backend/Analytics.h"
 #include "platform/backend/RemoteConfig.h"
 
-using namespace Platform;
 using namespace Platform::Backend;
 
 namespace {
@@ -54,34 +53,33 @@ TEST(RemoteConfig, DefaultsThenFetchedValuesOnceActivated) {
 TEST(RemoteConfig, FailedDelayedAndSilentFetches) {
     Engine::TestWorld world;
     struct Case {
-        Answer mode;
-        int delay;
+        const char* name;
+        std::function<void(ResponseControls&)> set;
         int frames;
         int expectAnswers;
         bool expectOk;
         LastFetchStatus status;
     };
     const Case cases[] = {
-        {Answer::Fail, 0, 1, 1, false, LastFetchStatus::Failure},
-        {Answer::Offline, 0, 1, 1, false, LastFetchStatus::Failure},
-        {Answer::Delay, 5, 4, 0, false, LastFetchStatus::Pending},
-        {Answer::Delay, 5, 5, 1, true, LastFetchStatus::Success},
-        {Answer::NeverAnswer, 0, 30, 0, false, LastFetchStatus::Pending},
+        {"fail", [](ResponseControls& c) { c.Fail("boom"); }, 1, 1, false, LastFetchStatus::Failure},
+        {"offline", [](ResponseControls& c) { c.SetOffline(); }, 1, 1, false, LastFetchStatus::Failure},
+        {"delay, early", [](ResponseControls& c) { c.DelayFrames(4); }, 4, 0, false, LastFetchStatus::Pending},
+        {"delay, due", [](ResponseControls& c) { c.DelayFrames(4); }, 5, 1, true, LastFetchStatus::Success},
+        {"never", [](ResponseControls& c) { c.NeverAnswer(); }, 30, 0, false, LastFetchStatus::Pending},
     };
     for (auto& c : cases) {
         world.Restart();
         auto& r = RemoteConfig::DefaultInstance();
-        r.control.mode = c.mode;
-        r.control.delayFrames = c.delay;
+        c.set(r.controls);
         int answers = 0;
         bool ok = false;
         r.FetchAsync(0, [&](bool v) { ++answers; ok = v; });
         world.Steps(c.frames);
-        EXPECT_EQ(answers, c.expectAnswers) << static_cast<int>(c.mode);
+        EXPECT_EQ(answers, c.expectAnswers) << c.name;
         if (answers) {
-            EXPECT_EQ(ok, c.expectOk);
+            EXPECT_EQ(ok, c.expectOk) << c.name;
         }
-        EXPECT_EQ(r.Info().lastFetchStatus, c.status);
+        EXPECT_EQ(r.Info().lastFetchStatus, c.status) << c.name;
     }
     // A broken values file is a failed fetch that is logged, and changes nothing.
     world.Restart();
