@@ -1,0 +1,101 @@
+#include "data/firebase/DeviceAccountSecret.h"
+
+#include <fcntl.h>
+#include <openssl/rand.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+#include "engine/core/Application.h"
+#include "engine/core/Assets.h"
+#include "engine/core/Log.h"
+
+namespace Panterra::DataHelper {
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr std::size_t kSecretBytes = 32;
+
+std::string NewSecret() {
+    unsigned char bytes[kSecretBytes];
+    if (RAND_bytes(bytes, sizeof bytes) != 1) return {};
+    static constexpr char hex[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned char b : bytes) {
+        out += hex[b >> 4];
+        out += hex[b & 0xF];
+    }
+    return out;
+}
+
+bool ValidSecret(const std::string& s) {
+    if (s.size() != kSecretBytes * 2) return false;
+    for (char c : s)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    return true;
+}
+
+// Written to a temporary file made with owner-only access, then renamed over the target.
+bool WritePrivate(const fs::path& file, const std::string& content, std::string& why) {
+    std::error_code ec;
+    fs::create_directories(file.parent_path(), ec);
+    ::chmod(file.parent_path().c_str(), 0700);
+    fs::path tmp = file;
+    tmp += ".tmp";
+    ::unlink(tmp.c_str());
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        why = std::string("cannot create ") + tmp.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    bool ok = ::write(fd, content.data(), content.size()) == static_cast<ssize_t>(content.size()) && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (!ok || ::rename(tmp.c_str(), file.c_str()) != 0) {
+        why = std::string("cannot write ") + file.string() + ": " + std::strerror(errno);
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
+fs::path DeviceAccountSecret::FilePath() {
+    return fs::path(Engine::Application::persistentDataPath()) / "secrets" / "device_account";
+}
+
+std::optional<std::string> DeviceAccountSecret::GetOrCreate(std::string* error) {
+    const fs::path file = FilePath();
+    std::string why;
+    std::error_code ec;
+    if (fs::exists(file, ec)) {
+        struct stat st {};
+        if (::stat(file.c_str(), &st) == 0 && (st.st_mode & 077) != 0) {
+            Engine::LogWarning("The device account secret was readable by others; access narrowed to the user");
+            ::chmod(file.c_str(), 0600);
+        }
+        auto text = Engine::Assets::ReadFile(file);
+        if (text && ValidSecret(*text)) return *text;
+        // An unreadable secret cannot be recovered; a new one only locks this install out of the old account,
+        // which the sign-in then reports.
+        why = "the stored device account secret is unreadable";
+        Engine::LogError("Device account secret: " + why + "; a new one is made");
+        fs::path aside = file;
+        aside += ".corrupt";
+        fs::rename(file, aside, ec);
+    }
+    std::string secret = NewSecret();
+    if (secret.empty()) {
+        why = "no random bytes for the device account secret";
+    } else if (WritePrivate(file, secret, why)) {
+        return secret;
+    }
+    Engine::LogError("Device account secret: " + why);
+    if (error) *error = why;
+    return std::nullopt;
+}
+
+}  // namespace Panterra::DataHelper

@@ -1,0 +1,602 @@
+#pragma once
+// Push streams: observers, observables and the operators the game uses. Everything here runs on the
+// main thread and delivers synchronously.
+//
+// Ownership runs from the source down: a source holds its subscribers, each operator stage holds the
+// next one, and a stage points back up only weakly. So a source that goes away frees its subscription
+// chains, and a chain nobody keeps ends with its source.
+#include <concepts>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/rx/Disposable.h"
+#include "engine/rx/Unit.h"
+
+namespace Engine {
+
+template <class T>
+class IObserver {
+public:
+    virtual ~IObserver() = default;
+    virtual void OnNext(const T& value) = 0;
+    virtual void OnError(std::exception_ptr error) = 0;
+    virtual void OnCompleted() = 0;
+};
+template <class T>
+using ObserverPtr = std::shared_ptr<IObserver<T>>;
+
+template <class T>
+class IObservable {
+public:
+    virtual ~IObservable() = default;
+    virtual Disposable Subscribe(ObserverPtr<T> observer) = 0;
+};
+
+template <class T>
+class ISubject : public IObserver<T>, public IObservable<T> {};
+
+template <class T>
+class Observable;
+
+namespace detail {
+
+// Logs an error that reached a subscriber without an error handler.
+void ReportUnhandledError(std::exception_ptr error);
+
+// A stage's link to the subscription above it: weak, as the source owns the chain.
+class UpstreamLink {
+public:
+    void Set(const Disposable& up, bool selfDisposed) {
+        if (selfDisposed) {
+            up.Dispose();
+            return;
+        }
+        weak_ = up.Weak();
+    }
+    void Dispose() {
+        auto up = std::exchange(weak_, {}).lock();
+        if (up) up->Dispose();
+    }
+
+private:
+    std::weak_ptr<DisposableBase> weak_;
+};
+
+// One operator stage: observes In, pushes Out to the next stage.
+template <class In, class Out>
+class Sink : public IObserver<In>, public DisposableBase {
+public:
+    explicit Sink(ObserverPtr<Out> down) : down_(std::move(down)) {}
+
+    void Attach(const Disposable& upstream) { upstream_.Set(upstream, IsDisposed()); }
+    void OnError(std::exception_ptr e) override { Fail(e); }
+    void OnCompleted() override { Complete(); }
+
+protected:
+    void Emit(const Out& v) {
+        if (!IsDisposed()) down_->OnNext(v);
+    }
+    // The upstream is cut before the end is passed on, so nothing arrives while it is being handled.
+    void Fail(std::exception_ptr e) {
+        if (IsDisposed()) return;
+        ObserverPtr<Out> d = down_;
+        Dispose();
+        d->OnError(e);
+    }
+    void Complete() {
+        if (IsDisposed()) return;
+        ObserverPtr<Out> d = down_;
+        Dispose();
+        d->OnCompleted();
+    }
+    void OnDispose() override { upstream_.Dispose(); }
+    ObserverPtr<Out> down_;
+
+private:
+    UpstreamLink upstream_;
+};
+
+template <class T, class F>
+class AnonymousObservable final : public IObservable<T> {
+public:
+    explicit AnonymousObservable(F f) : subscribe_(std::move(f)) {}
+    Disposable Subscribe(ObserverPtr<T> observer) override { return subscribe_(std::move(observer)); }
+
+private:
+    F subscribe_;
+};
+
+template <class T, class F>
+Observable<T> MakeObservable(F subscribe) {
+    return Observable<T>(std::make_shared<AnonymousObservable<T, F>>(std::move(subscribe)));
+}
+
+// An operator over one source: each subscription makes a SinkT(down, args...) and subscribes it.
+template <class Out, class SinkT, class In, class... A>
+Observable<Out> Lift(Observable<In> src, A... args) {
+    return MakeObservable<Out>([src = std::move(src), ... args = std::move(args)](ObserverPtr<Out> down) {
+        auto sink = std::make_shared<SinkT>(std::move(down), args...);
+        sink->Attach(src.Subscribe(sink));
+        return Disposable(sink);
+    });
+}
+
+// The end of a chain: the handlers given to Subscribe.
+template <class T>
+class LambdaObserver final : public IObserver<T>, public DisposableBase {
+public:
+    LambdaObserver(std::function<void(const T&)> next, std::function<void(std::exception_ptr)> error,
+                   std::function<void()> completed)
+        : next_(std::move(next)), error_(std::move(error)), completed_(std::move(completed)) {}
+
+    void Attach(const Disposable& upstream) { upstream_.Set(upstream, IsDisposed()); }
+    void OnNext(const T& v) override {
+        if (IsDisposed() || !next_) return;
+        Calling guard{*this};
+        try {
+            next_(v);
+        } catch (...) {
+            // A handler that throws is detached, as the stream cannot know what state it left; the
+            // source logs the exception.
+            Dispose();
+            throw;
+        }
+    }
+    void OnError(std::exception_ptr e) override {
+        if (IsDisposed()) return;
+        Calling guard{*this};
+        auto handler = error_;
+        Dispose();
+        if (handler) handler(e);
+        else ReportUnhandledError(e);
+    }
+    void OnCompleted() override {
+        if (IsDisposed()) return;
+        Calling guard{*this};
+        auto handler = completed_;
+        Dispose();
+        if (handler) handler();
+    }
+
+protected:
+    void OnDispose() override {
+        upstream_.Dispose();
+        if (calling_ == 0) Release();
+    }
+
+private:
+    // Handlers are dropped once disposed, so one that holds its own subscription does not keep itself
+    // alive; never while one of them is running.
+    struct Calling {
+        LambdaObserver& o;
+        explicit Calling(LambdaObserver& x) : o(x) { ++o.calling_; }
+        ~Calling() {
+            if (--o.calling_ == 0 && o.IsDisposed()) o.Release();
+        }
+    };
+    void Release() {
+        auto a = std::move(next_);
+        auto b = std::move(error_);
+        auto c = std::move(completed_);
+        next_ = nullptr;
+        error_ = nullptr;
+        completed_ = nullptr;
+    }
+    // What a delivery touches comes first, in one cache line with the object's header.
+    int calling_ = 0;
+    std::function<void(const T&)> next_;
+    std::function<void(std::exception_ptr)> error_;
+    std::function<void()> completed_;
+    UpstreamLink upstream_;
+};
+
+template <class T, class F>
+std::function<void(const T&)> WrapNext(F f) {
+    if constexpr (std::invocable<F&, const T&>) return std::function<void(const T&)>(std::move(f));
+    else return [f = std::move(f)](const T&) mutable { f(); };
+}
+
+// ---- operator stages ----------------------------------------------------------------------------
+
+template <class In, class Out, class F>
+class SelectSink final : public Sink<In, Out> {
+public:
+    SelectSink(ObserverPtr<Out> d, F f) : Sink<In, Out>(std::move(d)), f_(std::move(f)) {}
+    void OnNext(const In& v) override {
+        std::optional<Out> out;
+        try {
+            out.emplace(f_(v));
+        } catch (...) {
+            this->Fail(std::current_exception());
+            return;
+        }
+        this->Emit(*out);
+    }
+
+private:
+    F f_;
+};
+
+template <class T, class F>
+class WhereSink final : public Sink<T, T> {
+public:
+    WhereSink(ObserverPtr<T> d, F f) : Sink<T, T>(std::move(d)), f_(std::move(f)) {}
+    void OnNext(const T& v) override {
+        bool pass;
+        try {
+            pass = f_(v);
+        } catch (...) {
+            this->Fail(std::current_exception());
+            return;
+        }
+        if (pass) this->Emit(v);
+    }
+
+private:
+    F f_;
+};
+
+// Without a seed the first value is the first accumulation.
+template <class T, class F>
+class ScanSink final : public Sink<T, T> {
+public:
+    ScanSink(ObserverPtr<T> d, F f) : Sink<T, T>(std::move(d)), f_(std::move(f)) {}
+    void OnNext(const T& v) override {
+        try {
+            if (acc_) *acc_ = f_(*acc_, v);
+            else acc_.emplace(v);
+        } catch (...) {
+            this->Fail(std::current_exception());
+            return;
+        }
+        T out = *acc_;
+        this->Emit(out);
+    }
+
+private:
+    F f_;
+    std::optional<T> acc_;
+};
+
+template <class T, class A, class F>
+class ScanSeedSink final : public Sink<T, A> {
+public:
+    ScanSeedSink(ObserverPtr<A> d, A seed, F f) : Sink<T, A>(std::move(d)), acc_(std::move(seed)), f_(std::move(f)) {}
+    void OnNext(const T& v) override {
+        try {
+            acc_ = f_(acc_, v);
+        } catch (...) {
+            this->Fail(std::current_exception());
+            return;
+        }
+        A out = acc_;
+        this->Emit(out);
+    }
+
+private:
+    A acc_;
+    F f_;
+};
+
+template <class T>
+class PassSink final : public Sink<T, T> {
+public:
+    using Sink<T, T>::Sink;
+    void OnNext(const T& v) override { this->Emit(v); }
+};
+
+// First, with or without a predicate: the first match, then the end. It stops listening before it
+// passes the value on, so a nested value cannot make it fire twice.
+template <class T, class F>
+class FirstSink final : public Sink<T, T> {
+public:
+    FirstSink(ObserverPtr<T> d, F f) : Sink<T, T>(std::move(d)), f_(std::move(f)) {}
+    void OnNext(const T& v) override {
+        if (this->IsDisposed()) return;
+        bool match;
+        try {
+            match = f_(v);
+        } catch (...) {
+            this->Fail(std::current_exception());
+            return;
+        }
+        if (!match) return;
+        ObserverPtr<T> d = this->down_;
+        this->Dispose();
+        d->OnNext(v);
+        d->OnCompleted();
+    }
+    void OnCompleted() override {
+        this->Fail(std::make_exception_ptr(std::runtime_error("the sequence has no matching element")));
+    }
+
+private:
+    F f_;
+};
+
+template <class T>
+class TakeSink final : public Sink<T, T> {
+public:
+    TakeSink(ObserverPtr<T> d, int n) : Sink<T, T>(std::move(d)), left_(n) {}
+    void OnNext(const T& v) override {
+        if (this->IsDisposed() || left_ <= 0) return;
+        if (--left_ > 0) {
+            this->Emit(v);
+            return;
+        }
+        ObserverPtr<T> d = this->down_;
+        this->Dispose();
+        d->OnNext(v);
+        d->OnCompleted();
+    }
+
+private:
+    int left_;
+};
+
+template <class T>
+class SkipSink final : public Sink<T, T> {
+public:
+    SkipSink(ObserverPtr<T> d, int n) : Sink<T, T>(std::move(d)), left_(n) {}
+    void OnNext(const T& v) override {
+        if (left_ > 0) {
+            --left_;
+            return;
+        }
+        this->Emit(v);
+    }
+
+private:
+    int left_;
+};
+
+template <class T>
+class DistinctSink final : public Sink<T, T> {
+public:
+    using Sink<T, T>::Sink;
+    void OnNext(const T& v) override {
+        if (last_ && *last_ == v) return;
+        last_.emplace(v);
+        this->Emit(v);
+    }
+
+private:
+    std::optional<T> last_;
+};
+
+// Forwards the values of a second subscription to a callback of its owner stage.
+template <class U, class OnValue, class OnEnd>
+class InnerObserver final : public IObserver<U>, public DisposableBase {
+public:
+    InnerObserver(OnValue v, OnEnd e) : value_(std::move(v)), end_(std::move(e)) {}
+    void Attach(const Disposable& upstream) { upstream_.Set(upstream, IsDisposed()); }
+    void OnNext(const U& v) override {
+        if (!IsDisposed()) value_(v);
+    }
+    void OnError(std::exception_ptr e) override {
+        if (IsDisposed()) return;
+        Dispose();
+        end_(e);
+    }
+    void OnCompleted() override {
+        if (IsDisposed()) return;
+        Dispose();
+        end_(nullptr);
+    }
+
+protected:
+    void OnDispose() override { upstream_.Dispose(); }
+
+private:
+    OnValue value_;
+    OnEnd end_;
+    UpstreamLink upstream_;
+};
+
+template <class T>
+class TakeUntilSink final : public Sink<T, T> {
+public:
+    using Sink<T, T>::Sink;
+    void OnNext(const T& v) override { this->Emit(v); }
+    ~TakeUntilSink() override { other.Dispose(); }
+    void Stop() { this->Complete(); }
+    void StopWith(std::exception_ptr e) { this->Fail(e); }
+    Disposable other;  // the trigger's subscription
+
+protected:
+    void OnDispose() override {
+        Sink<T, T>::OnDispose();
+        std::exchange(other, {}).Dispose();
+    }
+};
+
+template <class T>
+class MergeSink final : public Sink<T, T> {
+public:
+    MergeSink(ObserverPtr<T> d, std::size_t n) : Sink<T, T>(std::move(d)), open_(n) {}
+    void OnNext(const T& v) override { this->Emit(v); }
+    void OnCompleted() override {
+        if (open_ > 0 && --open_ == 0) this->Complete();
+    }
+    void Fail(std::exception_ptr e) { Sink<T, T>::Fail(e); }
+    // The inner subscriptions own this stage (each source keeps it alive); it points at them weakly.
+    std::vector<std::weak_ptr<DisposableBase>> inner;
+
+protected:
+    void OnDispose() override {
+        Sink<T, T>::OnDispose();
+        auto list = std::move(inner);
+        inner.clear();
+        for (auto& w : list)
+            if (auto d = w.lock()) d->Dispose();
+    }
+
+private:
+    std::size_t open_;
+};
+
+}  // namespace detail
+
+// The operators, shared by every kind of stream (Observable, Subject, ReactiveProperty, ...). Derived
+// gives AsObservable().
+template <class Derived, class T>
+class ObservableOps {
+public:
+    template <class F>
+        requires std::invocable<F&, const T&> || std::invocable<F&>
+    Disposable Subscribe(F onNext) const {
+        return SubscribeWith(detail::WrapNext<T>(std::move(onNext)), nullptr, nullptr);
+    }
+    template <class F, class C>
+        requires(std::invocable<F&, const T&> || std::invocable<F&>) && std::invocable<C&>
+    Disposable Subscribe(F onNext, C onCompleted) const {
+        return SubscribeWith(detail::WrapNext<T>(std::move(onNext)), nullptr, std::move(onCompleted));
+    }
+    template <class F, class E, class C>
+        requires(std::invocable<F&, const T&> || std::invocable<F&>) && std::invocable<E&, std::exception_ptr> &&
+                std::invocable<C&>
+    Disposable Subscribe(F onNext, E onError, C onCompleted) const {
+        return SubscribeWith(detail::WrapNext<T>(std::move(onNext)), std::move(onError), std::move(onCompleted));
+    }
+
+    template <class F>
+    auto Select(F f) const {
+        using Out = std::decay_t<std::invoke_result_t<F&, const T&>>;
+        return detail::Lift<Out, detail::SelectSink<T, Out, F>>(Self(), std::move(f));
+    }
+    template <class F>
+    Observable<T> Where(F pred) const {
+        return detail::Lift<T, detail::WhereSink<T, F>>(Self(), std::move(pred));
+    }
+    // Running accumulation; the first value is taken as the first sum.
+    template <class F>
+    Observable<T> Scan(F f) const {
+        return detail::Lift<T, detail::ScanSink<T, F>>(Self(), std::move(f));
+    }
+    template <class A, class F>
+    Observable<A> Scan(A seed, F f) const {
+        return detail::Lift<A, detail::ScanSeedSink<T, A, F>>(Self(), std::move(seed), std::move(f));
+    }
+    // Sends `value` to each new subscriber at once, then the source's values.
+    Observable<T> StartWith(T value) const {
+        Observable<T> src = Self();
+        return detail::MakeObservable<T>([src, value](ObserverPtr<T> down) {
+            auto sink = std::make_shared<detail::PassSink<T>>(std::move(down));
+            sink->OnNext(value);
+            sink->Attach(src.Subscribe(sink));
+            return Disposable(sink);
+        });
+    }
+    Observable<T> First() const {
+        return First([](const T&) { return true; });
+    }
+    // The first value that matches, then the end; an error when the source ends first.
+    template <class F>
+    Observable<T> First(F pred) const {
+        return detail::Lift<T, detail::FirstSink<T, F>>(Self(), std::move(pred));
+    }
+    Observable<T> Take(int count) const {
+        Observable<T> src = Self();
+        return detail::MakeObservable<T>([src, count](ObserverPtr<T> down) {
+            if (count <= 0) {
+                down->OnCompleted();
+                return Disposable();
+            }
+            auto sink = std::make_shared<detail::TakeSink<T>>(std::move(down), count);
+            sink->Attach(src.Subscribe(sink));
+            return Disposable(sink);
+        });
+    }
+    Observable<T> Skip(int count) const { return detail::Lift<T, detail::SkipSink<T>>(Self(), count); }
+    Observable<T> DistinctUntilChanged() const { return detail::Lift<T, detail::DistinctSink<T>>(Self()); }
+    // Passes values until `other` sends one; then ends.
+    template <class O>
+    Observable<T> TakeUntil(const O& other) const {
+        Observable<T> src = Self();
+        auto trigger = other.AsObservable();
+        using U = typename decltype(trigger)::ValueType;
+        return detail::MakeObservable<T>([src, trigger](ObserverPtr<T> down) {
+            auto sink = std::make_shared<detail::TakeUntilSink<T>>(std::move(down));
+            std::weak_ptr<detail::TakeUntilSink<T>> weak = sink;
+            auto onValue = [weak](const U&) {
+                if (auto s = weak.lock()) s->Stop();
+            };
+            auto onEnd = [weak](std::exception_ptr e) {
+                if (auto s = weak.lock(); s && e) s->StopWith(e);
+            };
+            auto inner = std::make_shared<detail::InnerObserver<U, decltype(onValue), decltype(onEnd)>>(onValue, onEnd);
+            inner->Attach(trigger.Subscribe(inner));
+            sink->other = Disposable(inner);
+            if (sink->IsDisposed()) sink->other.Dispose();
+            if (!sink->IsDisposed()) sink->Attach(src.Subscribe(sink));
+            return Disposable(sink);
+        });
+    }
+    Observable<T> Merge(const Observable<T>& other) const {
+        return MergeAll(std::vector<Observable<T>>{Self(), other});
+    }
+    auto AsUnitObservable() const {
+        return Select([](const T&) { return Unit{}; });
+    }
+
+    static Observable<T> MergeAll(std::vector<Observable<T>> sources) {
+        return detail::MakeObservable<T>([sources = std::move(sources)](ObserverPtr<T> down) {
+            if (sources.empty()) {
+                down->OnCompleted();
+                return Disposable();
+            }
+            auto sink = std::make_shared<detail::MergeSink<T>>(std::move(down), sources.size());
+            for (auto& s : sources) {
+                if (sink->IsDisposed()) break;
+                auto onValue = [sink](const T& v) { sink->OnNext(v); };
+                auto onEnd = [sink](std::exception_ptr e) {
+                    if (e) sink->Fail(e);
+                    else sink->OnCompleted();
+                };
+                auto inner =
+                    std::make_shared<detail::InnerObserver<T, decltype(onValue), decltype(onEnd)>>(onValue, onEnd);
+                sink->inner.push_back(inner);
+                inner->Attach(s.Subscribe(inner));
+            }
+            return Disposable(sink);
+        });
+    }
+
+private:
+    Observable<T> Self() const { return static_cast<const Derived*>(this)->AsObservable(); }
+    Disposable SubscribeWith(std::function<void(const T&)> next, std::function<void(std::exception_ptr)> error,
+                             std::function<void()> completed) const {
+        auto obs = std::make_shared<detail::LambdaObserver<T>>(std::move(next), std::move(error), std::move(completed));
+        obs->Attach(Self().Subscribe(ObserverPtr<T>(obs)));
+        return Disposable(obs);
+    }
+};
+
+// A handle to a stream. Copies share the same source; an empty one never sends anything.
+template <class T>
+class Observable : public ObservableOps<Observable<T>, T> {
+public:
+    using ValueType = T;
+    Observable() = default;
+    explicit Observable(std::shared_ptr<IObservable<T>> source) : src_(std::move(source)) {}
+
+    Disposable Subscribe(ObserverPtr<T> observer) const {
+        if (!src_ || !observer) return {};
+        return src_->Subscribe(std::move(observer));
+    }
+    using ObservableOps<Observable<T>, T>::Subscribe;
+
+    Observable AsObservable() const { return *this; }
+    explicit operator bool() const { return src_ != nullptr; }
+
+private:
+    std::shared_ptr<IObservable<T>> src_;
+};
+
+}  // namespace Engine

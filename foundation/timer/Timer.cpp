@@ -1,0 +1,72 @@
+#include "foundation/timer/Timer.h"
+
+#include <algorithm>
+
+#include "foundation/timer/TimeWatch.h"
+
+namespace VeloraModule::Timer {
+
+Timer::Timer() : TimeWatch(std::make_unique<VeloraModule::TimeWatch>()) {}
+
+Timer::~Timer() = default;
+
+Engine::Observable<Engine::Unit> Timer::StartedAsObservable() const { return _startedSubject.AsObservable(); }
+
+Engine::Observable<float> Timer::StoppedTimeAsObservable() const { return _stoppedTimeSubject.AsObservable(); }
+
+Engine::Observable<Engine::Unit> Timer::FinishedAsObservable() const { return GetFinishedAsObservable(); }
+
+Engine::Observable<float> Timer::RemainTimeAsObservable() const { return GetRemainTimeAsObservable(); }
+
+float Timer::CurrentFinishTime() const { return Model.finishTime; }
+
+bool Timer::IsPlaying() const { return TimeWatch->IsPlaying() && GetElapsedTime() < Model.finishTime; }
+
+void Timer::Start(float timeSeconds) {
+    TimeWatch->Stop();
+    Model.finishTime = timeSeconds;
+    TimeWatch->Start();
+    _startedSubject.OnNext(Engine::Unit{});
+}
+
+void Timer::Stop() {
+    _stoppedTimeSubject.OnNext(GetElapsedTime());
+    TimeWatch->Stop();
+}
+
+void Timer::Pause() {
+    _pausedTimeSubject.OnNext(GetElapsedTime());
+    TimeWatch->Pause();
+}
+
+void Timer::Resume() {
+    _resumedSubject.OnNext(Engine::Unit{});
+    TimeWatch->Resume();
+}
+
+void Timer::IncreaseTime(float time) { Model.finishTime += time; }
+
+float Timer::GetElapsedTime() const { return TimeWatch->Time(); }
+
+float Timer::GetRemainTime() const { return Model.finishTime - GetElapsedTime(); }
+
+// The streams read the finish time through this timer at every tick: they hold the timer's stopwatch
+// property, not the timer, and a timer's owner ends them with the object that made them.
+Engine::Observable<float> Timer::GetElapsedTimeAsObservable() const {
+    return TimeWatch->TimeAsObservable().Select([this](float e) { return std::min(Model.finishTime, e); });
+}
+
+Engine::Observable<Engine::Unit> Timer::GetFinishedAsObservable() const {
+    return GetElapsedTimeAsObservable()
+        .First([this](float e) { return e >= Model.finishTime; })
+        .Select([](float) { return Engine::Unit{}; });
+}
+
+Engine::Observable<float> Timer::GetRemainTimeAsObservable() const {
+    return TimeWatch->TimeAsObservable().Select([this](float e) {
+        float remain = Model.finishTime - e;
+        return remain <= 0 ? 0.0f : remain;
+    });
+}
+
+}  // namespace VeloraModule::Timer

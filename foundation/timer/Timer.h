@@ -1,0 +1,57 @@
+#pragma once
+// A countdown on a stopwatch. Reaching the finish stops nothing: the stopwatch keeps counting until the
+// owner stops the timer. The derived streams read the finish time at every tick, so IncreaseTime takes
+// effect at the next frame; each stream getter builds a new stream, so read it once and subscribe.
+#include <memory>
+
+#include "engine/rx/Subject.h"
+#include "engine/rx/Unit.h"
+#include "foundation/timer/ITimeWatch.h"
+#include "foundation/timer/TimerModel.h"
+
+namespace VeloraModule::Timer {
+
+class Timer {
+public:
+    Timer();
+    virtual ~Timer();
+    Timer(const Timer&) = delete;
+    Timer& operator=(const Timer&) = delete;
+
+    virtual Engine::Observable<Engine::Unit> StartedAsObservable() const;
+    virtual Engine::Observable<float> StoppedTimeAsObservable() const;
+    virtual Engine::Observable<Engine::Unit> FinishedAsObservable() const;
+    virtual Engine::Observable<float> RemainTimeAsObservable() const;
+    virtual float CurrentFinishTime() const;
+    // Running and not yet at the finish.
+    virtual bool IsPlaying() const;
+    // A new countdown from elapsed 0; the streams get their values for 0 before the started value.
+    virtual void Start(float timeSeconds);
+    virtual void Stop();
+    virtual void Pause();
+    virtual void Resume();
+
+    void IncreaseTime(float time);
+    float GetElapsedTime() const;
+    // Not floored: negative once the finish has passed.
+    float GetRemainTime() const;
+    Engine::Observable<Engine::Unit> GetFinishedAsObservable() const;
+    Engine::Observable<float> GetRemainTimeAsObservable() const;
+    Engine::Observable<float> GetElapsedTimeAsObservable() const;
+
+    Engine::Subject<Engine::Unit>& StartedSubject() { return _startedSubject; }
+    Engine::Subject<float>& StoppedTimeSubject() { return _stoppedTimeSubject; }
+    Engine::Subject<float>& PausedTimeSubject() { return _pausedTimeSubject; }
+    Engine::Subject<Engine::Unit>& ResumedSubject() { return _resumedSubject; }
+
+    TimerModel Model;
+    std::unique_ptr<ITimeWatch> TimeWatch;
+
+private:
+    Engine::Subject<Engine::Unit> _startedSubject;
+    Engine::Subject<float> _stoppedTimeSubject;
+    Engine::Subject<float> _pausedTimeSubject;
+    Engine::Subject<Engine::Unit> _resumedSubject;
+};
+
+}  // namespace VeloraModule::Timer

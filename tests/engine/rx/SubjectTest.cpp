@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/TestWorld.h"
+#include "engine/rx/Rx.h"
+
+using namespace Engine;
+
+namespace {
+
+using V = std::vector<std::string>;
+
+TEST(Subject, DeliversInSubscriptionOrderAndReplaysNothing) {
+    Subject<int> s;
+    V log;
+    s.OnNext(0);  // nobody yet
+    s.Subscribe([&](int v) { log.push_back("a" + std::to_string(v)); });
+    s.Subscribe([&](int v) { log.push_back("b" + std::to_string(v)); });
+    s.OnNext(1);
+    EXPECT_EQ(log, (V{"a1", "b1"}));
+}
+
+TEST(Subject, ASubscriberAddedDuringADeliveryWaitsForTheNextOne) {
+    Subject<int> s;
+    V log;
+    bool added = false;
+    s.Subscribe([&](int v) {
+        log.push_back("a" + std::to_string(v));
+        if (!added) {
+            added = true;
+            s.Subscribe([&](int w) { log.push_back("late" + std::to_string(w)); });
+        }
+    });
+    s.OnNext(1);
+    s.OnNext(2);
+    EXPECT_EQ(log, (V{"a1", "a2", "late2"}));
+}
+
+TEST(Subject, ASubscriberDisposedDuringADeliveryGetsNothingMore) {
+    Subject<int> s;
+    V log;
+    Disposable second;
+    s.Subscribe([&](int v) {
+        log.push_back("a" + std::to_string(v));
+        second.Dispose();
+    });
+    second = s.Subscribe([&](int v) { log.push_back("b" + std::to_string(v)); });
+    s.Subscribe([&](int v) { log.push_back("c" + std::to_string(v)); });
+    s.OnNext(1);
+    EXPECT_EQ(log, (V{"a1", "c1"}));
+    EXPECT_EQ(s.ObserverCount(), 2u);
+}
+
+TEST(Subject, ASubscriberMayDisposeItselfWhileItRuns) {
+    Subject<int> s;
+    int calls = 0;
+    auto self = std::make_shared<Disposable>();
+    *self = s.Subscribe([&, self](int) {
+        ++calls;
+        self->Dispose();
+    });
+    s.OnNext(1);
+    s.OnNext(2);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST(Subject, AValuePushedFromAHandlerIsDeliveredNestedBeforeTheOuterGoesOn) {
+    Subject<int> s;
+    V log;
+    s.Subscribe([&](int v) {
+        log.push_back("a" + std::to_string(v));
+        if (v == 1) s.OnNext(2);
+    });
+    s.Subscribe([&](int v) { log.push_back("b" + std::to_string(v)); });
+    s.OnNext(1);
+    EXPECT_EQ(log, (V{"a1", "a2", "b2", "b1"}));
+}
+
+TEST(Subject, CompletionEndsSubscribersAndLaterOnesAtOnce) {
+    Subject<int> s;
+    V log;
+    s.Subscribe([&](int) {}, [&] { log.push_back("done1"); });
+    s.OnCompleted();
+    s.OnNext(1);
+    s.Subscribe([&](int) { log.push_back("value"); }, [&] { log.push_back("done2"); });
+    EXPECT_EQ(log, (V{"done1", "done2"}));
+}
+
+TEST(Subject, CompletedFromInsideADeliveryIsSafe) {
+    Subject<int> s;
+    V log;
+    s.Subscribe([&](int v) {
+        log.push_back("a" + std::to_string(v));
+        s.OnCompleted();
+    });
+    s.Subscribe([&](int v) { log.push_back("b" + std::to_string(v)); }, [&] { log.push_back("b done"); });
+    s.OnNext(1);
+    EXPECT_EQ(log, (V{"a1", "b done"}));
+}
+
+TEST(Subject, DestroyingTheSubjectInsideItsOwnDeliveryIsSafe) {
+    auto s = std::make_unique<Subject<int>>();
+    V log;
+    s->Subscribe([&](int v) {
+        log.push_back("a" + std::to_string(v));
+        s.reset();
+    });
+    s->Subscribe([&](int v) { log.push_back("b" + std::to_string(v)); });
+    s->OnNext(1);
+    EXPECT_EQ(log, (V{"a1"}));
+}
+
+TEST(Subject, AnErrorWithoutAHandlerIsLoggedNotThrown) {
+    Subject<int> s;
+    s.Subscribe([](int) {});
+    EXPECT_NO_THROW(s.OnError(std::make_exception_ptr(std::runtime_error("broken feed"))));
+}
+
+TEST(Subject, AThrowingHandlerIsLoggedAndDetachedWhileTheOthersStillReceive) {
+    TestWorld world;
+    Subject<int> s;
+    int calls = 0;
+    std::vector<int> others;
+    s.Subscribe([&](int) {
+        ++calls;
+        throw std::runtime_error("handler broke");
+    });
+    s.Subscribe([&](int v) { others.push_back(v); });
+    EXPECT_NO_THROW(s.OnNext(1));
+    s.OnNext(2);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(others, (std::vector<int>{1, 2}));
+    EXPECT_TRUE(LogSink::Contains(LogLevel::Exception, "handler broke"));
+}
+
+TEST(Subject, AThrowingHandlerOfANestedStreamDoesNotDetachTheOuterSubscription) {
+    TestWorld world;
+    Subject<int> outer;
+    Subject<int> inner;
+    std::vector<int> relayed;
+    outer.Subscribe([&](int v) {
+        relayed.push_back(v);
+        inner.OnNext(v);
+    });
+    inner.Subscribe([](int) { throw std::runtime_error("inner handler"); });
+    outer.OnNext(1);
+    outer.OnNext(2);
+    EXPECT_EQ(relayed, (std::vector<int>{1, 2}));
+}
+
+TEST(Subject, ManyDisposalsOutsideDeliveriesKeepTheRest) {
+    Subject<int> s;
+    std::vector<Disposable> subs;
+    int sum = 0;
+    for (int i = 0; i < 1000; ++i) subs.push_back(s.Subscribe([&sum, i](int) { sum += i; }));
+    for (int i = 0; i < 1000; ++i)
+        if (i % 3 != 0) subs[i].Dispose();
+    s.OnNext(0);
+    int expected = 0;
+    for (int i = 0; i < 1000; i += 3) expected += i;
+    EXPECT_EQ(sum, expected);
+    EXPECT_EQ(s.ObserverCount(), 334u);
+}
+
+TEST(ReactiveProperty, SendsTheCurrentValueOnSubscribeThenEachChange) {
+    ReactiveProperty<bool> flag(false);
+    V log;
+    flag.Subscribe([&](bool v) { log.push_back(v ? "on" : "off"); });
+    flag.Value(false);  // equal: nothing
+    flag.Value(true);
+    flag.SetValueAndForceNotify(true);
+    EXPECT_EQ(log, (V{"off", "on", "on"}));
+}
+
+TEST(ReactiveProperty, WhereOnThePropertySeesTheCurrentValue) {
+    ReactiveProperty<bool> flag(true);
+    int hits = 0;
+    flag.Where([](bool on) { return on; }).Subscribe([&](bool) { ++hits; });
+    EXPECT_EQ(hits, 1);
+    flag.Value(false);
+    flag.Value(true);
+    EXPECT_EQ(hits, 2);
+}
+
+TEST(ReactiveProperty, AChangeMadeByTheFirstValueHandlerReachesThatSubscriber) {
+    ReactiveProperty<int> p(1);
+    std::vector<int> got;
+    p.Subscribe([&](int v) {
+        got.push_back(v);
+        if (v == 1) p.Value(2);
+    });
+    EXPECT_EQ(got, (std::vector<int>{1, 2}));
+}
+
+TEST(CompositeDisposable, DisposesItsMembersAndLaterAdditionsAtOnce) {
+    Subject<int> s;
+    int seen = 0;
+    {
+        CompositeDisposable group;
+        s.Subscribe([&](int) { ++seen; }).AddTo(group);
+        s.OnNext(1);
+        group.Dispose();
+        s.OnNext(2);
+        auto late = s.Subscribe([&](int) { ++seen; }).AddTo(group);
+        EXPECT_TRUE(late.IsDisposed());
+        s.Subscribe([&](int) { ++seen; });  // not in the group
+    }
+    s.OnNext(3);
+    EXPECT_EQ(seen, 2);
+}
+
+TEST(CompositeDisposable, DestroyingTheGroupEndsItsMembers) {
+    Subject<int> s;
+    int seen = 0;
+    {
+        CompositeDisposable group;
+        s.Subscribe([&](int) { ++seen; }).AddTo(group);
+    }
+    s.OnNext(1);
+    EXPECT_EQ(seen, 0);
+}
+
+}  // namespace
