@@ -1,0 +1,7 @@
+#include "engine/anim/Animator.h"
+#include "engine/anim/SkeletonAnimation.h"
+#include "engine/anim/SkeletonGraphic.h"
+
+ENGINE_COMPONENT(Engine::SkeletonAnimation)
+ENGINE_COMPONENT(Engine::SkeletonGraphic)
+ENGINE_COMPONENT(Engine::Animator)

@@ -1,0 +1,537 @@
+#include "engine/tween/Sequence.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/StaticReset.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+
+namespace Engine {
+namespace {
+
+// Frame-time sums are not exact (3 x 1/60 is not 0.05 in floats): a loop ends within this of its length.
+constexpr float kEps = 1e-5f;
+// An endless loop shorter than a frame must not spin: beyond this many loops in one pass the rest is dropped.
+constexpr int kMaxLoopsPerPass = 10000;
+
+struct Driver {
+    std::vector<std::shared_ptr<Sequence>> list;
+    bool ticking = false;
+};
+Driver& TheDriver() {
+    static Driver d;
+    return d;
+}
+
+void FrameTick() { Sequence::Tick(Time::deltaTime, Time::unscaledDeltaTime); }
+FrameSystem tweenSystem{FramePhase::Tweens, 0, &FrameTick};
+
+StaticReset reset{[] {
+    // Moved out first: a sequence's callbacks may hold things whose destruction reaches back here.
+    auto old = std::move(TheDriver().list);
+    TheDriver().list.clear();
+    TheDriver().ticking = false;
+    old.clear();
+}};
+
+float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
+}  // namespace
+
+// ---- SequenceRef ---------------------------------------------------------------------------------
+
+Sequence* SequenceRef::Get() const {
+    auto sp = p_.lock();
+    // The driver keeps the sequence until its next pass, so the pointer outlives this call.
+    return (sp && sp->IsActive()) ? sp.get() : nullptr;
+}
+
+Sequence& SequenceRef::Value() const {
+    Sequence* p = Get();
+    if (!p) detail::ThrowDead("use of an empty sequence handle");
+    return *p;
+}
+
+// ---- SequenceList --------------------------------------------------------------------------------
+
+bool SequenceList::Remove(const SequenceRef& s) {
+    for (auto it = items_.begin(); it != items_.end(); ++it)
+        if (it->SameAs(s)) {
+            items_.erase(it);
+            return true;
+        }
+    return false;
+}
+
+bool SequenceList::Contains(const SequenceRef& s) const {
+    if (!s) return false;
+    for (auto& r : items_)
+        if (r.SameAs(s)) return true;
+    return false;
+}
+
+std::vector<SequenceRef> SequenceList::Alive() {
+    Compact();
+    return items_;
+}
+
+std::size_t SequenceList::Count() {
+    Compact();
+    return items_.size();
+}
+
+void SequenceList::Compact() {
+    std::erase_if(items_, [](const SequenceRef& r) { return !r; });
+}
+
+// ---- Sequence: building --------------------------------------------------------------------------
+
+SequenceRef Sequence::Create() {
+    std::shared_ptr<Sequence> s(new Sequence());
+    TheDriver().list.push_back(s);
+    SequenceRef r;
+    r.p_ = s;
+    return r;
+}
+
+Sequence::~Sequence() = default;
+
+void Sequence::CheckBuilding() const {
+    if (killed_) throw std::logic_error("a killed sequence cannot change");
+    if (started_) throw std::logic_error("a sequence cannot change once it has started");
+}
+
+void Sequence::Add(float at, Tweener&& t) {
+    CheckBuilding();
+    if (!t.step_) throw std::invalid_argument("empty tween");
+    at = std::max(0.0f, at);
+    Entry e;
+    e.start = at;
+    e.duration = t.duration_;
+    e.step = std::move(t.step_);
+    e.ease = t.ease_;
+    e.curve = std::move(t.curve_);
+    auto pos = std::upper_bound(entries_.begin(), entries_.end(), at,
+                                [](float v, const Entry& x) { return v < x.start; });
+    entries_.insert(pos, std::move(e));
+    duration_ = std::max(duration_, at + t.duration_);
+    lastTweenStart_ = at;
+}
+
+void Sequence::AddCallback(float at, Callback fn) {
+    CheckBuilding();
+    at = std::max(0.0f, at);
+    Entry e;
+    e.start = at;
+    e.callback = std::move(fn);
+    auto pos = std::upper_bound(entries_.begin(), entries_.end(), at,
+                                [](float v, const Entry& x) { return v < x.start; });
+    entries_.insert(pos, std::move(e));
+    duration_ = std::max(duration_, at);
+}
+
+void Sequence::Shift(float by) {
+    for (auto& e : entries_) e.start += by;
+    duration_ += by;
+    lastTweenStart_ += by;
+}
+
+Sequence& Sequence::Append(Tweener tween) {
+    Add(duration_, std::move(tween));
+    return *this;
+}
+Sequence& Sequence::Join(Tweener tween) {
+    Add(lastTweenStart_, std::move(tween));
+    return *this;
+}
+Sequence& Sequence::Insert(float atTime, Tweener tween) {
+    Add(atTime, std::move(tween));
+    return *this;
+}
+Sequence& Sequence::Prepend(Tweener tween) {
+    CheckBuilding();
+    Shift(tween.duration());
+    Add(0, std::move(tween));
+    return *this;
+}
+Sequence& Sequence::AppendInterval(float seconds) {
+    CheckBuilding();
+    if (seconds > 0) duration_ += seconds;
+    return *this;
+}
+Sequence& Sequence::PrependInterval(float seconds) {
+    CheckBuilding();
+    if (seconds > 0) Shift(seconds);
+    return *this;
+}
+Sequence& Sequence::AppendCallback(Callback fn) {
+    AddCallback(duration_, std::move(fn));
+    return *this;
+}
+Sequence& Sequence::InsertCallback(float atTime, Callback fn) {
+    AddCallback(atTime, std::move(fn));
+    return *this;
+}
+
+// ---- Sequence: settings --------------------------------------------------------------------------
+
+Sequence& Sequence::SetEase(Ease ease) {
+    ease_ = ease;
+    curve_.reset();
+    return *this;
+}
+Sequence& Sequence::SetEase(const AnimationCurve& curve) {
+    curve_ = std::make_shared<const AnimationCurve>(curve);
+    return *this;
+}
+Sequence& Sequence::SetLoops(int loops) {
+    loops_ = loops < 0 ? -1 : (loops == 0 ? 1 : loops);
+    return *this;
+}
+Sequence& Sequence::SetRelative(bool relative) {
+    relative_ = relative;
+    return *this;
+}
+Sequence& Sequence::SetDelay(float seconds) {
+    delay_ = seconds > 0 ? seconds : 0;
+    return *this;
+}
+Sequence& Sequence::SetUpdate(bool ignoreTimeScale) {
+    unscaled_ = ignoreTimeScale;
+    return *this;
+}
+Sequence& Sequence::SetTimeScale(float scale) {
+    timeScale_ = scale;
+    return *this;
+}
+Sequence& Sequence::SetAutoKill(bool autoKill) {
+    autoKill_ = autoKill;
+    return *this;
+}
+Sequence& Sequence::SetLink(GameObject* owner) {
+    hasLink_ = owner != nullptr;
+    link_ = owner;
+    return *this;
+}
+Sequence& Sequence::KeepAlive(std::shared_ptr<void> resource) {
+    if (resource && !killed_) kept_.push_back(std::move(resource));
+    return *this;
+}
+Sequence& Sequence::OnStart(Callback fn) { onStart_ = std::move(fn); return *this; }
+Sequence& Sequence::OnPlay(Callback fn) { onPlay_ = std::move(fn); return *this; }
+Sequence& Sequence::OnPause(Callback fn) { onPause_ = std::move(fn); return *this; }
+Sequence& Sequence::OnUpdate(Callback fn) { onUpdate_ = std::move(fn); return *this; }
+Sequence& Sequence::OnStepComplete(Callback fn) { onStepComplete_ = std::move(fn); return *this; }
+Sequence& Sequence::OnComplete(Callback fn) { onComplete_ = std::move(fn); return *this; }
+Sequence& Sequence::OnKill(Callback fn) { onKill_ = std::move(fn); return *this; }
+
+// ---- Sequence: control ---------------------------------------------------------------------------
+
+void Sequence::Fire(Callback& fn) {
+    if (!fn) return;
+    Callback copy = fn;  // the callback may replace itself
+    try {
+        copy();
+    } catch (const std::exception& e) {
+        LogException(e);
+    }
+}
+
+void Sequence::Play() {
+    if (killed_ || complete_ || playing_) return;
+    playing_ = true;
+    if (playedOnce_) Fire(onPlay_);
+}
+
+void Sequence::Pause() {
+    if (killed_ || !playing_) return;
+    playing_ = false;
+    Fire(onPause_);
+}
+
+void Sequence::TogglePause() {
+    if (playing_) Pause();
+    else Play();
+}
+
+void Sequence::Kill(bool complete) {
+    if (killed_) return;
+    if (complete && loops_ >= 0 && !complete_) {
+        Complete();
+        if (killed_) return;
+    }
+    KillInternal(true);
+}
+
+void Sequence::KillInternal(bool runOnKill) {
+    if (killed_) return;
+    killed_ = true;
+    playing_ = false;
+    if (runOnKill) Fire(onKill_);
+    // Let go of what the callbacks hold now rather than at the next pass.
+    onStart_ = onPlay_ = onPause_ = onUpdate_ = onStepComplete_ = onComplete_ = onKill_ = nullptr;
+    auto kept = std::move(kept_);
+    kept_.clear();
+}
+
+void Sequence::Complete() {
+    if (killed_ || complete_ || loops_ < 0) return;
+    if (!started_) {
+        started_ = true;
+        Fire(onStart_);
+        if (killed_) return;
+    }
+    Render(duration_);
+    if (killed_) return;
+    completedLoops_ = loops_;
+    position_ = duration_;
+    Fire(onStepComplete_);
+    if (killed_) return;
+    FinishLoops();
+}
+
+void Sequence::Restart() {
+    if (killed_) return;
+    completedLoops_ = 0;
+    position_ = 0;
+    complete_ = false;
+    if (started_) RewindLoop();
+    bool wasPlaying = playing_;
+    playing_ = true;
+    if (playedOnce_ && !wasPlaying) Fire(onPlay_);
+}
+
+float Sequence::Duration(bool includeLoops) const {
+    if (!includeLoops) return duration_;
+    if (loops_ < 0) return kInfinity;
+    return duration_ * static_cast<float>(loops_);
+}
+
+float Sequence::Elapsed(bool includeLoops) const {
+    if (!includeLoops) return position_;
+    if (complete_) return Duration(true);
+    return duration_ * static_cast<float>(completedLoops_) + position_;
+}
+
+// ---- Sequence: running ---------------------------------------------------------------------------
+
+bool Sequence::LinksAlive() const {
+    if (hasLink_ && !link_.IsLive()) return false;
+    for (auto& e : entries_)
+        if (e.step && !e.step->TargetAlive()) return false;
+    return true;
+}
+
+float Sequence::EasedFraction(float f) const {
+    if (curve_) return curve_->EvaluateAsEase(f);
+    if (ease_ == Ease::Linear || ease_ == Ease::Unset) return f;
+    return EaseValue(ease_, f);
+}
+
+namespace {
+float EntryEase(Ease ease, const AnimationCurve* curve, float local) {
+    if (curve) return (local >= 0 && local <= 1) ? curve->EvaluateAsEase(local) : local;
+    if (ease == Ease::Linear || ease == Ease::Unset || local < 0 || local > 1) return local;
+    return EaseValue(ease, local);
+}
+}  // namespace
+
+void Sequence::Render(float position) {
+    const float d = duration_;
+    const float eased = d > kEps ? EasedFraction(position / d) * d : d;
+    const float reach = std::max(position, eased) + kEps;
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        Entry& e = entries_[i];
+        if (!e.step) {
+            if (!e.fired && reach >= e.start) {
+                e.fired = true;
+                Callback c = e.callback;
+                Fire(c);
+                if (killed_) return;
+            }
+            continue;
+        }
+        if (!e.begun) {
+            if (reach < e.start) continue;
+            e.step->Begin(relative_);
+            e.begun = true;
+        }
+        float local = e.duration > 0 ? (eased - e.start) / e.duration : (eased + kEps >= e.start ? 1.0f : 0.0f);
+        // Overshooting eases carry past the ends of the sequence, not past the ends of inner steps.
+        const float lo = e.start <= kEps ? -inf : 0.0f;
+        const float hi = e.start + e.duration >= d - kEps ? inf : 1.0f;
+        local = Clamp(local, lo, hi);
+        float v = EntryEase(e.ease, e.curve.get(), local);
+        if (!(v == e.last)) {
+            e.step->Apply(v);
+            e.last = v;
+        }
+    }
+}
+
+void Sequence::RewindLoop() {
+    for (std::size_t i = entries_.size(); i-- > 0;) {
+        Entry& e = entries_[i];
+        e.fired = false;
+        if (e.step && e.begun && !(e.last == 0.0f)) {
+            e.step->Apply(0);
+            e.last = 0;
+        }
+    }
+}
+
+bool Sequence::Startup() {
+    started_ = true;
+    Fire(onStart_);
+    if (killed_) return false;
+    if (!playedOnce_) {
+        playedOnce_ = true;
+        Fire(onPlay_);
+        if (killed_) return false;
+    }
+    return playing_ && !complete_;
+}
+
+void Sequence::FinishLoops() {
+    complete_ = true;
+    Fire(onComplete_);
+    if (autoKill_ && !killed_) KillInternal(true);
+}
+
+void Sequence::Advance(float dt) {
+    if (!LinksAlive()) {
+        KillInternal(false);
+        return;
+    }
+    if (!started_) {
+        if (delay_ > 0) {
+            delayElapsed_ += dt;
+            if (delayElapsed_ + kEps < delay_) return;
+            dt = std::max(0.0f, delayElapsed_ - delay_);
+        }
+        if (!Startup()) return;
+    }
+    const float d = duration_;
+    if (d <= kEps) {
+        // Nothing to wait for: every loop ends at once (an endless one ends once per pass).
+        while (true) {
+            Render(d);
+            if (killed_) return;
+            ++completedLoops_;
+            position_ = d;
+            if (loops_ >= 0 && completedLoops_ >= loops_) {
+                Fire(onUpdate_);
+                if (killed_) return;
+                Fire(onStepComplete_);
+                if (killed_) return;
+                FinishLoops();
+                return;
+            }
+            Fire(onStepComplete_);
+            if (killed_) return;
+            RewindLoop();
+            if (loops_ < 0 || !playing_) {
+                Fire(onUpdate_);
+                return;
+            }
+        }
+    }
+    float t = position_ + dt;
+    int guard = 0;
+    while (t + kEps >= d) {
+        Render(d);
+        if (killed_) return;
+        ++completedLoops_;
+        if (loops_ >= 0 && completedLoops_ >= loops_) {
+            position_ = d;
+            Fire(onUpdate_);
+            if (killed_) return;
+            Fire(onStepComplete_);
+            if (killed_) return;
+            FinishLoops();
+            return;
+        }
+        Fire(onStepComplete_);
+        if (killed_) return;
+        t = std::max(0.0f, t - d);
+        if (++guard >= kMaxLoopsPerPass) t = std::fmod(t, d);
+        RewindLoop();
+        if (!playing_) {
+            position_ = 0;
+            return;
+        }
+    }
+    Render(t);
+    if (killed_) return;
+    position_ = t;
+    Fire(onUpdate_);
+}
+
+// ---- class-wide ----------------------------------------------------------------------------------
+
+void Sequence::Tick(float deltaTime, float unscaledDeltaTime) {
+    Driver& drv = TheDriver();
+    if (drv.ticking) return;
+    drv.ticking = true;
+    // Sequences made during this pass start in the next one.
+    const std::size_t n = drv.list.size();
+    for (std::size_t i = 0; i < n && i < drv.list.size(); ++i) {
+        std::shared_ptr<Sequence> s = drv.list[i];
+        if (s->killed_) continue;
+        if (!s->playing_ || s->complete_) {
+            // A paused sequence still dies with its target, so its handles stop reading alive.
+            if (!s->LinksAlive()) s->KillInternal(false);
+            continue;
+        }
+        float dt = (s->unscaled_ ? unscaledDeltaTime : deltaTime) * s->timeScale_;
+        try {
+            s->Advance(dt);
+        } catch (const std::exception& e) {
+            // A step that throws (a setter of a float tween, say) ends its own sequence, not the pass.
+            LogException(e);
+            s->KillInternal(false);
+        }
+    }
+    std::erase_if(drv.list, [](const std::shared_ptr<Sequence>& s) { return s->killed_; });
+    drv.ticking = false;
+}
+
+std::size_t Sequence::ActiveCount() {
+    std::size_t n = 0;
+    for (auto& s : TheDriver().list) n += s->killed_ ? 0 : 1;
+    return n;
+}
+
+void Sequence::KillAll(bool complete) {
+    auto list = TheDriver().list;
+    for (auto& s : list) s->Kill(complete);
+}
+
+int Sequence::KillTarget(const Object* target, bool complete) {
+    if (!target) return 0;
+    int killed = 0;
+    auto list = TheDriver().list;
+    for (auto& s : list) {
+        if (s->killed_) continue;
+        bool match = false;
+        for (auto& e : s->entries_) {
+            if (!e.step) continue;
+            const Object* t = e.step->Target();
+            if (t == target) match = true;
+            else if (auto* c = dynamic_cast<const Component*>(t); c && &c->gameObject() == target) match = true;
+            if (match) break;
+        }
+        if (match) {
+            s->Kill(complete);
+            ++killed;
+        }
+    }
+    return killed;
+}
+
+}  // namespace Engine

@@ -1,0 +1,316 @@
+#include "engine/tween/Tween.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/core/GameObject.h"
+#include "engine/tween/CatmullRomPath.h"
+#include "engine/tween/Sequence.h"
+#include "engine/ui/Image.h"
+
+namespace Engine {
+
+Tweener::Tweener(std::unique_ptr<TweenStep> step, float duration) : step_(std::move(step)), duration_(duration) {
+    if (!step_) throw std::invalid_argument("a tween needs a step");
+    if (!(duration_ > 0)) duration_ = 0;  // negative and NaN durations run as instant steps
+}
+
+Tweener& Tweener::SetEase(Ease ease) {
+    ease_ = ease;
+    curve_.reset();
+    return *this;
+}
+
+Tweener& Tweener::SetEase(const AnimationCurve& curve) {
+    curve_ = std::make_shared<const AnimationCurve>(curve);
+    return *this;
+}
+
+namespace Tween {
+namespace {
+
+Vector3 Snap(Vector3 v) { return {std::round(v.x), std::round(v.y), std::round(v.z)}; }
+
+GameObject& CheckTarget(Transform* target) {
+    if (!target) throw std::invalid_argument("tween target is empty");
+    GameObject& g = target->gameObject();
+    if (g.IsDestroyed()) throw std::invalid_argument("tween target '" + g.name + "' is destroyed");
+    return g;
+}
+
+Image& CheckTarget(Image* target) {
+    if (!target) throw std::invalid_argument("tween target is empty");
+    if (target->IsDestroyed()) throw std::invalid_argument("tween target image is destroyed");
+    return *target;
+}
+
+class TransformStep : public TweenStep {
+public:
+    explicit TransformStep(GameObject& g) : go_(&g) {}
+    bool TargetAlive() const override { return go_.IsLive(); }
+    const Object* Target() const override { return go_.Get(); }
+
+protected:
+    Transform* tr() const {
+        GameObject* g = go_.Get();
+        return g ? &g->transform() : nullptr;
+    }
+    Ref<GameObject> go_;
+};
+
+enum class Channel { LocalScale, LocalPosition, WorldPosition };
+
+Vector3 Read(Transform& t, Channel c) {
+    switch (c) {
+        case Channel::LocalScale: return t.localScale;
+        case Channel::LocalPosition: return t.localPosition;
+        case Channel::WorldPosition: return t.position();
+    }
+    return {};
+}
+void Write(Transform& t, Channel c, Vector3 v) {
+    switch (c) {
+        case Channel::LocalScale: t.localScale = v; break;
+        case Channel::LocalPosition: t.localPosition = v; break;
+        case Channel::WorldPosition: t.SetPosition(v); break;
+    }
+}
+
+class VectorToStep final : public TransformStep {
+public:
+    VectorToStep(GameObject& g, Channel c, Vector3 to, bool snap) : TransformStep(g), channel_(c), to_(to), snap_(snap) {}
+    void Begin(bool relative) override {
+        if (Transform* t = tr()) {
+            from_ = Read(*t, channel_);
+            end_ = relative ? from_ + to_ : to_;
+        }
+    }
+    void Apply(float k) override {
+        if (Transform* t = tr()) {
+            Vector3 v = from_ + (end_ - from_) * k;
+            Write(*t, channel_, snap_ ? Snap(v) : v);
+        }
+    }
+
+private:
+    Channel channel_;
+    Vector3 to_, from_, end_;
+    bool snap_;
+};
+
+class PunchStep final : public TransformStep {
+public:
+    PunchStep(GameObject& g, Channel c, Vector3 strength, int vibrato, float elasticity, bool snap)
+        : TransformStep(g), channel_(c), strength_(strength), vibrato_(vibrato), elasticity_(elasticity), snap_(snap) {}
+    void Begin(bool) override {
+        if (Transform* t = tr()) from_ = Read(*t, channel_);
+    }
+    void Apply(float k) override {
+        if (Transform* t = tr()) {
+            Vector3 v = from_ + PunchOffset(strength_, k, vibrato_, elasticity_);
+            Write(*t, channel_, snap_ ? Snap(v) : v);
+        }
+    }
+
+private:
+    Channel channel_;
+    Vector3 strength_, from_;
+    int vibrato_;
+    float elasticity_;
+    bool snap_;
+};
+
+class PathStep final : public TransformStep {
+public:
+    PathStep(GameObject& g, Channel c, std::vector<Vector3> points, int resolution)
+        : TransformStep(g), channel_(c), points_(std::move(points)), resolution_(resolution) {}
+    void Begin(bool relative) override {
+        Transform* t = tr();
+        if (!t) return;
+        Vector3 start = Read(*t, channel_);
+        std::vector<Vector3> all;
+        all.reserve(points_.size() + 1);
+        all.push_back(start);
+        for (auto& p : points_) all.push_back(relative ? start + p : p);
+        path_ = CatmullRomPath(std::move(all), resolution_);
+    }
+    void Apply(float k) override {
+        if (Transform* t = tr()) Write(*t, channel_, path_.PointAt(k));
+    }
+
+private:
+    Channel channel_;
+    std::vector<Vector3> points_;
+    int resolution_;
+    CatmullRomPath path_;
+};
+
+class RotateZStep final : public TransformStep {
+public:
+    RotateZStep(GameObject& g, float to) : TransformStep(g), to_(to) {}
+    void Begin(bool relative) override {
+        if (Transform* t = tr()) {
+            from_ = t->localEulerAngles.z;
+            end_ = relative ? from_ + to_ : to_;
+        }
+    }
+    void Apply(float k) override {
+        if (Transform* t = tr()) t->localEulerAngles.z = from_ + (end_ - from_) * k;
+    }
+
+private:
+    float to_, from_ = 0, end_ = 0;
+};
+
+enum class ImageChannel { Alpha, Fill };
+
+class ImageFloatStep final : public TweenStep {
+public:
+    ImageFloatStep(Image& img, ImageChannel c, float to) : img_(&img), channel_(c), to_(to) {}
+    bool TargetAlive() const override { return img_.IsLive(); }
+    const Object* Target() const override { return img_.Get(); }
+    void Begin(bool relative) override {
+        if (Image* i = img_.Get()) {
+            from_ = channel_ == ImageChannel::Alpha ? i->color.a : i->fillAmount;
+            end_ = relative ? from_ + to_ : to_;
+        }
+    }
+    void Apply(float k) override {
+        Image* i = img_.Get();
+        if (!i) return;
+        float v = from_ + (end_ - from_) * k;
+        if (channel_ == ImageChannel::Alpha) i->color.a = v;
+        else i->fillAmount = Mathf::Clamp01(v);
+    }
+
+private:
+    Ref<Image> img_;
+    ImageChannel channel_;
+    float to_, from_ = 0, end_ = 0;
+};
+
+class ImageColorStep final : public TweenStep {
+public:
+    ImageColorStep(Image& img, Color to) : img_(&img), to_(to) {}
+    bool TargetAlive() const override { return img_.IsLive(); }
+    const Object* Target() const override { return img_.Get(); }
+    void Begin(bool) override {
+        if (Image* i = img_.Get()) from_ = i->color;
+    }
+    void Apply(float k) override {
+        if (Image* i = img_.Get())
+            i->color = {from_.r + (to_.r - from_.r) * k, from_.g + (to_.g - from_.g) * k,
+                        from_.b + (to_.b - from_.b) * k, from_.a + (to_.a - from_.a) * k};
+    }
+
+private:
+    Ref<Image> img_;
+    Color to_, from_;
+};
+
+class FloatStep final : public TweenStep {
+public:
+    FloatStep(std::function<float()> get, std::function<void(float)> set, float to, Object* owner)
+        : get_(std::move(get)), set_(std::move(set)), to_(to), hasOwner_(owner != nullptr) {
+        if (owner) owner_ = Ref<Object>(owner);
+    }
+    bool TargetAlive() const override { return !hasOwner_ || owner_.IsLive(); }
+    const Object* Target() const override { return owner_.Get(); }
+    void Begin(bool relative) override {
+        from_ = get_();
+        end_ = relative ? from_ + to_ : to_;
+    }
+    void Apply(float k) override { set_(from_ + (end_ - from_) * k); }
+
+private:
+    std::function<float()> get_;
+    std::function<void(float)> set_;
+    float to_, from_ = 0, end_ = 0;
+    bool hasOwner_;
+    Ref<Object> owner_;
+};
+
+}  // namespace
+
+Vector3 PunchOffset(Vector3 strength, float t, int vibrato, float elasticity) {
+    if (!(t > 0) || t >= 1) return {};
+    const int halves = std::max(1, 2 * vibrato);
+    float w = std::sin(Mathf::PI * static_cast<float>(halves) * t);
+    if (w < 0) w *= Mathf::Clamp01(elasticity);
+    return strength * ((1 - t) * w);
+}
+
+Tweener PunchScale(Transform* target, Vector3 strength, float duration, int vibrato, float elasticity) {
+    GameObject& g = CheckTarget(target);
+    return Tweener(std::make_unique<PunchStep>(g, Channel::LocalScale, strength, vibrato, elasticity, false), duration);
+}
+
+Tweener PunchPosition(Transform* target, Vector3 strength, float duration, int vibrato, float elasticity,
+                      bool snapping) {
+    GameObject& g = CheckTarget(target);
+    return Tweener(std::make_unique<PunchStep>(g, Channel::LocalPosition, strength, vibrato, elasticity, snapping),
+                   duration);
+}
+
+Tweener ScaleTo(Transform* target, Vector3 endValue, float duration) {
+    GameObject& g = CheckTarget(target);
+    return Tweener(std::make_unique<VectorToStep>(g, Channel::LocalScale, endValue, false), duration);
+}
+
+Tweener MoveTo(Transform* target, Vector3 endValue, float duration, bool snapping) {
+    GameObject& g = CheckTarget(target);
+    return Tweener(std::make_unique<VectorToStep>(g, Channel::WorldPosition, endValue, snapping), duration);
+}
+
+Tweener LocalMoveTo(Transform* target, Vector3 endValue, float duration, bool snapping) {
+    GameObject& g = CheckTarget(target);
+    return Tweener(std::make_unique<VectorToStep>(g, Channel::LocalPosition, endValue, snapping), duration);
+}
+
+Tweener PathTo(Transform* target, std::vector<Vector3> points, float duration, int resolution) {
+    GameObject& g = CheckTarget(target);
+    if (points.empty()) throw std::invalid_argument("a path needs at least one point");
+    return Tweener(std::make_unique<PathStep>(g, Channel::WorldPosition, std::move(points), resolution), duration);
+}
+
+Tweener LocalPathTo(Transform* target, std::vector<Vector3> points, float duration, int resolution) {
+    GameObject& g = CheckTarget(target);
+    if (points.empty()) throw std::invalid_argument("a path needs at least one point");
+    return Tweener(std::make_unique<PathStep>(g, Channel::LocalPosition, std::move(points), resolution), duration);
+}
+
+Tweener RotateZTo(Transform* target, float endDegrees, float duration) {
+    GameObject& g = CheckTarget(target);
+    return Tweener(std::make_unique<RotateZStep>(g, endDegrees), duration);
+}
+
+Tweener FadeTo(Image* target, float endAlpha, float duration) {
+    Image& i = CheckTarget(target);
+    return Tweener(std::make_unique<ImageFloatStep>(i, ImageChannel::Alpha, endAlpha), duration);
+}
+
+Tweener FillAmountTo(Image* target, float endValue, float duration) {
+    Image& i = CheckTarget(target);
+    return Tweener(std::make_unique<ImageFloatStep>(i, ImageChannel::Fill, endValue), duration);
+}
+
+Tweener ColorTo(Image* target, Color endValue, float duration) {
+    Image& i = CheckTarget(target);
+    return Tweener(std::make_unique<ImageColorStep>(i, endValue), duration);
+}
+
+Tweener FloatTo(std::function<float()> getter, std::function<void(float)> setter, float endValue, float duration,
+                Object* owner) {
+    if (!getter || !setter) throw std::invalid_argument("a float tween needs a getter and a setter");
+    if (owner && owner->IsDestroyed()) throw std::invalid_argument("tween owner is destroyed");
+    return Tweener(std::make_unique<FloatStep>(std::move(getter), std::move(setter), endValue, owner), duration);
+}
+
+SequenceRef Play(Tweener tween) {
+    SequenceRef s = Sequence::Create();
+    s->Append(std::move(tween));
+    return s;
+}
+
+}  // namespace Tween
+}  // namespace Engine

@@ -1,0 +1,83 @@
+#pragma once
+// Single tweens: what a sequence step does to its target. Build one with the functions below and add it to
+// a sequence (Sequence::Append, Join, Insert), or run it alone with Tween::Play.
+//
+// A tween holds its target weakly; when the target is destroyed its sequence dies silently. Start values
+// are taken when the step first runs, so a step appended after another starts where that one ended.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/tween/AnimationCurve.h"
+#include "engine/tween/Ease.h"
+
+namespace Engine {
+
+class GameObject;
+class Transform;
+class Image;
+class SequenceRef;
+
+// What a step does over its fraction of time t: 0 is its start state, 1 its end state; overshooting eases
+// give values outside [0, 1].
+class TweenStep {
+public:
+    virtual ~TweenStep() = default;
+    virtual bool TargetAlive() const = 0;
+    // The object the step changes (for killing every tween of an object); nullptr for none.
+    virtual const Object* Target() const = 0;
+    // Takes the start values; relative steps then treat their end value as an offset from the start.
+    virtual void Begin(bool relative) = 0;
+    virtual void Apply(float t) = 0;
+};
+
+class Tweener {
+public:
+    Tweener(std::unique_ptr<TweenStep> step, float duration);
+    Tweener(Tweener&&) noexcept = default;
+    Tweener& operator=(Tweener&&) noexcept = default;
+
+    // The tween's own ease inside its sequence (linear unless set); the sequence's ease applies on top.
+    Tweener& SetEase(Ease ease);
+    Tweener& SetEase(const AnimationCurve& curve);
+    float duration() const { return duration_; }
+
+private:
+    friend class Sequence;
+    std::unique_ptr<TweenStep> step_;
+    float duration_ = 0;
+    Ease ease_ = Ease::Linear;
+    std::shared_ptr<const AnimationCurve> curve_;
+};
+
+namespace Tween {
+
+// The offset of a punch at fraction t: out towards `strength`, back through the start `vibrato` times,
+// the swings to the far side scaled by `elasticity` (0 to 1), shrinking to nothing at t = 1.
+Vector3 PunchOffset(Vector3 strength, float t, int vibrato, float elasticity);
+
+// Every builder throws std::invalid_argument for an empty or destroyed target.
+Tweener PunchScale(Transform* target, Vector3 strength, float duration, int vibrato = 10, float elasticity = 1);
+Tweener PunchPosition(Transform* target, Vector3 strength, float duration, int vibrato = 10, float elasticity = 1,
+                      bool snapping = false);
+Tweener ScaleTo(Transform* target, Vector3 endValue, float duration);
+Tweener MoveTo(Transform* target, Vector3 endValue, float duration, bool snapping = false);
+Tweener LocalMoveTo(Transform* target, Vector3 endValue, float duration, bool snapping = false);
+// From the world position at the start through every point, as a Catmull-Rom curve at constant speed.
+Tweener PathTo(Transform* target, std::vector<Vector3> points, float duration, int resolution = 10);
+Tweener LocalPathTo(Transform* target, std::vector<Vector3> points, float duration, int resolution = 10);
+Tweener RotateZTo(Transform* target, float endDegrees, float duration);
+Tweener FadeTo(Image* target, float endAlpha, float duration);
+Tweener FillAmountTo(Image* target, float endValue, float duration);
+Tweener ColorTo(Image* target, Color endValue, float duration);
+// Any float, through a getter and a setter; the tween dies with `owner` when one is given.
+Tweener FloatTo(std::function<float()> getter, std::function<void(float)> setter, float endValue, float duration,
+                Object* owner = nullptr);
+
+// A one-step sequence of the tween, playing.
+SequenceRef Play(Tweener tween);
+
+}  // namespace Tween
+}  // namespace Engine

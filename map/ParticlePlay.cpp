@@ -1,0 +1,27 @@
+#include "map/ParticlePlay.h"
+
+#include "foundation/core/ServiceLocator.h"
+#include "level/GameplayController.h"
+
+using Panterra::Controller::GameplayController;
+
+void ParticlePlay::Start() {
+    auto& locator = ServiceLocator::Instance();
+    if (!locator.ContainsCache<GameplayController>()) return;
+    GameplayController* gc = locator.ResolveCache<GameplayController>();
+    if (gc && !gc->IsDestroyed()) gc->ListParticle.Add(this);
+}
+
+void ParticlePlay::PlayParticle(bool isPlay) {
+    if (isPlay) particle->Play();
+    else particle->Pause();
+}
+
+void ParticlePlay::PlayParticle(bool isActive, bool isPlay) {
+    particle->gameObject().SetActive(isActive);
+    PlayParticle(isPlay);
+}
+
+bool ParticlePlay::IsPlaying() const { return particle->isPlaying(); }
+
+ENGINE_COMPONENT(ParticlePlay)
