@@ -45,6 +45,27 @@ std::string Timestamp() {
     return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}Z", d.Year(), d.Month(), d.Day(), d.Hour(), d.Minute(), d.Second());
 }
 
+// One answer of the service: the success record, or the failure record (which carries a retry flag).
+template <class Ok, class Bad, class Fill>
+void Report(const std::string* fail, const char* okMessage, Fill&& fill, const std::function<void(const Ok&)>& onOk,
+            const std::function<void(const Bad&)>& onBad) {
+    if (fail) {
+        Bad b;
+        b.message = *fail;
+        b.timestamp = Timestamp();
+        b.willRetry = true;
+        fill(b);
+        if (onBad) onBad(b);
+    } else {
+        Ok o;
+        o.message = okMessage;
+        o.timestamp = Timestamp();
+        o.adid = "local";
+        fill(o);
+        if (onOk) onOk(o);
+    }
+}
+
 void Send(const AdjustEvent& e) {
     Engine::Json line = {{"service", "adjust"}, {"event", e.eventToken}};
     if (e.revenue) {
@@ -58,23 +79,13 @@ void Send(const AdjustEvent& e) {
     std::string token = e.eventToken, callbackId = e.callbackId;
     Platform::Backend::AnswerOnMainLoop(S().controls, [token, callbackId](const std::string* fail) {
         auto& cfg = S().config;
-        if (fail) {
-            AdjustEventFailure f;
-            f.message = *fail;
-            f.timestamp = Timestamp();
-            f.eventToken = token;
-            f.callbackId = callbackId;
-            f.willRetry = true;
-            if (cfg.eventFailureDelegate) cfg.eventFailureDelegate(f);
-        } else {
-            AdjustEventSuccess ok;
-            ok.message = "Event tracked";
-            ok.timestamp = Timestamp();
-            ok.adid = "local";
-            ok.eventToken = token;
-            ok.callbackId = callbackId;
-            if (cfg.eventSuccessDelegate) cfg.eventSuccessDelegate(ok);
-        }
+        Report<AdjustEventSuccess, AdjustEventFailure>(
+            fail, "Event tracked",
+            [&](AdjustEventSuccess& r) {
+                r.eventToken = token;
+                r.callbackId = callbackId;
+            },
+            cfg.eventSuccessDelegate, cfg.eventFailureDelegate);
     });
 }
 }  // namespace
@@ -100,19 +111,9 @@ bool Adjust::Start(AdjustConfig config) {
             {"environment", s.config.environment == AdjustEnvironment::Production ? "production" : "sandbox"}});
     Platform::Backend::AnswerOnMainLoop(s.controls, [](const std::string* fail) {
         auto& cfg = S().config;
-        if (fail) {
-            AdjustSessionFailure f;
-            f.message = *fail;
-            f.timestamp = Timestamp();
-            f.willRetry = true;
-            if (cfg.sessionFailureDelegate) cfg.sessionFailureDelegate(f);
-        } else {
-            AdjustSessionSuccess ok;
-            ok.message = "Session tracked";
-            ok.timestamp = Timestamp();
-            ok.adid = "local";
-            if (cfg.sessionSuccessDelegate) cfg.sessionSuccessDelegate(ok);
-        }
+        Report<AdjustSessionSuccess, AdjustSessionFailure>(
+            fail, "Session tracked", [](AdjustSessionSuccess&) {}, cfg.sessionSuccessDelegate,
+            cfg.sessionFailureDelegate);
     });
     auto waiting = std::move(s.waiting);
     s.waiting.clear();

@@ -1,0 +1,89 @@
+#pragma once
+// The local document database of the player: "PlayerMap" holds one player document per "ID", "GameLogMap"
+// the record of the last save (row "last"). Both keys are texts of at most 100 characters; a longer id is
+// refused (Engine::Db::KeyError), never cut. Errors of the database reach the caller as Engine::Db::DbError.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Json.h"
+#include "engine/db/Database.h"
+#include "engine/db/DocumentTable.h"
+
+// The record of the last local save: a text-keyed map like the player document.
+class GameLog {
+public:
+    static constexpr const char* kLastId = "last";
+
+    GameLog();
+    explicit GameLog(Engine::Json values);
+
+    // "" for a missing (or not textual) "ID" or "UserId"; 0 for a missing "LastLoginTime".
+    std::string ID() const;
+    void SetID(std::string_view id);
+    std::string UserId() const;
+    void SetUserId(std::string_view id);
+    std::int64_t LastLoginTime() const;
+    void SetLastLoginTime(std::int64_t ticks);
+
+    const Engine::Json& Values() const { return values_; }
+    std::string ToJson() const;
+    // None for a text that is no JSON object.
+    static std::optional<GameLog> Parse(std::string_view json);
+
+private:
+    std::string Text(const char* key) const;
+    Engine::Json values_;
+};
+
+class PlayerStore {
+public:
+    static constexpr const char* kPlayerTable = "PlayerMap";
+    static constexpr const char* kGameLogTable = "GameLogMap";
+    static constexpr const char* kKeyDeclaration = "ID(100)";
+    // Database number 1 of the install.
+    static constexpr const char* kFileName = "database_1.sqlite";
+
+    // Opens (or makes) the database file and its tables. A file that is no database, or a damaged one, is
+    // moved aside under a new name (kept for recovery, reported in the log) and a new one is made.
+    explicit PlayerStore(const std::filesystem::path& file);
+    ~PlayerStore();
+    PlayerStore(const PlayerStore&) = delete;
+    PlayerStore& operator=(const PlayerStore&) = delete;
+
+    static std::filesystem::path DefaultFile(const std::filesystem::path& dataFolder);
+
+    bool ExistUser(std::string_view id);
+    std::optional<std::string> SelectPlayer(std::string_view id);
+    // Updates the row when there is one, else inserts it; commits.
+    void AddOrUpdatePlayer(std::string_view id, std::string_view document);
+    // False when there was no such row.
+    bool UpdatePlayer(std::string_view id, std::string_view document);
+
+    std::optional<GameLog> GetLastLog();
+    // Row "last": "UserId" = userId, "LastLoginTime" = ticks, other keys of the row kept; commits.
+    void AddLogGame(std::string_view userId, std::int64_t ticks);
+
+    // The player row and the log row in one transaction: after a crash either both are there or neither.
+    void SavePlayerWithLog(std::string_view id, std::string_view document, std::int64_t ticks);
+
+    // A row that could not be read, kept beside the database before anything replaces it. The file's path,
+    // or none when it could not be written (logged).
+    std::optional<std::filesystem::path> SetAsideRow(std::string_view table, std::string_view id,
+                                                     std::string_view text);
+
+    Engine::Db::Database& database() { return db_; }
+    const std::filesystem::path& file() const { return file_; }
+
+private:
+    void Open();
+    void WriteLog(std::string_view userId, std::int64_t ticks);
+
+    std::filesystem::path file_;
+    Engine::Db::Database db_;
+    std::unique_ptr<Engine::Db::DocumentTable> players_;
+    std::unique_ptr<Engine::Db::DocumentTable> logs_;
+};

@@ -1,0 +1,455 @@
+#include "data/userdata/UserDataController.h"
+
+#include <exception>
+#include <utility>
+#include <vector>
+
+#include "data/firebase/FirebaseAuthController.h"
+#include "data/firebase/FirebaseDatabaseController.h"
+#include "data/firebase/FirebaseHandler.h"
+#include "data/gamedata/JsonHelper.h"
+#include "data/userdata/HashObject.h"
+#include "data/userdata/MainPlayerData.h"
+#include "data/userdata/PlayerStore.h"
+#include "data/userdata/UserDatabase.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/StaticReset.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/task/Routines.h"
+#include "foundation/core/ServiceLocator.h"
+
+using Panterra::DataHelper::FirebaseHandler;
+using Panterra::DataHelper::ReadOutcome;
+using Panterra::DataHelper::ValueRead;
+using Panterra::UserData::MainPlayerData;
+
+namespace {
+
+Engine::StaticReset reset{[] { UserDataController::remoteReadTimeoutSeconds = -1; }};
+
+std::int64_t CloudIntervalTicks() {
+    return Engine::Clock::SecondsToTicks(UserDataController::kCloudWriteIntervalSeconds);
+}
+
+template <class T>
+T* Service() {
+    auto& registry = ServiceLocator::Instance();
+    return registry.Contains<T>() ? registry.Resolve<T>() : nullptr;
+}
+
+// Unchanged values leave the preferences file alone.
+void SetPreference(const std::string& key, const std::string& value) {
+    if (Engine::PlayerPrefs::HasKey(key) && Engine::PlayerPrefs::GetString(key) == value) return;
+    Engine::PlayerPrefs::SetString(key, value);
+}
+
+// Clears the auto-save flag when its loop ends, however it ends (its object destroyed or deactivated).
+struct AutoSaveFlag {
+    Engine::Ref<UserDataController> owner;
+    ~AutoSaveFlag() {
+        if (auto* c = owner.Get()) c->isRunngingSaveAuto = false;
+    }
+};
+
+}  // namespace
+
+UserDataController::UserDataController() = default;
+UserDataController::~UserDataController() = default;
+
+std::string UserDataController::HashUserDataKey(const std::string& id) { return "HASH_USER_DATA_" + id; }
+
+std::optional<std::string> UserDataController::DataPath(const std::string& backendId) {
+    return FirebaseHandler::PathWithId("NEW/DATA/", backendId);
+}
+
+std::optional<std::string> UserDataController::HashPath(const std::string& backendId) {
+    return FirebaseHandler::PathWithId("NEW/HASH/", backendId);
+}
+
+std::optional<std::string> UserDataController::SignedInBackendUser() {
+    auto* auth = Service<FirebaseAuthController>();
+    if (!auth) return std::nullopt;
+    auto user = auth->CurrentFBUser();
+    if (!user) return std::nullopt;
+    return user->uid;
+}
+
+// ---- life ---------------------------------------------------------------------------------------------
+
+void UserDataController::Awake() {
+    ServiceLocator::Instance().Register<UserDataController>(this);
+    isShowedStarterPack = false;
+}
+
+void UserDataController::Start() {
+    if (!defaultsRead_) ReadDefaultUser();
+}
+
+void UserDataController::OnDestroy() {
+    auto& registry = ServiceLocator::Instance();
+    if (!registry.Contains<UserDataController>()) return;
+    auto* registered = registry.Resolve<UserDataController>();
+    if (registered == this || registered == nullptr) registry.Remove<UserDataController>();
+}
+
+void UserDataController::OnApplicationFocus(bool hasFocus) {
+    if (!hasFocus) SaveCurrentPlayer(true, true);
+}
+
+void UserDataController::OnApplicationQuit() { SaveCurrentPlayer(true, false); }
+
+void UserDataController::ReadDefaultUser() {
+    defaultsRead_ = true;
+    std::string source = defaultUserData.assetKey.empty() ? std::string("defaultUserData") : defaultUserData.assetKey;
+    std::string text = defaultUserData.data;
+    if (text.empty() && defaultUserData.assetKey.empty()) {
+        try {
+            auto asset = VeloraModule::DataStorage::LoadDataAsset<VeloraModule::DataStorage::StringData>(
+                kDefaultUserDataAsset);
+            text = asset.data;
+            source = kDefaultUserDataAsset;
+        } catch (const std::exception& e) {
+            Engine::LogError(std::string("The new player's defaults could not be read: ") + e.what());
+            return;
+        }
+    }
+    std::optional<std::vector<Panterra::GameData::UserDefault>> rows;
+    try {
+        rows = VeloraModule::Utility::JsonHelper::TryFromJson<Panterra::GameData::UserDefault>(
+            VeloraModule::Utility::JsonHelper::FixJson(text), source);
+    } catch (const std::exception& e) {
+        Engine::LogError("The new player's defaults (" + source + ") could not be read: " + e.what());
+    }
+    if (!rows || rows->empty()) {
+        Engine::LogError("The new player's defaults (" + source + ") hold no UserDefault record");
+        return;
+    }
+    defaultDataUser = rows->front();
+}
+
+const Panterra::GameData::UserDefault& UserDataController::DefaultUser() {
+    if (!defaultsRead_) ReadDefaultUser();
+    return defaultDataUser;
+}
+
+MainPlayerData UserDataController::NewPlayer(const std::string& id) { return MainPlayerData::Register(id, DefaultUser()); }
+
+// ---- local database -----------------------------------------------------------------------------------
+
+void UserDataController::InitDB() {
+    if (auto_) return;
+    auto_ = std::make_unique<PlayerStore>(PlayerStore::DefaultFile(Engine::Application::persistentDataPath()));
+}
+
+PlayerStore& UserDataController::Store() {
+    if (!auto_) InitDB();
+    return *auto_;
+}
+
+bool UserDataController::AddOrUpdatePlayer(const MainPlayerData& document) {
+    Store().AddOrUpdatePlayer(document.ID(), document.ToRawJson());
+    return true;
+}
+
+bool UserDataController::UpdatePlayer(const MainPlayerData& document) {
+    return Store().UpdatePlayer(document.ID(), document.ToRawJson());
+}
+
+bool UserDataController::ExistUser(const std::string& id) { return Store().ExistUser(id); }
+
+std::optional<MainPlayerData> UserDataController::ReadLocal(const std::string& id) {
+    auto text = Store().SelectPlayer(id);
+    if (!text) return std::nullopt;
+    std::string why;
+    auto doc = MainPlayerData::parseFromJson(*text, &why);
+    if (doc) return doc;
+    // Kept aside before anything can write a new player over the row.
+    auto kept = Store().SetAsideRow(PlayerStore::kPlayerTable, id, *text);
+    Engine::LogError("The local save of " + id + " could not be read (" + why + ")" +
+                     (kept ? "; it was kept as " + kept->string() : std::string()));
+    return std::nullopt;
+}
+
+MainPlayerData UserDataController::GetUserLocal(const std::string& id) {
+    if (auto doc = ReadLocal(id)) return std::move(*doc);
+    Engine::LogError("Local User Data Lost " + id + " Reg New One! Please check why!");
+    return NewPlayer(id);
+}
+
+void UserDataController::AddLogGame(const MainPlayerData& document) {
+    Store().AddLogGame(document.ID(), Engine::Clock::NowTicks());
+}
+
+std::optional<std::string> UserDataController::GetLastLoginUserID() {
+    auto log = Store().GetLastLog();
+    if (!log) return std::nullopt;
+    return log->UserId();
+}
+
+std::optional<MainPlayerData> UserDataController::getLocalPlayer() {
+    auto id = GetLastLoginUserID();
+    if (!id || id->empty() || !ExistUser(*id)) return std::nullopt;
+    return GetUserLocal(*id);
+}
+
+// ---- saving -------------------------------------------------------------------------------------------
+
+bool UserDataController::SaveCurrentPlayer(bool force, bool sessionOverwrite) {
+    if (cheatClear) return false;
+    auto player = MainPlayerData::currentPlayer;  // a load may replace it; this save keeps its document
+    if (!player) return false;
+    MainPlayerData& doc = *player;
+
+    doc.UpdateByVersion();
+    const std::string device = Engine::Application::deviceUniqueIdentifier();
+    if (doc.DeviceID() != device) doc.SetDeviceID(device);
+    const std::string hash = doc.PrepareSave();
+
+    if (hash != savedHash || force) {
+        const std::string id = doc.ID();
+        // PrepareSave left the document's JSON in jsonRawCached; row and log commit together.
+        Store().SavePlayerWithLog(id, doc.jsonRawCached, Engine::Clock::NowTicks());
+        SetPreference(kActiveUserIdKey, id);
+        SetPreference(HashUserDataKey(id), hash);
+        // Written now, so that a crash cannot leave a stored player that no preference points to.
+        Engine::PlayerPrefs::Save();
+        savedHash = hash;
+    }
+
+    const std::string backendId = doc.FirebaseID();
+    if (backendId.empty()) return true;
+    if (sessionOverwrite) {
+        const std::int64_t nowTicks = Engine::Clock::UtcNowTicks();
+        if (force || !lastSave || nowTicks - *lastSave >= CloudIntervalTicks()) {
+            SaveDataToRemote(backendId, doc, false);
+            lastSave = nowTicks;
+        }
+    }
+    return true;
+}
+
+void UserDataController::SaveDataToRemote(const std::string& backendId, MainPlayerData& document, bool genHash) {
+    auto dataPath = DataPath(backendId);
+    auto hashPath = HashPath(backendId);
+    if (!dataPath || !hashPath) return;  // logged: the id is no plain path segment
+    document.SetFirebaseID(backendId);
+    const std::string hash = genHash ? document.PrepareSave() : savedHash;
+    if (auto* cloud = Service<FirebaseDatabaseController>()) {
+        cloud->SaveData(*dataPath, document);
+        cloud->SetDataHash(*hashPath, hash, document.ID());
+    } else {
+        FirebaseHandler::SaveDatabaseRawByPath(*dataPath, document.ToRawJson());
+        FirebaseHandler::SaveDatabaseObjectByPath(*hashPath, HashObject{document.ID(), hash});
+    }
+}
+
+void UserDataController::AfterLocalOnly() {
+    if (!SaveCurrentPlayer(true, true)) {
+        Engine::LogError("Something Went Wrong Please Check Log!");
+        return;
+    }
+    Engine::Routines::Run(SaveAutoCoroutine(kAutoSaveSeconds), kAutoSaveTag, this);
+}
+
+Engine::Task<> UserDataController::SaveAutoCoroutine(float seconds) {
+    if (isRunngingSaveAuto) co_return;
+    isRunngingSaveAuto = true;
+    AutoSaveFlag flag{Engine::Ref<UserDataController>(this)};
+    for (;;) {
+        co_await Engine::WaitForSeconds(seconds);
+        try {
+            SaveCurrentPlayer(false, false);
+        } catch (const std::exception& e) {
+            // One failed write must not end the saves that follow.
+            Engine::LogException(e);
+        }
+    }
+}
+
+// ---- loaders ------------------------------------------------------------------------------------------
+
+void UserDataController::BeginLoad() {
+    ++loadSerial_;
+    doneLoadData = false;
+    loadOutcome = LoadDataOutcome::None;
+    loadError.clear();
+}
+
+void UserDataController::EndLoad(LoadDataOutcome outcome, std::string error) {
+    loadOutcome = outcome;
+    loadError = std::move(error);
+    if (outcome == LoadDataOutcome::Failed) Engine::LogError("Loading the player failed: " + loadError);
+    doneLoadData = true;
+}
+
+void UserDataController::RegisterNewUser() {
+    MainPlayerData::currentPlayer = std::make_shared<MainPlayerData>(NewPlayer(kNewIdPrefix + MainPlayerData::GetNewIDString()));
+    AfterLocalOnly();
+}
+
+void UserDataController::LoadLocalData(const std::string& activeId) {
+    BeginLoad();
+    try {
+        MainPlayerData::currentPlayer = std::make_shared<MainPlayerData>(GetUserLocal(activeId));
+        AfterLocalOnly();
+        EndLoad(LoadDataOutcome::Loaded);
+    } catch (const std::exception& e) {
+        EndLoad(LoadDataOutcome::Failed, e.what());
+    }
+}
+
+void UserDataController::RegisterNewUserSync(const std::string& backendId) {
+    BeginLoad();
+    try {
+        MainPlayerData::currentPlayer =
+            std::make_shared<MainPlayerData>(NewPlayer(kNewIdPrefix + MainPlayerData::GetNewIDString()));
+        AfterLocalOnly();
+        SaveDataToRemote(backendId, *MainPlayerData::currentPlayer, false);
+        EndLoad(LoadDataOutcome::Loaded);
+    } catch (const std::exception& e) {
+        EndLoad(LoadDataOutcome::Failed, e.what());
+    }
+}
+
+void UserDataController::LoadLocalDataSync(const std::string& activeId, const std::string& backendId) {
+    BeginLoad();
+    try {
+        std::optional<MainPlayerData> local;
+        if (activeId.empty() && !ExistUser(activeId)) {
+            // No player was ever saved here: a new one, with an id of its own rather than the empty one.
+            local = NewPlayer(kNewIdPrefix + MainPlayerData::GetNewIDString());
+        } else {
+            local = ReadLocal(activeId);
+        }
+        if (!local) {
+            // The preferences name a player the database does not hold. A new blank player must not go
+            // over the cloud copy: the cloud copy is loaded instead.
+            Engine::LogError("Local User Data Lost " + activeId + " Reg New One! Please check why!");
+            Engine::Log("Loading the cloud copy of " + backendId + " in place of the lost local save");
+            Engine::Run(LoadRemote(backendId, activeId, loadSerial_), this);
+            return;
+        }
+        MainPlayerData::currentPlayer = std::make_shared<MainPlayerData>(std::move(*local));
+        AfterLocalOnly();
+        SaveDataToRemote(backendId, *MainPlayerData::currentPlayer, false);
+        EndLoad(LoadDataOutcome::Loaded);
+    } catch (const std::exception& e) {
+        EndLoad(LoadDataOutcome::Failed, e.what());
+    }
+}
+
+void UserDataController::LoadRemoteDataSync(const std::string& backendId) {
+    BeginLoad();
+    Engine::Run(LoadRemote(backendId, std::nullopt, loadSerial_), this);
+}
+
+Engine::Task<> UserDataController::LoadRemote(std::string backendId, std::optional<std::string> lostLocalId,
+                                              std::uint64_t serial) {
+    auto path = DataPath(backendId);
+    if (!path) {
+        EndLoad(LoadDataOutcome::Failed, "\"" + backendId + "\" is not a backend user id");
+        co_return;
+    }
+    auto answer = std::make_shared<std::optional<ValueRead>>();
+    FirebaseHandler::GetValueFromFirebaseByPath(
+        *path, [answer](const ValueRead& read) { *answer = read; }, remoteReadTimeoutSeconds);
+    // A named awaiter: no temporaries inside the co_await expression, which g++ 12 mishandles.
+    auto answered = Engine::WaitUntil([read = answer.get()] { return read->has_value(); });
+    co_await answered;
+    if (serial != loadSerial_) co_return;  // a later load took over
+
+    const ValueRead& read = **answer;
+    try {
+        LoadDataOutcome outcome = LoadDataOutcome::Loaded;
+        switch (read.outcome) {
+            case ReadOutcome::Failed:
+                // Not the same as "no cloud save": nothing is saved over either copy.
+                EndLoad(LoadDataOutcome::Failed, "the cloud copy could not be read: " + read.error);
+                co_return;
+            case ReadOutcome::Ok: {
+                std::string why;
+                auto doc = MainPlayerData::parseFromJson(read.json, &why);
+                if (!doc) {
+                    EndLoad(LoadDataOutcome::Failed, "the cloud copy could not be read: " + why);
+                    co_return;
+                }
+                MainPlayerData::currentPlayer = std::make_shared<MainPlayerData>(std::move(*doc));
+                break;
+            }
+            case ReadOutcome::Empty:
+                if (lostLocalId) {
+                    // Nothing in the cloud either: the new player under the lost id may be uploaded.
+                    MainPlayerData::currentPlayer = std::make_shared<MainPlayerData>(NewPlayer(*lostLocalId));
+                    AfterLocalOnly();
+                    SaveDataToRemote(backendId, *MainPlayerData::currentPlayer, false);
+                    EndLoad(LoadDataOutcome::Loaded);
+                    co_return;
+                }
+                outcome = LoadDataOutcome::NoCloudSave;
+                break;
+        }
+        if (MainPlayerData::currentPlayer) AfterLocalOnly();
+        EndLoad(outcome);
+    } catch (const std::exception& e) {
+        EndLoad(LoadDataOutcome::Failed, e.what());
+    }
+}
+
+// ---- old saves ----------------------------------------------------------------------------------------
+
+void UserDataController::MigrateData(Panterra::UserData::UserDatabase* oldDB) {
+    MainPlayerData::currentPlayer = std::make_shared<MainPlayerData>(NewPlayer(kNewIdPrefix + MainPlayerData::GetNewIDString()));
+    if (MainPlayerData::currentPlayer->MergeFromOldDB(oldDB)) SaveCurrentPlayer(true, true);
+}
+
+std::string UserDataController::MigrateDataFacebook(Panterra::UserData::UserDatabase* oldDB,
+                                                    const std::string& backendId) {
+    MainPlayerData doc = NewPlayer(kNewIdPrefix + MainPlayerData::GetNewIDString());
+    if (doc.MergeFromOldDB(oldDB)) {
+        doc.SetFirebaseID(backendId);
+        SaveDataToRemote(backendId, doc, true);
+    }
+    return doc.PrepareSave();
+}
+
+// ---- conflict and session -----------------------------------------------------------------------------
+
+void UserDataController::showConflictPopup(std::function<void(bool)> callback) { callBackConflict = std::move(callback); }
+
+void UserDataController::OnCallbackConflict(bool value) {
+    auto callback = std::move(callBackConflict);
+    callBackConflict = nullptr;
+    if (callback) callback(value);
+}
+
+Engine::Task<> UserDataController::checkMatchSession(bool saveAfter) {
+    auto user = SignedInBackendUser();
+    if (!user) co_return;
+    auto path = HashPath(*user);
+    if (!path) co_return;
+    auto answer = std::make_shared<std::optional<ValueRead>>();
+    FirebaseHandler::GetValueFromFirebaseByPath(*path, [answer](const ValueRead& read) { *answer = read; });
+    // A named awaiter: no temporaries inside the co_await expression, which g++ 12 mishandles.
+    auto answered = Engine::WaitUntil([read = answer.get()] { return read->has_value(); });
+    co_await answered;
+    const ValueRead& read = **answer;
+    if (read.outcome == ReadOutcome::Failed) co_return;  // unknown: not taken for "no cloud save"
+    std::string localId;
+    if (read.outcome == ReadOutcome::Ok) {
+        try {
+            localId = Engine::FromJsonText<HashObject>(read.json, {.asset = *path}).localId;
+        } catch (const std::exception& e) {
+            Engine::LogError(std::string("The cloud save hash could not be read: ") + e.what());
+            co_return;
+        }
+    }
+    auto player = MainPlayerData::currentPlayer;
+    if (!player || !saveAfter) co_return;
+    if (localId.empty() || localId == player->ID()) {
+        SaveDataToRemote(player->FirebaseID(), *player, false);
+        lastSave = Engine::Clock::UtcNowTicks();
+    }
+}
+
+ENGINE_COMPONENT(UserDataController)
