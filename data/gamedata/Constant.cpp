@@ -12,6 +12,7 @@ void Constant::ResetToDefaults() {
     isShowInterstitial = true;
     restaurants.clear();
     closeShopData.reset();
+    resolveStatusCurrent = UserDataResolveResponse{};
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/gamedata/RestaurantData.h"
+#include "data/userdata/UserDataResolveResponse.h"
 #include "shop/records/CloseShopData.h"
 
 namespace Panterra::GameData {
@@ -20,6 +21,8 @@ public:
     static inline std::string version;
     static inline std::string interstitialRule = DefaultInterstitialRule;
     static inline bool isShowInterstitial = true;
+    // The start-up resolve of local against cloud save; Result NONE until the boot stores one.
+    static inline UserDataResolveResponse resolveStatusCurrent;
     static inline std::map<std::string, std::vector<RestaurantData>> restaurants;
     // The shop's pacing record; none until a pacing flow stores one.
     static inline std::optional<Panterra::Shop::CloseShopData> closeShopData;

@@ -33,3 +33,12 @@ TEST(Constant, StartsFromItsDefaultsInEveryWorld) {
     EXPECT_TRUE(Constant::restaurants.empty());
     EXPECT_FALSE(Constant::closeShopData.has_value());
 }
+
+TEST(Constant, ResolveStatusStartsAtNone) {
+    {
+        Engine::TestWorld world;
+        Panterra::GameData::Constant::resolveStatusCurrent.Result = ResolveDataResult::CONFLICT;
+    }
+    Engine::TestWorld world;
+    EXPECT_EQ(Panterra::GameData::Constant::resolveStatusCurrent.Result, ResolveDataResult::NONE);
+}
