@@ -26,12 +26,18 @@ Object::HookId Object::AddLifeHook(LifeEvent ev, std::function<void()> fn) {
 
 void Object::RemoveLifeHook(HookId id) {
     if (!hooks_) return;
+    if (hookDepth_ == 0) {
+        // Erased at once, so a long-lived object does not pile up the hooks of ended subscriptions.
+        std::erase_if(*hooks_, [id](const Hook& h) { return h.id == id; });
+        return;
+    }
     for (auto& h : *hooks_)
         if (h.id == id) h.fn = nullptr;
 }
 
 void Object::RunLifeHooks(LifeEvent ev) {
     if (!hooks_) return;
+    ++hookDepth_;
     // Index loop: hooks may add or remove hooks while running.
     for (std::size_t i = 0; i < hooks_->size(); ++i) {
         if ((*hooks_)[i].ev != ev || !(*hooks_)[i].fn) continue;
@@ -43,9 +49,9 @@ void Object::RunLifeHooks(LifeEvent ev) {
         } catch (const std::exception& e) {
             LogException(e);
         }
-        if (!hooks_) return;
     }
-    std::erase_if(*hooks_, [](const Hook& h) { return !h.fn; });
+    --hookDepth_;
+    if (hookDepth_ == 0) std::erase_if(*hooks_, [](const Hook& h) { return !h.fn; });
 }
 
 }  // namespace Engine

@@ -36,6 +36,7 @@ public:
     // each time the object leaves the active hierarchy. A hook may remove itself or others while running.
     HookId AddLifeHook(LifeEvent ev, std::function<void()> fn);
     void RemoveLifeHook(HookId id);
+    std::size_t LifeHookCount() const { return hooks_ ? hooks_->size() : 0; }
 
 protected:
     Object();
@@ -52,6 +53,7 @@ private:
     };
     std::uint32_t slot_ = 0, gen_ = 0, id_ = 0;
     bool destroyed_ = false;
+    int hookDepth_ = 0;  // hooks running: removals only blank their entry
     std::unique_ptr<std::vector<Hook>> hooks_;
 };
 

@@ -137,6 +137,22 @@ TEST_F(LifecycleTest, DestroyHooksRunAtOnceAndDisabledComponentGetsNoUpdate) {
     EXPECT_EQ(hooks, 2);
 }
 
+TEST_F(LifecycleTest, RemovedHooksDoNotPileUpAndAHookMayRemoveAnother) {
+    auto* g = GameObject::Create("Long-lived");
+    for (int i = 0; i < 1000; ++i) g->RemoveLifeHook(g->AddLifeHook(LifeEvent::Destroyed, [] {}));
+    EXPECT_EQ(g->LifeHookCount(), 0u);
+    int ran = 0;
+    Object::HookId second = 0;
+    g->AddLifeHook(LifeEvent::Deactivated, [&] {
+        ++ran;
+        g->RemoveLifeHook(second);
+    });
+    second = g->AddLifeHook(LifeEvent::Deactivated, [&] { ran += 100; });
+    g->SetActive(false);
+    EXPECT_EQ(ran, 1);
+    EXPECT_EQ(g->LifeHookCount(), 1u);
+}
+
 TEST_F(LifecycleTest, TransformKeepsWorldPlacementOnReparent) {
     auto* a = GameObject::Create("A");
     a->transform().localPosition = {100, 50};
