@@ -9,6 +9,8 @@
 #include "data/firebase/FirebaseHandler.h"
 #include "data/gamedata/JsonHelper.h"
 #include "data/userdata/HashObject.h"
+#include "data/userdata/UserDatabaseController.h"
+#include "foundation/sound/SoundPlayerData.h"
 #include "data/userdata/MainPlayerData.h"
 #include "data/userdata/PlayerStore.h"
 #include "data/userdata/UserDatabase.h"
@@ -80,6 +82,15 @@ std::optional<std::string> UserDataController::SignedInBackendUser() {
 void UserDataController::Awake() {
     ServiceLocator::Instance().Register<UserDataController>(this);
     isShowedStarterPack = false;
+    // The sound code reads the effect switch and the current country through these two hooks.
+    VeloraModule::Sound::SoundPlayerData::SetSfx([] { return Panterra::UserData::UserDatabaseController::UserAssetSfx(); });
+    VeloraModule::Sound::SoundPlayerData::SetCurrentCountry([]() -> std::string {
+        try {
+            return Panterra::UserData::UserDatabaseController::UserAssetCurrentCountry();
+        } catch (const std::exception&) {
+            return {};  // no current player yet
+        }
+    });
 }
 
 void UserDataController::Start() {

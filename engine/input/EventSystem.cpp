@@ -1,29 +1,165 @@
 #include "engine/input/EventSystem.h"
 
-#include "engine/audio/AudioListener.h"
 #include "engine/core/StaticReset.h"
+#include "engine/core/World.h"
+#include "engine/input/ExecuteEvents.h"
+#include "engine/input/Input.h"
+#include "engine/input/PointerArea.h"
+#include "engine/ui/UiRaycast.h"
 
 namespace Engine {
 namespace {
 Ref<EventSystem> g_current;
-StaticReset reset{[] {
-    g_current = nullptr;
-    AudioListener::volume = 1.0f;
-    AudioListener::pause = false;
-}};
+StaticReset reset{[] { g_current = nullptr; }};
+// After raw input (0) and the touch gestures (10).
+FrameSystem eventSystemTick{FramePhase::Input, 20, &EventSystem::Tick};
 }  // namespace
 
 EventSystem* EventSystem::current() {
-    if (auto* e = g_current.Get()) return e;
+    if (auto* e = g_current.Get(); e && !e->IsDestroyed()) return e;
     return FindObjectOfType<EventSystem>();
 }
-void EventSystem::OnEnable() { g_current = this; }
+void EventSystem::OnEnable() {
+    if (!g_current.IsLive()) g_current = this;
+}
 void EventSystem::OnDisable() {
     if (g_current.Get() == this) g_current = nullptr;
+}
+
+std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screen) {
+    auto hits = UiRaycast::RaycastAll(screen);
+    for (auto& h : PointerArea::RaycastAll(screen)) hits.push_back(h);
+    return hits;
+}
+
+GameObject* EventSystem::UIElementAt(Vector2 screen) {
+    auto hits = UiRaycast::RaycastAll(screen);
+    return hits.empty() ? nullptr : hits.front().gameObject.Get();
+}
+
+GameObject* EventSystem::SceneObjectAt(Vector2 screen) {
+    auto hits = PointerArea::RaycastAll(screen);
+    return hits.empty() ? nullptr : hits.front().gameObject.Get();
+}
+
+bool EventSystem::IsPointerOverUI(Vector2 screen) { return UIElementAt(screen) != nullptr; }
+
+bool EventSystem::IsPointerOverGameObject(int pointerId) const {
+    for (auto& t : Input::touches())
+        if (t.fingerId == pointerId) return IsPointerOverUI(t.position);
+    return false;
+}
+
+void EventSystem::Tick() {
+    EventSystem* es = current();
+    if (!es || !es->isActiveAndEnabled()) return;
+    auto* module = es->GetComponent<StandaloneInputModule>();
+    if (!module || !module->isActiveAndEnabled()) return;
+    module->Process();
+}
+
+// ---- input module -------------------------------------------------------------------------------
+
+const PointerEventData* StandaloneInputModule::GetPointerData(int pointerId) const {
+    auto it = pointers_.find(pointerId);
+    return it == pointers_.end() ? nullptr : &it->second;
+}
+
+void StandaloneInputModule::Process() {
+    // A copy: handlers may open or close UI, and the touch list is only rebuilt next frame anyway.
+    std::vector<Touch> touches = Input::touches();
+    for (const Touch& t : touches) {
+        PointerEventData& data = pointers_[t.fingerId];
+        data.pointerId = t.fingerId;
+        data.used = false;
+        auto hits = EventSystem::RaycastAll(t.position);
+        data.pointerCurrentRaycast = hits.empty() ? RaycastResult{} : hits.front();
+        data.delta = t.position - data.position;
+        if (t.phase == TouchPhase::Began) data.delta = {};
+        data.position = t.position;
+
+        bool released = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+        if (t.phase == TouchPhase::Began) Press(data, data.pointerCurrentRaycast);
+        if (released) {
+            Release(data, t.phase == TouchPhase::Canceled);
+        } else {
+            Drag(data);
+        }
+        if (!IsActiveAndEnabledSafe()) return;
+    }
+    // Pointers that are gone keep their data for click counting; nothing else to do for them.
+}
+
+bool StandaloneInputModule::IsActiveAndEnabledSafe() const { return !IsDestroyed() && isActiveAndEnabled(); }
+
+void StandaloneInputModule::Press(PointerEventData& data, const RaycastResult& hit) {
+    data.eligibleForClick = true;
+    data.dragging = false;
+    data.useDragThreshold = true;
+    data.pressPosition = data.position;
+    data.pointerPressRaycast = hit;
+    GameObject* over = hit.gameObject.Get();
+
+    GameObject* pressed = ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(
+        over, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
+    if (!pressed) pressed = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over);
+
+    double now = Input::time();
+    if (pressed && pressed == data.lastPress.Get()) {
+        data.clickCount = (now - data.clickTime < multiClickTime) ? data.clickCount + 1 : 1;
+    } else {
+        data.clickCount = 1;
+    }
+    data.clickTime = now;
+    data.pointerPress = pressed;
+    data.rawPointerPress = over;
+
+    data.pointerDrag = ExecuteEvents::GetEventHandler<IDragHandler>(over);
+    if (GameObject* d = data.pointerDrag.Get())
+        ExecuteEvents::Execute<IInitializePotentialDragHandler>(
+            d, [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(data); });
+}
+
+void StandaloneInputModule::Drag(PointerEventData& data) {
+    GameObject* drag = data.pointerDrag.Get();
+    if (!drag) return;
+    if (!data.dragging) {
+        EventSystem* es = EventSystem::current();
+        float threshold = es ? static_cast<float>(es->pixelDragThreshold) : 10.0f;
+        Vector2 moved = data.position - data.pressPosition;
+        if (data.useDragThreshold && moved.x * moved.x + moved.y * moved.y < threshold * threshold) return;
+        ExecuteEvents::Execute<IBeginDragHandler>(drag, [&](IBeginDragHandler& h) { h.OnBeginDrag(data); });
+        data.dragging = true;
+    }
+    // The press gives way to a drag that another object took.
+    if (GameObject* press = data.pointerPress.Get(); press && press != data.pointerDrag.Get()) {
+        ExecuteEvents::Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+        data.eligibleForClick = false;
+        data.lastPress = data.pointerPress;
+        data.pointerPress = nullptr;
+        data.rawPointerPress = nullptr;
+    }
+    if (GameObject* d = data.pointerDrag.Get())
+        ExecuteEvents::Execute<IDragHandler>(d, [&](IDragHandler& h) { h.OnDrag(data); });
+}
+
+void StandaloneInputModule::Release(PointerEventData& data, bool cancelled) {
+    GameObject* press = data.pointerPress.Get();
+    if (press) ExecuteEvents::Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+    GameObject* upHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(data.pointerCurrentRaycast.gameObject.Get());
+    if (!cancelled && press && press == upHandler && data.eligibleForClick)
+        ExecuteEvents::Execute<IPointerClickHandler>(press, [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
+    if (GameObject* d = data.pointerDrag.Get(); d && data.dragging)
+        ExecuteEvents::Execute<IEndDragHandler>(d, [&](IEndDragHandler& h) { h.OnEndDrag(data); });
+    data.lastPress = data.pointerPress.Get() ? data.pointerPress : data.lastPress;
+    data.eligibleForClick = false;
+    data.pointerPress = nullptr;
+    data.rawPointerPress = nullptr;
+    data.pointerDrag = nullptr;
+    data.dragging = false;
 }
 
 }  // namespace Engine
 
 ENGINE_COMPONENT(Engine::EventSystem)
 ENGINE_COMPONENT(Engine::StandaloneInputModule)
-ENGINE_COMPONENT(Engine::AudioListener)

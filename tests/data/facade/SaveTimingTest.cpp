@@ -7,6 +7,7 @@
 #include "data/userdata/UserDataController.h"
 #include "engine/core/Log.h"
 #include "foundation/core/ServiceLocator.h"
+#include "foundation/sound/SoundPlayerData.h"
 #include "tests/data/facade/FacadeFixture.h"
 
 namespace FacadeTesting {
@@ -80,6 +81,16 @@ TEST_F(SaveTiming, ASaveThatCannotBeMadeIsLoggedAndTheChangeKept) {
     EXPECT_NO_THROW(UDB::SetUserAssetBooster("Helper", 2));
     EXPECT_EQ(UDB::UserAssetBoosterValue("Helper"), 2);
     EXPECT_TRUE(Engine::LogSink::Contains(Engine::LogLevel::Error, "No UserDataController"));
+}
+
+TEST_F(FacadeWorld, SoundReadsThePlayersSwitchAndCountry) {
+    UDB::UserAssetSfx(false);
+    EXPECT_FALSE(VeloraModule::Sound::SoundPlayerData::Sfx());
+    UDB::UserAssetSfx(true);
+    EXPECT_TRUE(VeloraModule::Sound::SoundPlayerData::Sfx());
+    EXPECT_EQ(VeloraModule::Sound::SoundPlayerData::CurrentCountry(), UDB::UserAssetCurrentCountry());
+    MainPlayerData::currentPlayer.reset();
+    EXPECT_EQ(VeloraModule::Sound::SoundPlayerData::CurrentCountry(), "");  // no player yet: no throw
 }
 
 }  // namespace

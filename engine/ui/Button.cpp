@@ -1,0 +1,12 @@
+#include "engine/ui/Button.h"
+
+namespace Engine {
+
+void Button::OnPointerClick(PointerEventData& eventData) {
+    if (eventData.button != PointerButton::Left || !IsInteractable()) return;
+    onClick.Invoke();
+}
+
+}  // namespace Engine
+
+ENGINE_COMPONENT(Engine::Button)

@@ -1,0 +1,57 @@
+#include "engine/ui/UiRaycast.h"
+
+#include <algorithm>
+#include <set>
+
+#include "engine/core/World.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/Text.h"
+
+namespace Engine::UiRaycast {
+
+bool IsRaycastTarget(const Component& c) {
+    if (auto* i = dynamic_cast<const Image*>(&c)) return i->raycastTarget;
+    if (auto* r = dynamic_cast<const RawImage*>(&c)) return r->raycastTarget;
+    if (auto* t = dynamic_cast<const Text*>(&c)) return t->raycastTarget;
+    return false;
+}
+
+std::vector<RaycastResult> RaycastAll(Vector2 screen) {
+    struct Hit {
+        DrawKey key;
+        RaycastResult result;
+    };
+    std::vector<Hit> hits;
+    std::set<const GameObject*> seen;
+    if (!World::HasCurrent()) return {};
+    for (Component* c : World::Current().AllComponents(false)) {
+        if (!c->isActiveAndEnabled() || !IsRaycastTarget(*c)) continue;
+        GameObject& g = c->gameObject();
+        if (seen.count(&g)) continue;
+        auto* rt = g.GetComponent<RectTransform>();
+        auto* canvas = g.GetComponentInParent<Canvas>();
+        if (!rt || !canvas || !canvas->isActiveAndEnabled()) continue;
+        Vector3 world;
+        if (!RectTransformUtility::ScreenPointToWorldPoint(g, screen, nullptr, world)) continue;
+        if (!rt->ContainsWorldPoint(world) || !Mask::PassesMasks(g, world) || !CanvasGroup::AllowsRaycasts(g)) continue;
+        seen.insert(&g);
+        RaycastResult r;
+        r.gameObject = &g;
+        r.worldPosition = world;
+        r.screenPosition = screen;
+        r.camera = const_cast<Camera*>(RectTransformUtility::EventCamera(g));
+        r.isUI = true;
+        hits.push_back({DrawKeyOf(g), r});
+    }
+    std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) { return b.key < a.key; });
+    std::vector<RaycastResult> out;
+    out.reserve(hits.size());
+    for (auto& h : hits) out.push_back(h.result);
+    return out;
+}
+
+}  // namespace Engine::UiRaycast

@@ -1,0 +1,19 @@
+#pragma once
+#include "foundation/sound/AudioStructSe.h"
+#include "engine/core/GameObject.h"
+
+namespace VeloraModule::Sound {
+
+// Gives an engine button its tap sound, or a toggle its sound when it turns on.
+class SoundButton : public Engine::Component {
+public:
+    AudioStructSe audio{SoundNameSe::TapButton, 1, 0};
+    ENGINE_FIELDS(SoundButton, audio)
+
+    void Awake() override;
+
+private:
+    void PlaySound();
+};
+
+}  // namespace VeloraModule::Sound
