@@ -1,0 +1,23 @@
+#include "data/MenuController.h"
+
+#include "foundation/core/ServiceLocator.h"
+
+namespace Panterra::Controller {
+
+void MenuController::Awake() { ServiceLocator::Instance().Register<MenuController>(this); }
+
+void MenuController::OnDestroy() {
+    auto& registry = ServiceLocator::Instance();
+    if (registry.Contains<MenuController>() && registry.Resolve<MenuController>() == this)
+        registry.Remove<MenuController>();
+}
+
+const GameData::RestaurantData* MenuController::FindRestaurant(const std::string& type) const {
+    for (const auto& r : restaurantDatas)
+        if (r.type == type) return &r;
+    return nullptr;
+}
+
+}  // namespace Panterra::Controller
+
+ENGINE_COMPONENT(Panterra::Controller::MenuController)

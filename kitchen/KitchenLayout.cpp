@@ -1,0 +1,277 @@
+#include "kitchen/KitchenLayout.h"
+
+#include <filesystem>
+
+#include "engine/core/Assets.h"
+
+namespace Brasswick::Panterra::Core {
+
+using Engine::FieldError;
+using Engine::Json;
+
+namespace {
+
+const char* const kEntryKeys[] = {"name", "type", "fields", "position", "active", "components", "children",
+                                  "machineType", "trays", "tray", "trayFields", "foodType", "machineDestination",
+                                  "isToTray", "dish", "overlay"};
+
+struct Builder {
+    std::string asset;
+
+    [[noreturn]] void Fail(const std::string& where, const std::string& what) const {
+        throw FieldError(asset + ": " + where + ": " + what);
+    }
+
+    void CheckKeys(const Json& entry, const std::string& where) const {
+        if (!entry.is_object()) Fail(where, "expected an object");
+        for (auto it = entry.begin(); it != entry.end(); ++it) {
+            bool known = false;
+            for (const char* k : kEntryKeys) known = known || it.key() == k;
+            if (!known) Fail(where, "unknown key '" + it.key() + "'");
+        }
+    }
+
+    std::string NameOf(const Json& entry, const std::string& where) const {
+        auto it = entry.find("name");
+        if (it == entry.end() || !it->is_string() || it->get<std::string>().empty()) Fail(where, "needs a \"name\"");
+        auto name = it->get<std::string>();
+        if (name.find('/') != std::string::npos) Fail(where, "a name holds no '/'");
+        return name;
+    }
+
+    // "~" is the entry's own path.
+    static Json Expand(const Json& v, const std::string& self) {
+        if (v.is_string()) {
+            auto s = v.get<std::string>();
+            if (s == "~") return self;
+            if (s.rfind("~/", 0) == 0) return self + s.substr(1);
+            return v;
+        }
+        if (v.is_array() || v.is_object()) {
+            Json out = v;
+            for (auto it = out.begin(); it != out.end(); ++it) *it = Expand(*it, self);
+            return out;
+        }
+        return v;
+    }
+
+    Json Fields(const Json& entry, const std::string& self, const std::string& where) const {
+        Json fields = Json::object();
+        if (auto it = entry.find("fields"); it != entry.end()) {
+            if (!it->is_object()) Fail(where, "\"fields\" must be an object");
+            fields = Expand(*it, self);
+        }
+        return fields;
+    }
+
+    static Json Component(const std::string& type, Json fields = Json::object()) {
+        Json c = {{"type", type}};
+        if (!fields.empty()) c["fields"] = std::move(fields);
+        return c;
+    }
+
+    static Json Object(const std::string& name, Json components = Json::array(), Json children = Json::array()) {
+        Json o = {{"name", name}};
+        if (!components.empty()) o["components"] = std::move(components);
+        if (!children.empty()) o["children"] = std::move(children);
+        return o;
+    }
+
+    // Position, activity and the passed-through components and children.
+    void Extras(const Json& entry, Json& object, const std::string& self, const std::string& where) const {
+        if (auto it = entry.find("position"); it != entry.end()) object["position"] = *it;
+        if (auto it = entry.find("active"); it != entry.end()) object["active"] = *it;
+        if (auto it = entry.find("components"); it != entry.end()) {
+            if (!it->is_array()) Fail(where, "\"components\" must be an array");
+            if (!object.contains("components")) object["components"] = Json::array();
+            for (auto& c : *it) object["components"].push_back(Expand(c, self));
+        }
+        if (auto it = entry.find("children"); it != entry.end()) {
+            if (!it->is_array()) Fail(where, "\"children\" must be an array");
+            if (!object.contains("children")) object["children"] = Json::array();
+            for (auto& c : *it) object["children"].push_back(Expand(c, self));
+        }
+    }
+
+    std::string TypeOf(const Json& entry, const char* fallback, const std::string& where) const {
+        auto it = entry.find("type");
+        if (it == entry.end()) return fallback;
+        if (!it->is_string()) Fail(where, "\"type\" must be a text");
+        return it->get<std::string>();
+    }
+
+    static void Copy(const Json& entry, Json& fields, const char* key) {
+        if (auto it = entry.find(key); it != entry.end()) fields[key] = *it;
+    }
+
+    Json Machine(const Json& entry, std::size_t index, Json& refs) const {
+        const std::string where = "machines[" + std::to_string(index) + "]";
+        CheckKeys(entry, where);
+        const std::string name = NameOf(entry, where);
+        const std::string self = KitchenLayout::MachinePath(name);
+        Json fields = Fields(entry, self, where);
+        Copy(entry, fields, "machineType");
+        // "trays": a count of trays of the machine's tray type, or one entry per tray: its type, or
+        // {"type", "fields", "name"}.
+        Json trayEntries = Json::array();
+        if (auto it = entry.find("trays"); it != entry.end()) {
+            if (it->is_number_integer() && it->get<int>() >= 0) {
+                for (int i = 0; i < it->get<int>(); ++i) trayEntries.push_back(Json::object());
+            } else if (it->is_array()) {
+                trayEntries = *it;
+            } else {
+                Fail(where, "\"trays\" must be a count or a list");
+            }
+        }
+        std::string trayType = "TrayContainer";
+        if (auto it = entry.find("tray"); it != entry.end()) {
+            if (!it->is_string()) Fail(where, "\"tray\" must be a text");
+            trayType = it->get<std::string>();
+        }
+        Json children = Json::array();
+        Json listTray = Json::array();
+        for (std::size_t i = 0; i < trayEntries.size(); ++i) {
+            const Json& t = trayEntries[i];
+            const std::string trayWhere = where + ".trays[" + std::to_string(i) + "]";
+            std::string type = trayType;
+            std::string trayName = "Tray" + std::to_string(i);
+            Json own = Json::object();
+            if (t.is_string()) {
+                type = t.get<std::string>();
+            } else if (t.is_object()) {
+                for (auto k = t.begin(); k != t.end(); ++k)
+                    if (k.key() != "type" && k.key() != "fields" && k.key() != "name")
+                        Fail(trayWhere, "unknown key '" + k.key() + "'");
+                if (t.contains("type")) type = t["type"].get<std::string>();
+                if (t.contains("name")) trayName = t["name"].get<std::string>();
+                if (t.contains("fields")) own = t["fields"];
+            } else {
+                Fail(trayWhere, "expected a tray type or an object");
+            }
+            const std::string trayPath = self + "/" + trayName;
+            Json trayFields = Json::object();
+            if (auto it = entry.find("trayFields"); it != entry.end()) {
+                if (!it->is_object()) Fail(where, "\"trayFields\" must be an object");
+                trayFields = Expand(*it, trayPath);
+            }
+            for (auto k = own.begin(); k != own.end(); ++k) trayFields[k.key()] = Expand(*k, trayPath);
+            if (!trayFields.contains("foodContainer")) trayFields["foodContainer"] = trayPath + "/Food";
+            Json tray = Object(trayName, Json::array({Component(type, trayFields), Component("Image")}),
+                               Json::array({Object("Food")}));
+            tray["position"] = Json::array({static_cast<int>(i) * 100, 0});
+            children.push_back(std::move(tray));
+            listTray.push_back(trayPath);
+        }
+        if (!fields.contains("listTray")) fields["listTray"] = listTray;
+        Json object = Object(name, Json::array({Component(TypeOf(entry, "Machine", where), fields), Component("Image")}),
+                             std::move(children));
+        Extras(entry, object, self, where);
+        refs.push_back(self);
+        return object;
+    }
+
+    Json Dispenser(const Json& entry, std::size_t index, Json& refs) const {
+        const std::string where = "dispensers[" + std::to_string(index) + "]";
+        CheckKeys(entry, where);
+        const std::string name = NameOf(entry, where);
+        const std::string self = KitchenLayout::DispenserPath(name);
+        Json fields = Fields(entry, self, where);
+        Copy(entry, fields, "foodType");
+        Copy(entry, fields, "machineDestination");
+        Copy(entry, fields, "isToTray");
+        Json object =
+            Object(name, Json::array({Component(TypeOf(entry, "SpawnFoodMachine", where), fields), Component("Image")}));
+        Extras(entry, object, self, where);
+        refs.push_back(self);
+        return object;
+    }
+
+    Json Food(const Json& entry, std::size_t index, Json& refs) const {
+        const std::string where = "foods[" + std::to_string(index) + "]";
+        CheckKeys(entry, where);
+        const std::string name = NameOf(entry, where);
+        const std::string self = KitchenLayout::TemplatePath(name);
+        const std::string type = TypeOf(entry, "FoodBase", where);
+        Json fields = Fields(entry, self, where);
+        Copy(entry, fields, "foodType");
+        if (!fields.contains("foodImage")) fields["foodImage"] = self + "/Image";
+        Json children = Json::array({Object("Image", Json::array({Component("Image")}))});
+        const bool cooks = type == "FoodCook" || type == "FoodProductCook";
+        if (entry.value("overlay", cooks)) {
+            Json overlay = Object("Burning", Json::array({Component("Image", {{"color", {1, 1, 1, 0}}})}));
+            overlay["active"] = false;
+            children.push_back(std::move(overlay));
+            if (!fields.contains("objectImageBurning")) fields["objectImageBurning"] = self + "/Burning";
+        }
+        if (entry.value("dish", false)) {
+            Json dish = Object("Dish", Json::array({Json{{"type", "Image"}, {"enabled", false}}}));
+            children.push_back(std::move(dish));
+            if (!fields.contains("dishImage")) fields["dishImage"] = self + "/Dish";
+        }
+        Json object = Object(name, Json::array({Component(type, fields)}), std::move(children));
+        Extras(entry, object, self, where);
+        refs.push_back(self);
+        return object;
+    }
+
+    template <class F>
+    Json Group(const Json& layout, const char* key, const char* node, Json& refs, F make) const {
+        Json children = Json::array();
+        if (auto it = layout.find(key); it != layout.end()) {
+            if (!it->is_array()) Fail(key, "must be an array");
+            for (std::size_t i = 0; i < it->size(); ++i) children.push_back((this->*make)((*it)[i], i, refs));
+        }
+        return Object(node, Json::array(), std::move(children));
+    }
+
+    Json Build(const Json& layout) const {
+        if (!layout.is_object()) Fail("layout", "expected an object");
+        for (auto it = layout.begin(); it != layout.end(); ++it) {
+            const auto& k = it.key();
+            if (k != "name" && k != "machines" && k != "dispensers" && k != "foods" && k != "objects")
+                Fail("layout", "unknown key '" + k + "'");
+        }
+        Json machines = Json::array(), dispensers = Json::array(), foods = Json::array();
+        Json children = Json::array();
+        children.push_back(Group(layout, "machines", "Machines", machines, &Builder::Machine));
+        children.push_back(Group(layout, "dispensers", "Dispensers", dispensers, &Builder::Dispenser));
+        Json templates = Group(layout, "foods", "Templates", foods, &Builder::Food);
+        templates["active"] = false;  // templates are only copied, never woken
+        children.push_back(std::move(templates));
+        children.push_back(Object("Foods"));
+        const std::string root = KitchenLayout::kRoot;
+        Json kitchen = Object(root,
+                              Json::array({Component("MachineController", {{"machines", machines}}),
+                                           Component("FoodController", {{"foods", foods}, {"foodContainer", root + "/Foods"}}),
+                                           Component("SpawnFoodContainer", {{"spawnFoods", dispensers}})}),
+                              std::move(children));
+        Json objects = Json::array({std::move(kitchen)});
+        if (auto it = layout.find("objects"); it != layout.end()) {
+            if (!it->is_array()) Fail("objects", "must be an array");
+            for (auto& o : *it) objects.push_back(o);
+        }
+        return Json{{"name", layout.value("name", asset)}, {"objects", std::move(objects)}};
+    }
+};
+
+}  // namespace
+
+Json KitchenLayout::ToScene(const Json& layout, const std::string& asset) { return Builder{asset}.Build(layout); }
+
+Engine::Scene& KitchenLayout::LoadJson(const Json& layout, const std::string& asset, Engine::LoadSceneMode mode) {
+    return Engine::SceneManager::LoadJsonNow(ToScene(layout, asset), asset, mode);
+}
+
+Engine::Scene& KitchenLayout::LoadFile(const std::string& path, Engine::LoadSceneMode mode) {
+    std::filesystem::path p(path);
+    if (p.is_relative()) p = std::filesystem::path(PANTERRA_SOURCE_DIR) / p;
+    auto text = Engine::Assets::ReadFile(p);
+    if (!text) throw FieldError(path + ": missing kitchen layout");
+    return LoadJson(Engine::ParseJson(*text, path), path, mode);
+}
+
+Engine::Scene& KitchenLayout::LoadAsset(const std::string& key, Engine::LoadSceneMode mode) {
+    return LoadJson(Engine::Assets::LoadJson(key), key, mode);
+}
+
+}  // namespace Brasswick::Panterra::Core

@@ -1,0 +1,29 @@
+#pragma once
+// How the kitchen starts a timer. The remaining-time and finish streams are joined after the start, so
+// their first value comes at the next frame (a booster acting "at the first tick" then acts a frame after
+// the placing, once the placing has finished); the started stream is joined before the start, so it hears
+// it. Every subscription ends with the owner, and the timer joins the level's timer list, which pauses it.
+#include <functional>
+
+#include "engine/core/GameObject.h"
+#include "foundation/timer/Timer.h"
+
+namespace Panterra::Controller {
+class GameplayController;
+}
+
+namespace Brasswick::Panterra::Core {
+
+struct KitchenTimerHandlers {
+    std::function<void()> started;        // inside the start
+    std::function<void(float)> remain;    // every frame from the next, the seconds left
+    std::function<void()> finished;       // when the time is up (the timer runs on until stopped)
+    std::function<void(float)> stopped;   // the seconds it had run
+};
+
+void StartKitchenTimer(VeloraModule::Timer::Timer& timer, float seconds, Engine::Component& owner,
+                       KitchenTimerHandlers handlers, ::Panterra::Controller::GameplayController* level);
+// Takes the timer off the level's timer list.
+void LeaveLevelTimers(VeloraModule::Timer::Timer& timer, ::Panterra::Controller::GameplayController* level);
+
+}  // namespace Brasswick::Panterra::Core

@@ -1,0 +1,3 @@
+#include "level/GameplayUI.h"
+
+ENGINE_COMPONENT(GameplayUI)

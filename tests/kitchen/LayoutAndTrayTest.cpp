@@ -1,0 +1,141 @@
+#include "engine/core/Json.h"
+#include "kitchen/KitchenTimer.h"
+#include "tests/kitchen/KitchenFixture.h"
+
+namespace KitchenTesting {
+namespace {
+
+using Engine::Json;
+
+TEST(KitchenLayoutTest, TheCompactDescriptionBecomesASceneOfTheEngine) {
+    Json layout = Engine::ParseJson(R"({
+        "name": "Tiny",
+        "machines": [ { "name": "Pan", "type": "FrogLegsPan", "machineType": "FrogLegsPan",
+                        "trays": ["TrayContainer", { "name": "Side", "fields": { "scaleValue": [2, 2, 2] } }],
+                        "fields": { "pan": ["~/P0"] }, "children": [ { "name": "P0" } ] } ],
+        "dispensers": [ { "name": "Legs", "foodType": "FrogLegs", "machineDestination": "FrogLegsPan" } ],
+        "foods": [ { "name": "Legs", "type": "FoodProductCook", "foodType": "FrogLegs", "dish": true } ],
+        "objects": [ { "name": "Extra" } ] })", "tiny");
+    Json scene = Brasswick::Panterra::Core::KitchenLayout::ToScene(layout, "tiny");
+    EXPECT_EQ(scene["name"], "Tiny");
+    ASSERT_EQ(scene["objects"].size(), 2u);
+    const Json& kitchen = scene["objects"][0];
+    EXPECT_EQ(kitchen["components"][0]["fields"]["machines"], Json::array({"Kitchen/Machines/Pan"}));
+    EXPECT_EQ(kitchen["components"][1]["fields"]["foods"], Json::array({"Kitchen/Templates/Legs"}));
+    EXPECT_EQ(kitchen["components"][2]["fields"]["spawnFoods"], Json::array({"Kitchen/Dispensers/Legs"}));
+    const Json& pan = kitchen["children"][0]["children"][0];
+    EXPECT_EQ(pan["components"][0]["fields"]["pan"], Json::array({"Kitchen/Machines/Pan/P0"}));
+    EXPECT_EQ(pan["components"][0]["fields"]["listTray"],
+              Json::array({"Kitchen/Machines/Pan/Tray0", "Kitchen/Machines/Pan/Side"}));
+    EXPECT_EQ(pan["children"][1]["components"][0]["fields"]["foodContainer"], "Kitchen/Machines/Pan/Side/Food");
+    const Json& food = kitchen["children"][2]["children"][0];
+    EXPECT_EQ(kitchen["children"][2]["active"], false);
+    EXPECT_EQ(food["components"][0]["fields"]["objectImageBurning"], "Kitchen/Templates/Legs/Burning");
+    EXPECT_EQ(food["components"][0]["fields"]["dishImage"], "Kitchen/Templates/Legs/Dish");
+}
+
+TEST(KitchenLayoutTest, ABrokenDescriptionNamesTheAssetAndThePlace) {
+    struct Case {
+        const char* text;
+        const char* fragment;
+    };
+    for (Case c : {Case{R"({"machines": [{"machineType": "Juicer"}]})", "machines[0]: needs a \"name\""},
+                   Case{R"({"machines": [{"name": "A", "tray": 3}]})", "\"tray\" must be a text"},
+                   Case{R"({"machines": [{"name": "A", "trays": -2}]})", "\"trays\" must be a count"},
+                   Case{R"({"dispensers": [{"name": "A/B"}]})", "no '/'"},
+                   Case{R"({"foods": [{"name": "A", "colour": 1}]})", "unknown key 'colour'"},
+                   Case{R"({"stations": []})", "unknown key 'stations'"}}) {
+        try {
+            Brasswick::Panterra::Core::KitchenLayout::ToScene(Engine::ParseJson(c.text, "bad"), "kitchen/bad");
+            ADD_FAILURE() << c.text;
+        } catch (const Engine::FieldError& e) {
+            EXPECT_NE(std::string(e.what()).find("kitchen/bad"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.fragment), std::string::npos) << e.what();
+        }
+    }
+}
+
+class TrayTest : public BurgerKitchen {
+protected:
+    void SetUp() override {
+        LoadKitchen("burger_kitchen.json");
+        Begin();
+    }
+};
+
+TEST_F(TrayTest, PlacingAFoodOffsetsScalesPunchesAndTellsTheTray) {
+    auto* tray = Tray("Plate", 1);
+    tray->offsetValue = {3, -2, 9};
+    tray->scaleValue = {0.8f, 0.8f, 1};
+    std::vector<FoodBase*> told;
+    tray->onSetFoodAction = [&](FoodBase* f) { told.push_back(f); };
+    Tap("Buns");
+    Tap("Buns");
+    auto* bun = FoodOn("Plate", 1);
+    ASSERT_NE(bun, nullptr);
+    EXPECT_EQ(told, (std::vector<FoodBase*>{bun}));
+    EXPECT_EQ(bun->transform().localPosition, (Engine::Vector3{3, -2, 0}));
+    EXPECT_EQ(bun->transform().localScale, (Engine::Vector3{0.8f, 0.8f, 1}));
+    EXPECT_TRUE(tray->pressSequence);
+    world.RunFor(1.0f);
+    EXPECT_FALSE(tray->pressSequence);  // killed and cleared once it played
+
+    tray->RemoveFood(bun);
+    EXPECT_EQ(tray->Food(), nullptr);
+    EXPECT_FALSE(bun->IsDestroyed());  // the food itself is the caller's
+    Tap("Buns");
+    EXPECT_NE(FoodOn("Plate", 1), bun);
+}
+
+TEST_F(TrayTest, TheBunDispenserStopsWhenThePlateIsFullAndStartsAgainWhenATrayEmpties) {
+    Tap("Buns");
+    Tap("Buns");
+    Tap("Buns");
+    EXPECT_EQ(Engine::FindObjectsOfType<FoodProduct>().size(), 2u);
+    auto* first = FoodOn("Plate", 0);
+    Tray("Plate", 0)->RemoveFood(first);
+    Engine::Destroy(&first->gameObject());
+    Tap("Buns");
+    ASSERT_NE(FoodOn("Plate", 0), nullptr);
+    EXPECT_NE(FoodOn("Plate", 0), first);
+}
+
+}  // namespace
+}  // namespace KitchenTesting
+
+namespace KitchenTesting {
+namespace {
+
+// A component that owns its timer, as trays and machines do.
+class TimerTray : public Engine::Component {
+public:
+    VeloraModule::Timer::Timer timer;
+};
+
+TEST(KitchenTimerTest, StartIsHeardInsideTheStartAndTheFirstTickAtTheNextFrame) {
+    Engine::TestWorld world{Engine::FixedFrame{0.1f}};
+    auto* level = Engine::GameObject::Create("Gameplay")->AddComponent<GameplayController>();
+    auto* tray = Engine::GameObject::Create("Tray")->AddComponent<TimerTray>();
+    std::vector<std::string> heard;
+    Brasswick::Panterra::Core::KitchenTimerHandlers h;
+    h.started = [&] { heard.push_back("started"); };
+    h.remain = [&](float r) { heard.push_back("remain " + std::to_string(static_cast<int>(r * 10 + 0.5f))); };
+    h.finished = [&] { heard.push_back("finished"); };
+    Brasswick::Panterra::Core::StartKitchenTimer(tray->timer, 0.3f, *tray, std::move(h), level);
+    EXPECT_EQ(heard, (std::vector<std::string>{"started"}));
+    EXPECT_EQ(level->ListTimer.Count(), 1u);
+    world.Step();
+    EXPECT_EQ(heard, (std::vector<std::string>{"started", "remain 2"}));
+    world.Steps(2);
+    EXPECT_EQ(heard.back(), "finished");
+    // The level's pause holds it; the subscriptions end with the tray.
+    Brasswick::Panterra::Core::LeaveLevelTimers(tray->timer, level);
+    EXPECT_EQ(level->ListTimer.Count(), 0u);
+    const auto count = heard.size();
+    Engine::Destroy(&tray->gameObject());
+    world.Steps(3);
+    EXPECT_EQ(heard.size(), count);
+}
+
+}  // namespace
+}  // namespace KitchenTesting

@@ -1,0 +1,23 @@
+#include "tutorial/TutorialController.h"
+
+#include "foundation/core/ServiceLocator.h"
+
+void TutorialController::Awake() { ServiceLocator::Instance().Register<TutorialController>(this); }
+
+void TutorialController::OnDestroy() {
+    auto& registry = ServiceLocator::Instance();
+    if (registry.Contains<TutorialController>() && registry.Resolve<TutorialController>() == this)
+        registry.Remove<TutorialController>();
+}
+
+void TutorialController::CheckShowTutorialBurn(Engine::Vector3, std::function<void()>) {}
+
+void TutorialController::CheckShowTutorialLoseBurn(Engine::Vector3, std::function<void()> callback) {
+    if (callback) callback();
+}
+
+void TutorialController::CheckShowTutorialLoseTrash(Engine::Vector3, std::function<void()> callback) {
+    if (callback) callback();
+}
+
+ENGINE_COMPONENT(TutorialController)

@@ -1,0 +1,23 @@
+#pragma once
+// The tutorial director, found in the long-lived table. The kitchen asks it about the burn and trash
+// tutorials; the showing of tutorials grows here. With a tutorial switched off, a lose tutorial runs its
+// callback at once and the throw-away tutorial does nothing.
+#include <functional>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+
+class TutorialController : public Engine::Component {
+public:
+    bool isTutorialPlaying = false;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    // The throw-away tutorial, offering `action` (the burned tray's double tap). Never ends the level.
+    virtual void CheckShowTutorialBurn(Engine::Vector3 burnTransform, std::function<void()> action);
+    // The tutorial that explains a loss by burning; `callback` runs when it is dismissed, or at once.
+    virtual void CheckShowTutorialLoseBurn(Engine::Vector3 burnTransform, std::function<void()> callback);
+    // The same for food thrown away.
+    virtual void CheckShowTutorialLoseTrash(Engine::Vector3 burnTransform, std::function<void()> callback);
+};
