@@ -57,6 +57,15 @@ FoodController::Machine* FoodController::FindMachine(GD::EMachine kind) const {
     return machines ? machines->GetMachineInstance(kind) : nullptr;
 }
 
+FoodController::FoodBase* FoodController::SpawnOnto(FoodBase& food, Engine::Component* target, Machine* machine,
+                                                     const OnSpawn& onSpawn) const {
+    FoodBase* clone = Clone(food);
+    if (!clone) return nullptr;
+    clone->Move(target, machine, nullptr);
+    if (onSpawn) onSpawn(clone);
+    return clone;
+}
+
 FoodController::FoodBase* FoodController::Clone(FoodBase& food) const {
     try {
         return Engine::Instantiate(food);
@@ -86,9 +95,8 @@ bool FoodController::CheckCanSpawnTray(GD::EMachine machineDestination, FoodBase
     Machine* machine = FindMachine(machineDestination);
     TrayContainer* tray = machine ? machine->GetEmptyTray() : nullptr;
     if (!tray) return false;
-    FoodBase* clone = Clone(*food);
+    FoodBase* clone = SpawnOnto(*food, tray, machine, nullptr);
     if (!clone) return false;
-    clone->Move(tray, machine, nullptr);
     if (machineDestination == GD::EMachine::CoffeeMachine || machineDestination == GD::EMachine::Juicer)
         machine->AddSpawnedDrink(clone);
     return true;
@@ -102,10 +110,7 @@ bool FoodController::CheckCanSpawnProduct(GD::EMachine machineDestination, FoodB
     const GD::EFood type = Engine::EnumParse<GD::EFood>(food->FoodTypeName()).value_or(food->foodType);
     FoodProduct* dish = food->IsSushiTopping() ? machine->GetRiceOnTrayForMixSushi(type) : machine->GetFoodOnTrayForMix(type);
     if (!dish) return false;
-    FoodBase* clone = Clone(*food);
-    if (!clone) return false;
-    clone->Move(dish, nullptr, nullptr);
-    return true;
+    return SpawnOnto(*food, dish, nullptr, nullptr) != nullptr;
 }
 
 bool FoodController::CheckCanSpawnTrayWithAction(GD::EMachine machineDestination, FoodBase* food,
@@ -115,11 +120,7 @@ bool FoodController::CheckCanSpawnTrayWithAction(GD::EMachine machineDestination
     Machine* machine = FindMachine(machineDestination);
     TrayContainer* tray = machine ? machine->GetEmptyTray() : nullptr;
     if (!tray) return false;
-    FoodBase* clone = Clone(*food);
-    if (!clone) return false;
-    clone->Move(tray, machine, nullptr);
-    if (actionOnSpawn) actionOnSpawn(clone);
-    return true;
+    return SpawnOnto(*food, tray, machine, actionOnSpawn) != nullptr;
 }
 
 bool FoodController::CheckCanSpawnMix(GD::EFood type, GD::EMachine machineDestination, OnSpawn onFoodSpawn) {
@@ -138,11 +139,7 @@ bool FoodController::CheckCanSpawnMix(GD::EMachine machineDestination, FoodBase*
     const GD::EFood type = Engine::EnumParse<GD::EFood>(food->FoodTypeName()).value_or(food->foodType);
     FoodProduct* dish = machine->GetFoodOnTrayForMix(type);
     if (!dish) return false;
-    FoodBase* clone = Clone(*food);
-    if (!clone) return false;
-    clone->Move(dish, nullptr, nullptr);
-    if (onFoodSpawnAction) onFoodSpawnAction(clone);
-    return true;
+    return SpawnOnto(*food, dish, nullptr, onFoodSpawnAction) != nullptr;
 }
 
 bool FoodController::CheckCanSpawnTray(GD::EMachine machineDestination, FoodBase* food, OnSpawn onFoodSpawnAction) {
@@ -158,11 +155,7 @@ bool FoodController::CheckCanSpawnTray(GD::EMachine machineDestination, FoodBase
     Machine* machine = FindMachine(machineDestination);
     TrayContainer* tray = machine ? machine->GetEmptyTray() : nullptr;
     if (!tray) return false;
-    FoodBase* clone = Clone(*base);
-    if (!clone) return false;
-    clone->Move(tray, machine, nullptr);
-    if (onFoodSpawnAction) onFoodSpawnAction(clone);
-    return true;
+    return SpawnOnto(*base, tray, machine, onFoodSpawnAction) != nullptr;
 }
 
 bool FoodController::CheckAvaiableSlotForSashimi(GD::EMachine machineDestination, FoodBase* food, OnSpawn onFoodSpawn) {
@@ -190,10 +183,7 @@ bool FoodController::SpawnFoodWithoutFindingMachine(GD::EFood type, Machine* mac
             break;
         }
     if (!cut) return false;
-    FoodBase* clone = Clone(*cut);
-    if (!clone) return false;
-    clone->Move(tray, machine, nullptr);
-    return true;
+    return SpawnOnto(*cut, tray, machine, nullptr) != nullptr;
 }
 
 std::vector<GD::EFood> FoodController::GetListFoodCanMix(const std::vector<GD::EFood>& listFoodMixed) {

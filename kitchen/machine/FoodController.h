@@ -59,5 +59,7 @@ public:
 private:
     Machine* FindMachine(Panterra::GameData::EMachine kind) const;
     FoodBase* Clone(FoodBase& food) const;
+    // A copy of the template moved onto the target (a tray or a dish); nullptr when the copy failed.
+    FoodBase* SpawnOnto(FoodBase& food, Engine::Component* target, Machine* machine, const OnSpawn& onSpawn) const;
     bool bound_ = false;
 };
