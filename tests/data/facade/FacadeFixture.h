@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "tests/data/CloudHelpers.h"
 #include "data/firebase/AnswerDeadline.h"
 #include "data/firebase/FirebaseDatabaseController.h"
 #include "data/firebase/FirebaseHandler.h"
@@ -59,22 +60,9 @@ protected:
     }
 
     Platform::Backend::LocalRealtimeDatabase& cloud() { return Platform::Backend::LocalInstance()->LocalDatabase(); }
-    // What the cloud holds at the path once the game's pending writes are through.
-    std::optional<std::string> Cloud(const std::string& path) {
-        std::optional<Platform::Backend::ReadResult> got;
-        world.Steps(2);
-        cloud().GetValueOnce(path, [&](const Platform::Backend::ReadResult& r) { got = r; });
-        EXPECT_TRUE(world.RunUntil([&] { return got.has_value(); }, 5));
-        if (!got || !got->exists) return std::nullopt;
-        return got->rawJson;
-    }
+    std::optional<std::string> Cloud(const std::string& path) { return CloudTesting::ReadCloud(world, cloud(), path); }
     void PutCloud(const std::string& path, const std::string& json) {
-        bool done = false;
-        cloud().SetRawJson(path, json, [&](const Platform::Backend::WriteResult& r) {
-            EXPECT_TRUE(r.succeeded) << r.error;
-            done = true;
-        });
-        ASSERT_TRUE(world.RunUntil([&] { return done; }, 5));
+        CloudTesting::WriteCloud(world, cloud(), path, json);
     }
 
     static constexpr const char* kMarker = R"({"marker":true})";

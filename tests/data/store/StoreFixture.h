@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "tests/data/CloudHelpers.h"
 #include "data/firebase/FirebaseAuthController.h"
 #include "data/firebase/FirebaseDatabaseController.h"
 #include "data/firebase/FirebaseHandler.h"
@@ -74,22 +75,9 @@ protected:
         return got && got->user ? got->user->uid : std::string();
     }
 
-    // What the cloud holds at the path, read straight from the backend after the game's writes are done.
-    std::optional<std::string> Cloud(const std::string& path) {
-        std::optional<Platform::Backend::ReadResult> got;
-        world.Steps(2);
-        cloud().GetValueOnce(path, [&](const Platform::Backend::ReadResult& r) { got = r; });
-        EXPECT_TRUE(world.RunUntil([&] { return got.has_value(); }, 5));
-        if (!got || !got->exists) return std::nullopt;
-        return got->rawJson;
-    }
+    std::optional<std::string> Cloud(const std::string& path) { return CloudTesting::ReadCloud(world, cloud(), path); }
     void PutCloud(const std::string& path, const std::string& json) {
-        bool done = false;
-        cloud().SetRawJson(path, json, [&](const Platform::Backend::WriteResult& r) {
-            EXPECT_TRUE(r.succeeded) << r.error;
-            done = true;
-        });
-        ASSERT_TRUE(world.RunUntil([&] { return done; }, 5));
+        CloudTesting::WriteCloud(world, cloud(), path, json);
     }
 
     std::optional<std::string> Row(const std::string& id) { return controller->auto_->SelectPlayer(id); }
