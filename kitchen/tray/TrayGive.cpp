@@ -1,0 +1,164 @@
+#include "kitchen/tray/TrayGive.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/anim/Animator.h"
+#include "foundation/sound/SoundManager.h"
+#include "foundation/tween/SequenceExtension.h"
+#include "kitchen/LevelServices.h"
+#include "kitchen/tray/TrayCook.h"
+#include "level/BoosterController.h"
+#include "level/Customer.h"
+#include "level/CustomerController.h"
+#include "level/GameplayController.h"
+
+namespace GD = Panterra::GameData;
+using Brasswick::Panterra::Core::FindCache;
+using Brasswick::Panterra::Core::FindService;
+using Brasswick::Panterra::Core::Food::FoodProduct;
+using Panterra::Controller::GameplayController;
+using Panterra::Utility::SequenceExtension;
+
+namespace GiveRules {
+
+bool Matches(const GD::ProductData& item, const std::vector<std::string>& productAdded) {
+    if (item.elements.size() != productAdded.size()) return false;
+    for (const std::string& name : item.elements)
+        if (std::find(productAdded.begin(), productAdded.end(), name) == productAdded.end()) return false;
+    return true;
+}
+
+Choice ChooseCustomer(CustomerController& customers, const FoodProduct& product) {
+    Choice best;
+    float bestWait = 0;
+    for (Customer* customer : customers.ListStandingCustomer.Alive()) {
+        if (!customer) continue;
+        int index = -1;
+        for (std::size_t i = 0; i < customer->FoodOrder.size(); ++i)
+            if (Matches(customer->FoodOrder[i], product.ListFoodAdded)) {
+                index = static_cast<int>(i);
+                break;
+            }
+        if (index < 0) continue;
+        // Strictly less: among equal patience the earlier customer stays chosen.
+        if (!best.customer || customer->GetWaitTime() < bestWait) {
+            best = {customer, index};
+            bestWait = customer->GetWaitTime();
+        }
+    }
+    return best;
+}
+
+std::vector<Engine::Vector3> FlightPath(Engine::Vector3 from, Engine::Vector3 to) {
+    const float d = to.x > 0 ? 0.7f : -0.7f;
+    return {{from.x + (to.x - from.x) / 3, from.y + (to.y - from.y) / 3 + d, 90},
+            {from.x + 2 * (to.x - from.x) / 3, from.y + 2 * (to.y - from.y) / 3 + d, 90},
+            {to.x, to.y, 90}};
+}
+
+}  // namespace GiveRules
+
+void TrayGive::Awake() {
+    TrayContainer::Awake();
+    audioGive = {VeloraModule::Sound::SoundNameSe::FoodOnDish, 1, 0};
+}
+
+void TrayGive::Start() { gameplayController = FindCache<GameplayController>(); }
+
+GameplayController* TrayGive::Level() {
+    if (!gameplayController) gameplayController = FindCache<GameplayController>();
+    return gameplayController.Get();
+}
+
+FoodProduct* TrayGive::Product() const { return dynamic_cast<FoodProduct*>(Food()); }
+
+void TrayGive::GiveProduct() { GiveToCustomer(); }
+
+bool TrayGive::GiveToCustomer() {
+    FoodProduct* product = Product();
+    CustomerController* customers = FindCache<CustomerController>();
+    if (!product || !customers) return false;
+    GiveRules::Choice choice = GiveRules::ChooseCustomer(*customers, *product);
+    if (!choice.customer) {
+        auto* boosters = FindService<BoosterController>();
+        bool helper = boosters && boosters->GetBoosterIsSelectedValue(GD::EBooster::Helper) != 0;
+        Engine::GameObject* container = FoodContainer();
+        if (!helper && container)
+            if (auto* animator = container->GetComponent<Engine::Animator>()) animator->SetTrigger("scale");
+        return false;
+    }
+    CustomerReceiveFood(choice.customer, product, choice.index);
+
+    Engine::Transform* t = &product->transform();
+    Engine::GameObject* panel = choice.customer->OrderPanel.Get();
+    Engine::Vector3 to = panel ? panel->transform().position() : t->position();
+    std::vector<Engine::Vector3> path = GiveRules::FlightPath(t->position(), to);
+    GameplayController* level = Level();
+    Engine::Ref<FoodProduct> productRef = product;
+    Engine::Ref<Engine::GameObject> parentRef = _parent;
+    auto started = std::make_shared<bool>(false);
+    // The flight's start also runs on every resume after a pause: its actions run once.
+    auto onStart = [productRef, parentRef, started] {
+        if (*started || !productRef) return;
+        *started = true;
+        if (parentRef) productRef->transform().SetParent(&parentRef->transform(), true);
+        if (auto* handOver = dynamic_cast<IHandOverFood*>(productRef.Get())) handOver->SetActiveObject();
+        productRef->ShowDish();
+    };
+    Engine::SequenceRef flight = SequenceExtension::CreateSequence(t, path.back(), path, 0.5f, 2, 0.5f, 1,
+                                                                   Engine::Ease::Linear, GD::ESequenceType::Path, onStart);
+    if (Engine::Sequence* f = flight.Get()) {
+        f->SetLink(&product->gameObject());
+        if (level) level->ListSequence.Add(flight);
+        Engine::Ref<GameplayController> levelRef = level;
+        Engine::Ref<Engine::GameObject> panelRef = panel;
+        f->OnComplete([productRef, panelRef, levelRef, flight] {
+            if (panelRef)
+                if (auto* animator = panelRef->GetComponent<Engine::Animator>()) animator->SetTrigger("scale");
+            if (productRef) Engine::Destroy(&productRef->gameObject());
+            if (levelRef) levelRef->ListSequence.Remove(flight);
+        });
+    }
+    if (Engine::Sequence* s = SequenceExtension::CreateSequence(t, {0.6f, 0.6f, 0}, 0.4f, 2, 0.5f, 1,
+                                                                Engine::Ease::InOutQuad, GD::ESequenceType::Scale)
+                                  .Get())
+        s->SetLink(&product->gameObject());
+    product->OnGiveAction.Invoke();
+    RemoveFood(product);
+    return true;
+}
+
+bool TrayGive::IsGiveable() {
+    if (!FindCache<CustomerController>()) return false;
+    return CheckCanGiveProduct();
+}
+
+bool TrayGive::CheckCanGiveProduct() {
+    FoodProduct* product = Product();
+    CustomerController* customers = FindCache<CustomerController>();
+    return product && customers && GiveRules::ChooseCustomer(*customers, *product).customer;
+}
+
+void TrayGive::CustomerReceiveFood(Customer* customer, FoodProduct* product, int productIndex) {
+    if (auto* sound = FindService<VeloraModule::Sound::SoundManager>())
+        sound->PlaySoundEffect(std::string(Engine::EnumName(audioGive.name)), audioGive.volume, audioGive.timeDelay);
+    if (customer) customer->ReceivedFood(productIndex, product, &transform());
+}
+
+void TrayGive::TaskOnRelease() {
+    if (!Food()) return;
+    GameplayController* level = Level();
+    if (!level) return;
+    Engine::Ref<TrayGive> self = this;
+    level->OnGiveCallBack(Engine::Ref<TrayContainer>(this), [self] {
+        if (self) self->GiveProduct();
+    });
+}
+
+void TrayGive::TaskDoubleClick() {
+    if (!Food() || CheckCanGiveProduct()) return;
+    ThrowToRecycleBin(*this, Food());
+}
+
+ENGINE_COMPONENT(TrayGive)

@@ -1,0 +1,83 @@
+#pragma once
+// A plate or counter from which a finished product goes to a customer: a tap queues the give, which hands
+// the product to the standing customer with the least patience left whose order holds it, and flies it to
+// that customer's order bubble.
+#include <string>
+#include <vector>
+
+#include "data/gamedata/ProductData.h"
+#include "engine/tween/Sequence.h"
+#include "foundation/sound/AudioStructSe.h"
+#include "kitchen/food/FoodProduct.h"
+#include "kitchen/food/IGive.h"
+#include "kitchen/tray/TrayContainer.h"
+
+class Customer;
+class CustomerController;
+namespace Panterra::Controller {
+class GameplayController;
+}
+
+// A food that changes its look as it is handed over (frog legs show all their parts).
+class IHandOverFood {
+public:
+    virtual ~IHandOverFood() = default;
+    virtual void SetActiveObject() = 0;
+};
+
+// A station that refills its give trays by itself: it hears each hand-over from them.
+class ISelfSpawnMachine {
+public:
+    virtual ~ISelfSpawnMachine() = default;
+    // One of its products has gone to a customer: countFood drops by one.
+    virtual void LowerCountFood() = 0;
+    // The drink machines keep a list of their drinks; a given drink leaves it.
+    virtual void RemoveFoodProduct(Brasswick::Panterra::Core::Food::FoodBase* product) {}
+};
+
+namespace GiveRules {
+
+// An order item matches when it has as many names as the product and each of its names is in the product;
+// order and repetitions do not count.
+bool Matches(const Panterra::GameData::ProductData& item, const std::vector<std::string>& productAdded);
+
+struct Choice {
+    Customer* customer = nullptr;
+    int index = -1;  // the served item's position in the customer's order
+};
+// The standing customer with the least patience left that has a matching item, ties to the earlier one,
+// and the first such item of that customer.
+Choice ChooseCustomer(CustomerController& customers, const Brasswick::Panterra::Core::Food::FoodProduct& product);
+
+// The three waypoints of a flight from `from` to `to` (world units): thirds of the way, lifted by 0.7
+// towards bubbles right of the centre line and lowered by 0.7 otherwise, at depth 90.
+std::vector<Engine::Vector3> FlightPath(Engine::Vector3 from, Engine::Vector3 to);
+
+}  // namespace GiveRules
+
+class TrayGive : public TrayContainer, public Brasswick::Panterra::Core::Food::IGive {
+public:
+    Engine::Ref<Engine::GameObject> _parent;  // optional: the flying product moves under it
+    ENGINE_FIELDS_BASE(TrayGive, TrayContainer, _parent)
+
+    VeloraModule::Sound::AudioStructSe audioGive;
+    Engine::Ref<Panterra::Controller::GameplayController> gameplayController;
+
+    void Awake() override;
+    // The first frame: the level controller.
+    void Start() override;
+
+    void GiveProduct() override;
+    virtual bool IsGiveable();
+    virtual void CustomerReceiveFood(Customer* customer, Brasswick::Panterra::Core::Food::FoodProduct* product,
+                                     int productIndex);
+    void TaskOnRelease() override;
+    void TaskDoubleClick() override;
+    bool CheckCanGiveProduct();
+
+protected:
+    Brasswick::Panterra::Core::Food::FoodProduct* Product() const;
+    Panterra::Controller::GameplayController* Level();
+    // The give itself; true when a customer took the product.
+    bool GiveToCustomer();
+};
