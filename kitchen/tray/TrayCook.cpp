@@ -378,7 +378,7 @@ bool ThrowToRecycleBin(TrayContainer& from, FoodBase* thrown) {
     if (!bin) return false;
     TrayContainer* binTray = bin->GetEmptyTray();
     if (!binTray) return false;
-    if (auto* open = bin->gameObject().GetComponent<IRecycleBinOpen>()) open->PlayOpenAnim();
+    bin->PlayBinOpening();
     binTray->SetFood(thrown, 0, 0);
     from.RemoveFood(thrown);
     if (auto* recycle = dynamic_cast<RecycleMachine*>(bin)) recycle->Animation(true);

@@ -23,13 +23,6 @@ namespace VeloraModule::Sound {
 class SoundManager;
 }
 
-// The opening animation of a recycle bin's art, found on the bin's object when it has one.
-class IRecycleBinOpen {
-public:
-    virtual ~IRecycleBinOpen() = default;
-    virtual void PlayOpenAnim() = 0;
-};
-
 // Throws a tray's food into the first free unlocked tray of the level's recycle bin, with the bin's
 // animations, and empties the tray. False, and nothing done, without a bin or room in it.
 bool ThrowToRecycleBin(TrayContainer& from, Brasswick::Panterra::Core::Food::FoodBase* food);

@@ -52,9 +52,9 @@ void TrayCookGive::GiveProduct() {
             self->CustomerReceiveFood(customerRef.Get(), productRef.Get(), index);
         }
         productRef->ShowDish();
-        if (auto* station = dynamic_cast<ISelfSpawnMachine*>(machineRef.Get())) {
-            station->RemoveFoodProduct(productRef.Get());
-            station->LowerCountFood();
+        if (auto* station = machineRef.Get()) {
+            station->RemoveSpawnedDrink(productRef.Get());
+            station->LowerFoodCount();
         }
     };
     GameplayController* level = Level();

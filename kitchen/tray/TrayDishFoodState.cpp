@@ -8,7 +8,7 @@ void TrayDishFoodState::GiveProduct() {
     if (!cook || cook->State() != Panterra::GameData::EFoodState::Cooked) return;
     Brasswick::Panterra::Core::Machine::Machine* machine = Machine.Get();
     if (!GiveToCustomer()) return;
-    if (auto* station = dynamic_cast<ISelfSpawnMachine*>(machine)) station->LowerCountFood();
+    if (machine) machine->LowerFoodCount();
 }
 
 void TrayDishFoodState::CustomerReceiveFood(Customer* customer, Brasswick::Panterra::Core::Food::FoodProduct* product,

@@ -103,7 +103,7 @@ bool TrayGive::GiveToCustomer() {
         if (*started || !productRef) return;
         *started = true;
         if (parentRef) productRef->transform().SetParent(&parentRef->transform(), true);
-        if (auto* handOver = dynamic_cast<IHandOverFood*>(productRef.Get())) handOver->SetActiveObject();
+        productRef->OnGiveFlightStart();
         productRef->ShowDish();
     };
     Engine::SequenceRef flight = SequenceExtension::CreateSequence(t, path.back(), path, 0.5f, 2, 0.5f, 1,

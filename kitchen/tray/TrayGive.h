@@ -18,23 +18,6 @@ namespace Panterra::Controller {
 class GameplayController;
 }
 
-// A food that changes its look as it is handed over (frog legs show all their parts).
-class IHandOverFood {
-public:
-    virtual ~IHandOverFood() = default;
-    virtual void SetActiveObject() = 0;
-};
-
-// A station that refills its give trays by itself: it hears each hand-over from them.
-class ISelfSpawnMachine {
-public:
-    virtual ~ISelfSpawnMachine() = default;
-    // One of its products has gone to a customer: countFood drops by one.
-    virtual void LowerCountFood() = 0;
-    // The drink machines keep a list of their drinks; a given drink leaves it.
-    virtual void RemoveFoodProduct(Brasswick::Panterra::Core::Food::FoodBase* product) {}
-};
-
 namespace GiveRules {
 
 // An order item matches when it has as many names as the product and each of its names is in the product;

@@ -96,10 +96,10 @@ public:
 };
 
 // A station that refills itself.
-class Refiller : public Machine, public ISelfSpawnMachine {
+class Refiller : public Machine {
 public:
     int countFood = 3;
-    void LowerCountFood() override { --countFood; }
+    void LowerFoodCount() override { --countFood; }
 };
 
 TEST_F(StandbyRecycleTest, DishTraysDressHotDogsAndGiveOnlyCookedFood) {

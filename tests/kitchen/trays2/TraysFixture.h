@@ -24,13 +24,13 @@ using Brasswick::Panterra::Core::Food::ICook;
 using GD::EFoodState;
 
 // A self-refilling drink station: counts its hand-overs.
-class K2TestJuicer : public Machine, public ISelfSpawnMachine {
+class K2TestJuicer : public Machine {
 public:
     int countFood = 2;
     std::vector<Engine::Ref<FoodBase>> ListFoodProduct;
     void AddSpawnedDrink(FoodBase* drink) override { ListFoodProduct.emplace_back(drink); }
-    void LowerCountFood() override { --countFood; }
-    void RemoveFoodProduct(FoodBase* product) override {
+    void LowerFoodCount() override { --countFood; }
+    void RemoveSpawnedDrink(FoodBase* product) override {
         std::erase_if(ListFoodProduct, [product](const Engine::Ref<FoodBase>& r) { return r.Get() == product; });
     }
 };
