@@ -66,8 +66,6 @@ public:
     virtual bool IsSashimiCut() const { return false; }
     // A give tray's flight to the customer starts (frog legs show all their parts).
     virtual void OnGiveFlightStart() {}
-    // Placed on a dish tray (a hot dog shows its bread picture).
-    virtual void OnDishTray() {}
 
 protected:
     // Parents the food under the tray's food node at the origin and, with a machine, places it there.
