@@ -127,6 +127,16 @@ void FirebaseAuthController::IdTokenChanged(IAuth& sender) {
     sender.GetIdToken(false, [](const Platform::Backend::TokenResult&) {});
 }
 
+namespace {
+constexpr const char* kNotStarted = "the backend sign-in is not started";
+AuthResult NotStarted() {
+    AuthResult r;
+    r.code = AuthError::Failed;
+    r.error = kNotStarted;
+    return r;
+}
+}  // namespace
+
 void FirebaseAuthController::RegisterNewEmailPasswordAccount(const std::string& email, const std::string& password,
                                                              std::function<void(const AuthResult&)> then) {
     Engine::Ref<FirebaseAuthController> self(this);
@@ -137,13 +147,7 @@ void FirebaseAuthController::RegisterNewEmailPasswordAccount(const std::string& 
         }
         if (then) then(r);
     });
-    if (!auth) {
-        AuthResult r;
-        r.code = AuthError::Failed;
-        r.error = "the backend sign-in is not started";
-        done(r);
-        return;
-    }
+    if (!auth) return done(NotStarted());
     auth->CreateUserWithEmailAndPassword(email, password, done);
 }
 
@@ -157,20 +161,14 @@ void FirebaseAuthController::SignInByEmailPassword(const std::string& email, con
         }
         if (then) then(r);
     });
-    if (!auth) {
-        AuthResult r;
-        r.code = AuthError::Failed;
-        r.error = "the backend sign-in is not started";
-        done(r);
-        return;
-    }
+    if (!auth) return done(NotStarted());
     auth->SignInWithEmailAndPassword(email, password, done);
 }
 
 void FirebaseAuthController::LinkFacebook(const std::string& token, const std::string& fbEmail,
                                           const std::string& fbId, const std::string& fbName, OnLogin onLogin) {
     if (!auth) {
-        Failing(onLogin, "the backend sign-in is not started");
+        Failing(onLogin, kNotStarted);
         return;
     }
     std::string why;
@@ -231,7 +229,7 @@ void FirebaseAuthController::ContinueWithProviders(const std::string& token, con
 void FirebaseAuthController::LinkWithFacebookCredential(const std::string& token, const std::string& fbId,
                                                         const std::string& fbName, OnLogin onLogin) {
     if (!auth) {
-        Failing(onLogin, "the backend sign-in is not started");
+        Failing(onLogin, kNotStarted);
         return;
     }
     Engine::Ref<FirebaseAuthController> self(this);
@@ -259,7 +257,7 @@ void FirebaseAuthController::LinkWithFacebookCredential(const std::string& token
 void FirebaseAuthController::SignInWithFacebookOnly(const std::string& token, const std::string& fbId,
                                                     const std::string& fbName, const OnLogin& onLogin) {
     if (!auth) {
-        Failing(onLogin, "the backend sign-in is not started");
+        Failing(onLogin, kNotStarted);
         return;
     }
     auth->SignInWithCredential(Credential::Facebook(token), WithDeadline([=](const AuthResult& r) {
