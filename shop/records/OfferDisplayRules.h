@@ -1,4 +1,5 @@
 #pragma once
+// The timed offers' display rules (the remote value "SPECIAL_OFFER_DISPLAY_RULE").
 #include <string>
 #include <vector>
 

@@ -13,8 +13,8 @@
 #include "shop/records/CloseShopData.h"
 #include "shop/records/EOffer.h"
 #include "shop/records/OfferBase.h"
-#include "shop/records/SpecialOfferRuleSetting.h"
-#include "shop/records/SpecialOfferRules.h"
+#include "shop/records/OfferRuleSetting.h"
+#include "shop/records/OfferDisplayRules.h"
 #include "tutorial/records/TutorialStep.h"
 
 using namespace Panterra::GameData;
