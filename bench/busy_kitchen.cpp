@@ -1,8 +1,8 @@
 // One frame of a busy kitchen: 12 machines, 30 trays cooking or burning, 4 customers waiting.
 #include <benchmark/benchmark.h>
 
-#include "engine/core/Log.h"
-#include "engine/core/TestWorld.h"
+#include "engine/base/Log.h"
+#include "engine/testing/TestWorld.h"
 #include "kitchen/food/FoodCook.h"
 #include "kitchen/machine/Machine.h"
 #include "kitchen/tray/TrayCook.h"

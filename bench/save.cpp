@@ -8,12 +8,12 @@
 #include "data/userdata/MainPlayerData.h"
 #include "data/userdata/PlayerStore.h"
 #include "data/userdata/UserDataController.h"
-#include "engine/core/Clock.h"
+#include "engine/base/Clock.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/TestWorld.h"
+#include "engine/testing/TestWorld.h"
 #include "engine/db/Database.h"
 #include "engine/db/Transaction.h"
-#include "tests/data/store/FullPlayer.h"
+#include "tests/data/userdata/FullPlayer.h"
 
 using Panterra::UserData::MainPlayerData;
 

@@ -8,7 +8,7 @@
 #include <fmt/format.h>
 #include <zlib.h>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "data/MenuController.h"
 
 #include "foundation/core/ServiceLocator.h"
+#include "engine/core/ComponentRegistrar.h"
 
 namespace Panterra::Controller {
 

@@ -8,7 +8,7 @@
 
 #include "data/MenuController.h"
 #include "data/gamedata/ERestaurant.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/rx/Sources.h"
 #include "foundation/tween/SequenceExtension.h"
 #include "kitchen/KitchenPlayerData.h"

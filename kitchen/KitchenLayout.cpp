@@ -2,7 +2,8 @@
 
 #include <filesystem>
 
-#include "engine/core/Assets.h"
+#include "engine/base/Json.h"
+#include "engine/assets/Assets.h"
 
 namespace Brasswick::Panterra::Core {
 

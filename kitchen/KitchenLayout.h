@@ -17,7 +17,8 @@
 // entry's own path ("~/Pan0" is its child Pan0). The kitchen object carries the three kitchen services.
 #include <string>
 
-#include "engine/core/Json.h"
+#include "engine/base/Fields.h"
+#include "engine/base/JsonFwd.h"
 #include "engine/core/SceneManager.h"
 
 namespace Brasswick::Panterra::Core {

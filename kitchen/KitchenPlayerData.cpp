@@ -5,7 +5,7 @@
 #include <fmt/format.h>
 
 #include "data/userdata/UserDatabaseController.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 namespace Brasswick::Panterra::Core::PlayerData {
 

@@ -1,6 +1,7 @@
 #include "level/BoosterController.h"
 
 #include "foundation/core/ServiceLocator.h"
+#include "engine/core/ComponentRegistrar.h"
 
 using Panterra::GameData::EBooster;
 using Panterra::GameData::StringIntSerialize;

@@ -2,7 +2,8 @@
 
 #include <fmt/format.h>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
+#include "engine/core/ComponentRegistrar.h"
 
 int Customer::IndexOfProductOrder(const ::Panterra::GameData::ProductData& item) const {
     for (std::size_t i = 0; i < FoodOrder.size(); ++i)

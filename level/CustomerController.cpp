@@ -1,6 +1,7 @@
 #include "level/CustomerController.h"
 
 #include "foundation/core/ServiceLocator.h"
+#include "engine/core/ComponentRegistrar.h"
 
 void CustomerController::Awake() { ServiceLocator::Instance().RegisterCache<CustomerController>(this); }
 

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/task/Routines.h"
 #include "foundation/animation/AnimationController.h"
 #include "foundation/core/ServiceLocator.h"
@@ -13,6 +13,7 @@
 #include "level/GameplayDataHandle.h"
 #include "level/GameplayUI.h"
 #include "map/ParticlePlay.h"
+#include "engine/core/ComponentRegistrar.h"
 
 namespace Panterra::Controller {
 

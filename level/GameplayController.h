@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "data/gamedata/EMission.h"
-#include "engine/core/Enum.h"
+#include "engine/base/Enum.h"
 #include "engine/core/GameObject.h"
 #include "engine/task/Task.h"
 #include "engine/tween/Sequence.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/core/ServiceLocator.h"
+#include "engine/core/ComponentRegistrar.h"
 
 namespace Panterra::GameData {
 

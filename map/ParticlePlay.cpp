@@ -2,6 +2,7 @@
 
 #include "foundation/core/ServiceLocator.h"
 #include "level/GameplayController.h"
+#include "engine/core/ComponentRegistrar.h"
 
 using Panterra::Controller::GameplayController;
 

@@ -1,4 +1,5 @@
 #include "map/TestScrollHelper.h"
+#include "engine/core/ComponentRegistrar.h"
 
 void TestScrollHelper::Awake() { Scroll(); }
 

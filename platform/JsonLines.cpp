@@ -4,7 +4,8 @@
 #include <mutex>
 #include <set>
 
-#include "engine/core/Log.h"
+#include "engine/base/Json.h"
+#include "engine/base/Log.h"
 
 namespace Platform {
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/core/Json.h"
+#include "engine/base/Json.h"
 
 namespace Platform {
 

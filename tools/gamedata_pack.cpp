@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "data/gamedata/GameDataPack.h"
-#include "engine/core/Assets.h"
+#include "engine/assets/Assets.h"
 
 namespace {
 

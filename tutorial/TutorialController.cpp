@@ -1,6 +1,7 @@
 #include "tutorial/TutorialController.h"
 
 #include "foundation/core/ServiceLocator.h"
+#include "engine/core/ComponentRegistrar.h"
 
 void TutorialController::Awake() { ServiceLocator::Instance().Register<TutorialController>(this); }
 

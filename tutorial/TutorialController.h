@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 
 class TutorialController : public Engine::Component {
 public:

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "engine/core/MainThread.h"
-#include "engine/core/StaticReset.h"
+#include "engine/task/MainThread.h"
+#include "engine/base/StaticReset.h"
 
 namespace Panterra::DataHelper {
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <optional>
 
-#include "engine/core/Enum.h"
+#include "engine/base/Enum.h"
 
 namespace Panterra::DataHelper {
 

@@ -10,8 +10,8 @@
 #include <system_error>
 
 #include "engine/core/Application.h"
-#include "engine/core/Assets.h"
-#include "engine/core/Log.h"
+#include "engine/assets/Assets.h"
+#include "engine/base/Log.h"
 
 namespace Panterra::DataHelper {
 

@@ -7,13 +7,14 @@
 #include "data/firebase/DeviceAccountSecret.h"
 #include "data/userdata/MainPlayerData.h"
 #include "engine/core/Application.h"
-#include "engine/core/Format.h"
-#include "engine/core/Log.h"
-#include "engine/core/StaticReset.h"
-#include "engine/core/Text.h"
+#include "engine/base/Format.h"
+#include "engine/base/Log.h"
+#include "engine/base/StaticReset.h"
+#include "engine/base/StringUtil.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "foundation/core/ServiceLocator.h"
 #include "platform/backend/BackendServices.h"
+#include "engine/core/ComponentRegistrar.h"
 
 using Panterra::DataHelper::AnswerDeadline;
 using Panterra::DataHelper::DependencyStatus;

@@ -1,10 +1,12 @@
 #include "data/firebase/FirebaseDatabaseController.h"
 
+#include "data/firebase/FirebaseHandlerJson.h"
 #include "data/firebase/FirebaseHandler.h"
 #include "data/userdata/HashObject.h"
 #include "data/userdata/MainPlayerData.h"
 #include "foundation/core/ServiceLocator.h"
 #include "platform/backend/BackendServices.h"
+#include "engine/core/ComponentRegistrar.h"
 
 void FirebaseDatabaseController::Awake() {
     isInited = false;

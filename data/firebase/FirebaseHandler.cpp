@@ -1,11 +1,12 @@
 #include "data/firebase/FirebaseHandler.h"
 
 #include "data/firebase/AnswerDeadline.h"
-#include "engine/core/MainThread.h"
-#include "engine/core/StaticReset.h"
+#include "engine/task/MainThread.h"
+#include "engine/base/StaticReset.h"
 #include "foundation/core/ServiceLocator.h"
 #include "platform/backend/BackendPath.h"
 #include "platform/backend/BackendServices.h"
+#include "engine/core/ComponentRegistrar.h"
 
 namespace Panterra::DataHelper {
 

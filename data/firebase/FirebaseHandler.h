@@ -14,11 +14,12 @@
 
 #include "data/firebase/BackendDependencies.h"
 #include "data/userdata/MainPlayerData.h"
-#include "engine/core/Enum.h"
-#include "engine/core/Event.h"
+#include "engine/base/Enum.h"
+#include "engine/base/Event.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Json.h"
-#include "engine/core/Log.h"
+#include "engine/base/Fields.h"
+#include "engine/base/JsonFwd.h"
+#include "engine/base/Log.h"
 
 namespace Panterra::DataHelper {
 
@@ -63,12 +64,10 @@ public:
     // Writes are not awaited; a failure is logged and the node keeps what it had. An empty text writes
     // nothing.
     static void SaveDatabaseRawByPath(const std::string& path, const std::string& rawJson);
-    // The record's JSON; dropped while the root is not open.
+    // The record's JSON; dropped while the root is not open. The record templates are defined in
+    // FirebaseHandlerJson.h, for the .cpp files that use them.
     template <class T>
-    static void SaveDatabaseObjectByPath(const std::string& path, const T& record) {
-        if (!reference) return;
-        Write(path, Panterra::UserData::RecordJson(record));
-    }
+    static void SaveDatabaseObjectByPath(const std::string& path, const T& record);
 
     // Time-outs: a negative value takes AnswerDeadline::defaultSeconds.
     static void GetValueFromFirebaseByPath(const std::string& path, std::function<void(const ValueRead&)> onFinish,
@@ -78,26 +77,7 @@ public:
     template <class T>
     static void GetDatabaseFromFirebaseByPath(const std::string& path, std::shared_ptr<T> target,
                                               std::function<void(const ValueRead&)> onDone,
-                                              float timeoutSeconds = -1) {
-        GetValueFromFirebaseByPath(
-            path,
-            [path, target = std::move(target), onDone = std::move(onDone)](const ValueRead& read) {
-                ValueRead out = read;
-                if (read.outcome == ReadOutcome::Ok && target) {
-                    try {
-                        T copy = *target;
-                        Engine::FromJson(Engine::ParseJson(read.json, path), copy, {.asset = path});
-                        *target = std::move(copy);
-                    } catch (const std::exception& e) {
-                        out.outcome = ReadOutcome::Failed;
-                        out.error = e.what();
-                        Engine::LogError("Cloud record at \"" + path + "\" could not be read: " + e.what());
-                    }
-                }
-                if (onDone) onDone(out);
-            },
-            timeoutSeconds);
-    }
+                                              float timeoutSeconds = -1);
     // The node's text; nullopt for a node without value; "" when the read failed.
     static void GetDatabaseFromFirebaseByPath(const std::string& path,
                                               std::function<void(const std::optional<std::string>&)> onFinish,

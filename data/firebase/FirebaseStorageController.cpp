@@ -1,8 +1,9 @@
 #include "data/firebase/FirebaseStorageController.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "foundation/core/ServiceLocator.h"
 #include "platform/backend/BackendServices.h"
+#include "engine/core/ComponentRegistrar.h"
 
 using Panterra::DataHelper::DependencyStatus;
 

@@ -1,10 +1,11 @@
 #include "data/firebase/SignInWithApple.h"
 
 #include "data/firebase/AnswerDeadline.h"
-#include "engine/core/Log.h"
-#include "engine/core/StaticReset.h"
+#include "engine/base/Log.h"
+#include "engine/base/StaticReset.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "platform/applesignin/AppleSignIn.h"
+#include "engine/core/ComponentRegistrar.h"
 
 using Panterra::DataHelper::AnswerDeadline;
 namespace Apple = Platform::AppleSignIn;

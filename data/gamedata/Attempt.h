@@ -2,7 +2,8 @@
 #include <vector>
 
 #include "data/gamedata/Int2Serialize.h"
-#include "engine/core/Json.h"
+#include "engine/base/Fields.h"
+#include "engine/base/JsonFwd.h"
 
 namespace Panterra::GameData {
 

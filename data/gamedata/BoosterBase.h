@@ -1,7 +1,8 @@
 #pragma once
 #include <string>
 
-#include "engine/core/Json.h"
+#include "engine/base/Fields.h"
+#include "engine/base/JsonFwd.h"
 
 namespace Panterra::GameData {
 

@@ -1,6 +1,6 @@
 #include "data/gamedata/Constant.h"
 
-#include "engine/core/StaticReset.h"
+#include "engine/base/StaticReset.h"
 
 namespace Panterra::GameData {
 

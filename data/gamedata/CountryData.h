@@ -3,7 +3,8 @@
 #include <vector>
 
 #include "data/gamedata/RestaurantData.h"
-#include "engine/core/Json.h"
+#include "engine/base/Fields.h"
+#include "engine/base/JsonFwd.h"
 
 namespace Panterra::GameData {
 

@@ -2,7 +2,8 @@
 #include <string>
 
 #include "data/gamedata/ECountry.h"
-#include "engine/core/Json.h"
+#include "engine/base/Fields.h"
+#include "engine/base/JsonFwd.h"
 
 // One picture of a country (sprites are named).
 struct CountrySptireModel {

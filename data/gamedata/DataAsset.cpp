@@ -1,6 +1,7 @@
 #include "data/gamedata/DataAsset.h"
 
-#include "engine/core/Assets.h"
+#include "engine/base/Json.h"
+#include "engine/assets/Assets.h"
 
 namespace VeloraModule::DataStorage::Detail {
 

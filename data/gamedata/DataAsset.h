@@ -3,7 +3,8 @@
 #include <string_view>
 #include <type_traits>
 
-#include "engine/core/Json.h"
+#include "engine/base/Fields.h"
+#include "engine/base/JsonFwd.h"
 
 namespace VeloraModule::DataStorage {
 
@@ -30,38 +31,12 @@ const Engine::Json& LoadAssetJson(std::string_view key, Engine::ReadContext& c);
 
 namespace Engine {
 
+// A data asset reads inline or from the asset its key names; written back the same way. Defined in
+// DataAssetJson.h, which the .cpp files reading data assets include.
 template <VeloraModule::DataStorage::DataAssetType T>
 struct JsonCodec<T> {
-    static void Read(const Json& j, T& v, ReadContext& c) {
-        v = T{};
-        if (j.is_null()) return;
-        if (j.is_string()) {
-            auto key = j.get<std::string>();
-            const Json& body = VeloraModule::DataStorage::Detail::LoadAssetJson(key, c);
-            ReadContext inner;
-            inner.asset = key;
-            inner.strictUnknown = c.strictUnknown;
-            ReadRecord(body, v, inner);
-            v.assetKey = key;
-            return;
-        }
-        ReadRecord(j, v, c);
-    }
-    static Json Write(const T& v, WriteContext& c) {
-        if (!v.assetKey.empty()) return Json(v.assetKey);
-        return WriteRecord(v, c);
-    }
+    static void Read(const Json& j, T& v, ReadContext& c);
+    static Json Write(const T& v, WriteContext& c);
 };
 
 }  // namespace Engine
-
-namespace VeloraModule::DataStorage {
-
-template <DataAssetType T>
-T LoadDataAsset(std::string_view key) {
-    T out{};
-    Engine::FromJson(Engine::Json(std::string(key)), out);
-    return out;
-}
-
-}  // namespace VeloraModule::DataStorage

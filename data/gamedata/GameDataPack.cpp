@@ -2,7 +2,7 @@
 
 #include "data/CompressData.h"
 #include "data/gamedata/CountryData.h"
-#include "engine/core/Json.h"
+#include "engine/base/Json.h"
 #include "level/records/CustomerOrderData.h"
 
 namespace Panterra::GameData {

@@ -1,7 +1,8 @@
 #pragma once
 #include <string>
 
-#include "engine/core/Json.h"
+#include "engine/base/Fields.h"
+#include "engine/base/JsonFwd.h"
 
 // Built by the pre-level and lose popups from a food's or machine's upgrade table, never read from data.
 struct ItemRecommendPriority {

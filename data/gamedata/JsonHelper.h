@@ -4,8 +4,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Json.h"
-#include "engine/core/Log.h"
+#include "engine/base/Fields.h"
+#include "engine/base/JsonFwd.h"
+#include "engine/base/Log.h"
 
 namespace VeloraModule::Utility {
 

@@ -1,7 +1,8 @@
 #pragma once
 #include <vector>
 
-#include "engine/core/Json.h"
+#include "engine/base/Fields.h"
+#include "engine/base/JsonFwd.h"
 #include "level/records/LevelMission.h"
 
 namespace Panterra::GameData {

@@ -3,7 +3,8 @@
 #include <vector>
 
 #include "app/records/UpgradeRecommend.h"
-#include "engine/core/Json.h"
+#include "engine/base/Fields.h"
+#include "engine/base/JsonFwd.h"
 
 // A table of upgrade recommendations.
 struct RecommendUpgradeData {

@@ -7,7 +7,8 @@
 #include "data/gamedata/MachineData.h"
 #include "data/gamedata/ProductData.h"
 #include "data/gamedata/StringIntSerialize.h"
-#include "engine/core/Json.h"
+#include "engine/base/Fields.h"
+#include "engine/base/JsonFwd.h"
 #include "map/records/ShiftLevelRange.h"
 
 namespace Panterra::GameData {

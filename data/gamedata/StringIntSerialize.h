@@ -2,7 +2,8 @@
 #include <string>
 #include <utility>
 
-#include "engine/core/Json.h"
+#include "engine/base/Fields.h"
+#include "engine/base/JsonFwd.h"
 
 namespace Panterra::GameData {
 

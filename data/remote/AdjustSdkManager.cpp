@@ -1,8 +1,10 @@
 #include "data/remote/AdjustSdkManager.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Json.h"
+#include "engine/base/Log.h"
 #include "foundation/core/ServiceLocator.h"
 #include "platform/attribution/Attribution.h"
+#include "engine/core/ComponentRegistrar.h"
 
 namespace Root::Scripts {
 namespace {

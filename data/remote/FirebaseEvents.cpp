@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/base/Json.h"
 #include "data/remote/GameSetting.h"
 #include "data/userdata/UserDatabaseController.h"
 #include "engine/prefs/PlayerPrefs.h"

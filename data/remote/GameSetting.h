@@ -1,6 +1,6 @@
 #pragma once
 // Build settings made in the editor; one instance survives scene changes.
-#include "engine/core/Enum.h"
+#include "engine/base/Enum.h"
 #include "foundation/core/Singleton.h"
 
 ENGINE_ENUM(AndroidStore, int, (GoogleStore, 0), (HuaweiAppGallery, 1))

@@ -2,7 +2,7 @@
 
 #include "data/gamedata/Constant.h"
 #include "engine/core/Application.h"
-#include "engine/core/Json.h"
+#include "engine/base/Json.h"
 
 namespace Panterra::DataHelper {
 namespace {

@@ -2,6 +2,7 @@
 
 #include "data/remote/GameSetting.h"
 #include "foundation/core/ServiceLocator.h"
+#include "engine/core/ComponentRegistrar.h"
 
 void RemoteController::Awake() { ServiceLocator::Instance().Register<RemoteController>(this); }
 void RemoteController::OnDestroy() {}

@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "data/gamedata/StringIntSerialize.h"
-#include "engine/core/Json.h"
+#include "engine/base/Fields.h"
+#include "engine/base/JsonFwd.h"
 
 // The saved result of one level.
 struct RestaurantLevel {

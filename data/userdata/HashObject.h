@@ -1,7 +1,8 @@
 #pragma once
 #include <string>
 
-#include "engine/core/Json.h"
+#include "engine/base/Fields.h"
+#include "engine/base/JsonFwd.h"
 
 // The cloud copy's save hash, next to the document: which local player wrote it and its hash text.
 struct HashObject {

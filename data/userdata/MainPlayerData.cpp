@@ -6,12 +6,14 @@
 #include <exception>
 #include <utility>
 
+#include "data/userdata/RecordJson.h"
+#include "engine/base/Json.h"
 #include "data/gamedata/UserDefault.h"
 #include "engine/core/Application.h"
-#include "engine/core/Clock.h"
-#include "engine/core/Log.h"
-#include "engine/core/StaticReset.h"
-#include "engine/core/Text.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/base/StaticReset.h"
+#include "engine/base/StringUtil.h"
 #include "foundation/utility/Id64Generator.h"
 
 namespace Panterra::UserData {
@@ -56,14 +58,14 @@ std::string ValueText(const Json& v) {
 
 MainPlayerData::MainPlayerData() : values_(Json::object()) {}
 
-bool MainPlayerData::ContainsKey(std::string_view key) const { return values_.contains(key); }
+bool MainPlayerData::ContainsKey(std::string_view key) const { return values_->contains(key); }
 
 const Json* MainPlayerData::Find(std::string_view key) const {
-    auto it = values_.find(key);
-    return it == values_.end() ? nullptr : &*it;
+    auto it = values_->find(key);
+    return it == values_->end() ? nullptr : &*it;
 }
 
-void MainPlayerData::Set(std::string_view key, Json value) { values_[std::string(key)] = std::move(value); }
+void MainPlayerData::Set(std::string_view key, Json value) { (*values_)[std::string(key)] = std::move(value); }
 
 std::string MainPlayerData::TextOf(const char* key) const {
     const Json* v = Find(key);
@@ -181,7 +183,7 @@ std::string MainPlayerData::PrepareSave() {
     return hash;
 }
 
-std::string MainPlayerData::ToRawJson() const { return Dump(values_); }
+std::string MainPlayerData::ToRawJson() const { return Dump(*values_); }
 
 std::optional<MainPlayerData> MainPlayerData::parseFromJson(std::string_view json, std::string* error) {
     auto fail = [&](const std::string& why) -> std::optional<MainPlayerData> {

@@ -16,7 +16,9 @@
 #include "data/userdata/UserTask.h"
 #include "data/userdata/UserTemp.h"
 #include "data/userdata/UserTraining.h"
-#include "engine/core/Json.h"
+#include "engine/base/Fields.h"
+#include "engine/base/JsonBox.h"
+#include "engine/base/JsonFwd.h"
 
 namespace Panterra::GameData {
 struct UserDefault;
@@ -116,7 +118,7 @@ public:
     void UpdateByVersion();
 
     // The map itself, for the stores.
-    const Engine::Json& Values() const { return values_; }
+    const Engine::Json& Values() const { return *values_; }
     bool ContainsKey(std::string_view key) const;
     const Engine::Json* Find(std::string_view key) const;
     // Replaces the value in place, or appends the key.
@@ -129,7 +131,7 @@ private:
     void WriteSub(std::optional<T>& cache, const char* key, const T& value);
     std::string TextOf(const char* key) const;
 
-    Engine::Json values_;
+    Engine::JsonBox values_;  // the document itself, behind a pointer to keep this header light
     std::optional<User> user_;
     std::optional<UserTask> userTask_;
     std::optional<::UserAsset> userAsset_;
@@ -139,10 +141,8 @@ private:
     std::optional<Root::Scripts::ScriptDatas::UserData::UserTraining> userTraining_;
 };
 
-// Record JSON as the document keeps it: compact, fields in declared order.
+// Record JSON as the document keeps it: compact, fields in declared order (defined in RecordJson.h).
 template <class T>
-std::string RecordJson(const T& record) {
-    return Engine::ToJson(record).dump(-1, ' ', false, Engine::Json::error_handler_t::replace);
-}
+std::string RecordJson(const T& record);
 
 }  // namespace Panterra::UserData

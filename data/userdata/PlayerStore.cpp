@@ -3,9 +3,10 @@
 #include <system_error>
 #include <utility>
 
-#include "engine/core/Assets.h"
-#include "engine/core/Clock.h"
-#include "engine/core/Log.h"
+#include "engine/base/Json.h"
+#include "engine/assets/Assets.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
 #include "engine/db/Transaction.h"
 
 namespace fs = std::filesystem;
@@ -46,24 +47,24 @@ GameLog::GameLog() : values_(Json::object()) {}
 GameLog::GameLog(Json values) : values_(values.is_object() ? std::move(values) : Json::object()) {}
 
 std::string GameLog::Text(const char* key) const {
-    auto it = values_.find(key);
-    if (it == values_.end() || !it->is_string()) return {};
+    auto it = values_->find(key);
+    if (it == values_->end() || !it->is_string()) return {};
     return it->get<std::string>();
 }
 
 std::string GameLog::ID() const { return Text(kIdKey); }
-void GameLog::SetID(std::string_view id) { values_[kIdKey] = std::string(id); }
+void GameLog::SetID(std::string_view id) { (*values_)[kIdKey] = std::string(id); }
 std::string GameLog::UserId() const { return Text(kUserIdKey); }
-void GameLog::SetUserId(std::string_view id) { values_[kUserIdKey] = std::string(id); }
+void GameLog::SetUserId(std::string_view id) { (*values_)[kUserIdKey] = std::string(id); }
 
 std::int64_t GameLog::LastLoginTime() const {
-    auto it = values_.find(kLastLoginTimeKey);
-    if (it == values_.end() || !it->is_number_integer()) return 0;
+    auto it = values_->find(kLastLoginTimeKey);
+    if (it == values_->end() || !it->is_number_integer()) return 0;
     return it->get<std::int64_t>();
 }
-void GameLog::SetLastLoginTime(std::int64_t ticks) { values_[kLastLoginTimeKey] = ticks; }
+void GameLog::SetLastLoginTime(std::int64_t ticks) { (*values_)[kLastLoginTimeKey] = ticks; }
 
-std::string GameLog::ToJson() const { return values_.dump(-1, ' ', false, Json::error_handler_t::replace); }
+std::string GameLog::ToJson() const { return values_->dump(-1, ' ', false, Json::error_handler_t::replace); }
 
 std::optional<GameLog> GameLog::Parse(std::string_view json) {
     Json j = Json::parse(json.begin(), json.end(), nullptr, false);

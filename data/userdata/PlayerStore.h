@@ -9,7 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/Json.h"
+#include "engine/base/Fields.h"
+#include "engine/base/JsonBox.h"
+#include "engine/base/JsonFwd.h"
 #include "engine/db/Database.h"
 #include "engine/db/DocumentTable.h"
 
@@ -29,14 +31,14 @@ public:
     std::int64_t LastLoginTime() const;
     void SetLastLoginTime(std::int64_t ticks);
 
-    const Engine::Json& Values() const { return values_; }
+    const Engine::Json& Values() const { return *values_; }
     std::string ToJson() const;
     // None for a text that is no JSON object.
     static std::optional<GameLog> Parse(std::string_view json);
 
 private:
     std::string Text(const char* key) const;
-    Engine::Json values_;
+    Engine::JsonBox values_;  // the document itself, behind a pointer to keep this header light
 };
 
 class PlayerStore {

@@ -1,4 +1,5 @@
 #include "data/userdata/UserAsset.h"
+#include "engine/base/Json.h"
 
 namespace Engine {
 

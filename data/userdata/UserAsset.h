@@ -4,7 +4,8 @@
 #include <vector>
 
 #include "data/gamedata/StringIntSerialize.h"
-#include "engine/core/Json.h"
+#include "engine/base/Fields.h"
+#include "engine/base/JsonFwd.h"
 #include "shop/records/EOffer.h"
 
 struct SpecialOfferTime {

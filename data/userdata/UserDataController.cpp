@@ -4,6 +4,9 @@
 #include <utility>
 #include <vector>
 
+#include "data/gamedata/DataAssetJson.h"
+#include "data/firebase/FirebaseHandlerJson.h"
+#include "engine/base/Json.h"
 #include "data/firebase/FirebaseAuthController.h"
 #include "data/firebase/FirebaseDatabaseController.h"
 #include "data/firebase/FirebaseHandler.h"
@@ -15,11 +18,12 @@
 #include "data/userdata/PlayerStore.h"
 #include "data/userdata/UserDatabase.h"
 #include "engine/core/Application.h"
-#include "engine/core/Log.h"
-#include "engine/core/StaticReset.h"
+#include "engine/base/Log.h"
+#include "engine/base/StaticReset.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/task/Routines.h"
 #include "foundation/core/ServiceLocator.h"
+#include "engine/core/ComponentRegistrar.h"
 
 using Panterra::DataHelper::FirebaseHandler;
 using Panterra::DataHelper::ReadOutcome;

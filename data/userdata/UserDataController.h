@@ -10,10 +10,11 @@
 
 #include "data/gamedata/StringData.h"
 #include "data/gamedata/UserDefault.h"
-#include "engine/core/Clock.h"
-#include "engine/core/Enum.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Enum.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Json.h"
+#include "engine/base/Fields.h"
+#include "engine/base/JsonFwd.h"
 #include "engine/task/Task.h"
 
 namespace Panterra::UserData {

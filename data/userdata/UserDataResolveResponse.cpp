@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "data/userdata/UserDataController.h"
-#include "engine/core/Log.h"
-#include "engine/core/Text.h"
+#include "engine/base/Log.h"
+#include "engine/base/StringUtil.h"
 #include "engine/prefs/PlayerPrefs.h"
 
 namespace {

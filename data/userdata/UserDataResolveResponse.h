@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/Enum.h"
+#include "engine/base/Enum.h"
 
 ENGINE_ENUM(ResolveDataResult, int, (NONE, 0), (NEW_USER, 1), (LOCAL_DATA_ONLY, 2), (LOCAL_DATA_SYNC, 3),
             (REMOTE_DATA_SYNC, 4), (CONFLICT, 5))

@@ -3,12 +3,13 @@
 #include <exception>
 #include <utility>
 
+#include "data/firebase/FirebaseHandlerJson.h"
 #include "data/firebase/FirebaseHandler.h"
 #include "data/userdata/MainPlayerData.h"
 #include "data/userdata/UserDataController.h"
-#include "engine/core/Log.h"
-#include "engine/core/MainThread.h"
-#include "engine/core/StaticReset.h"
+#include "engine/base/Log.h"
+#include "engine/task/MainThread.h"
+#include "engine/base/StaticReset.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "foundation/core/ServiceLocator.h"
 

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "data/gamedata/ECurrency.h"
-#include "engine/core/Clock.h"
-#include "engine/core/Event.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Event.h"
 
 struct Country;
 struct Restaurant;

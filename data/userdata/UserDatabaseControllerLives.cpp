@@ -8,10 +8,10 @@
 #include "data/gamedata/Constant.h"
 #include "data/userdata/MainPlayerData.h"
 #include "data/userdata/UserDatabaseController.h"
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
-#include "engine/core/StaticReset.h"
-#include "engine/core/Text.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/base/StaticReset.h"
+#include "engine/base/StringUtil.h"
 #include "engine/prefs/PlayerPrefs.h"
 
 namespace Panterra::UserData {

@@ -7,7 +7,7 @@
 #include "data/gamedata/EStateLevel.h"
 #include "data/userdata/MainPlayerData.h"
 #include "data/userdata/UserDatabaseController.h"
-#include "engine/core/Random.h"
+#include "engine/base/Random.h"
 
 namespace Panterra::UserData {
 

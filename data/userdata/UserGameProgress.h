@@ -4,7 +4,8 @@
 #include <vector>
 
 #include "data/userdata/Country.h"
-#include "engine/core/Json.h"
+#include "engine/base/Fields.h"
+#include "engine/base/JsonFwd.h"
 
 // Map progress, saved under "UserGameProgress". Look-ups compare names byte for byte.
 struct UserGameProgress {

@@ -2,7 +2,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/Json.h"
+#include "engine/base/Fields.h"
+#include "engine/base/JsonFwd.h"
 #include "retention/records/DailyTask.h"
 
 namespace Panterra::UserData {

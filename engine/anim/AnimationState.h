@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/anim/SkeletonData.h"
-#include "engine/core/Event.h"
+#include "engine/base/Event.h"
 
 namespace Engine {
 

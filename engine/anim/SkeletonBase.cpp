@@ -1,6 +1,6 @@
 #include "engine/anim/SkeletonBase.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Time.h"
 
 namespace Engine {

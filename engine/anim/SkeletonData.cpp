@@ -5,9 +5,10 @@
 #include <map>
 #include <set>
 
-#include "engine/core/Assets.h"
-#include "engine/core/Log.h"
-#include "engine/core/StaticReset.h"
+#include "engine/base/Json.h"
+#include "engine/assets/Assets.h"
+#include "engine/base/Log.h"
+#include "engine/base/StaticReset.h"
 
 namespace Engine {
 namespace {

@@ -2,7 +2,8 @@
 // A sound as data: its asset name and its length. The sound sets of the scenes list their clips this way.
 #include <string>
 
-#include "engine/core/Json.h"
+#include "engine/base/Fields.h"
+#include "engine/base/JsonFwd.h"
 
 namespace Engine {
 

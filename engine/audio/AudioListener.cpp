@@ -1,6 +1,7 @@
 #include "engine/audio/AudioListener.h"
 
-#include "engine/core/StaticReset.h"
+#include "engine/base/StaticReset.h"
+#include "engine/core/ComponentRegistrar.h"
 
 namespace Engine {
 namespace {

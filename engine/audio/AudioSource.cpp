@@ -3,10 +3,11 @@
 #include <cmath>
 
 #include "engine/audio/AudioListener.h"
-#include "engine/core/Log.h"
-#include "engine/core/StaticReset.h"
+#include "engine/base/Log.h"
+#include "engine/base/StaticReset.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/core/ComponentRegistrar.h"
 
 namespace Engine {
 namespace {

@@ -10,9 +10,9 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include "engine/core/Assets.h"
-#include "engine/core/Log.h"
-#include "engine/core/StaticReset.h"
+#include "engine/assets/Assets.h"
+#include "engine/base/Log.h"
+#include "engine/base/StaticReset.h"
 #include "engine/core/World.h"
 
 namespace Engine {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Enum.h"
+#include "engine/base/Enum.h"
 
 namespace Engine {
 

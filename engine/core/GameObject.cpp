@@ -4,8 +4,10 @@
 #include <cmath>
 #include <map>
 
-#include "engine/core/Assets.h"
-#include "engine/core/Log.h"
+#include "engine/core/ComponentRegistrar.h"
+#include "engine/base/Json.h"
+#include "engine/assets/Assets.h"
+#include "engine/base/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 

@@ -1,7 +1,8 @@
 #include "engine/core/Scene.h"
 
-#include "engine/core/Assets.h"
-#include "engine/core/Log.h"
+#include "engine/base/Json.h"
+#include "engine/assets/Assets.h"
+#include "engine/base/Log.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/World.h"
 
@@ -156,6 +157,7 @@ GameObject* SceneLoader::Build(const Json& o, GameObject* parent, Scene* scene) 
             if (auto en = cj.find("enabled"); en != cj.end()) ReadValue(*en, comp->enabled_, c);
             if (auto fields = cj.find("fields"); fields != cj.end()) {
                 if (!type->read) {
+                    if (type->hasFields) c.Fail("component type '" + typeName + "' is not registered with ENGINE_COMPONENT");
                     if (!fields->empty()) {
                         c.path.push_back(fields->begin().key());
                         c.Fail("unknown field");
@@ -238,6 +240,9 @@ Json SceneLoader::Serialize(const GameObject& g, const GameObject& root) {
         cj["type"] = c->type().name;
         cj["enabled"] = c->enabled();
         if (c->type().write) cj["fields"] = c->type().write(*c, wc);
+        else if (c->type().hasFields)
+            throw FieldError("cannot copy '" + g.name + "': component type '" + c->type().name +
+                             "' has fields but no JSON binding (register it with ENGINE_COMPONENT)");
         cj["$type"] = reinterpret_cast<std::uintptr_t>(&c->type());
         comps.push_back(std::move(cj));
     }

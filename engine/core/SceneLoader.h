@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Json.h"
+#include "engine/base/Fields.h"
+#include "engine/base/JsonFwd.h"
 
 namespace Engine {
 

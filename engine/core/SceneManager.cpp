@@ -2,10 +2,11 @@
 
 #include <map>
 
-#include "engine/core/Assets.h"
-#include "engine/core/Log.h"
+#include "engine/base/Json.h"
+#include "engine/assets/Assets.h"
+#include "engine/base/Log.h"
 #include "engine/core/SceneLoader.h"
-#include "engine/core/StaticReset.h"
+#include "engine/base/StaticReset.h"
 #include "engine/core/World.h"
 
 namespace Engine {

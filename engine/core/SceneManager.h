@@ -5,8 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Event.h"
-#include "engine/core/Json.h"
+#include "engine/base/Event.h"
+#include "engine/base/Fields.h"
+#include "engine/base/JsonFwd.h"
 #include "engine/core/Scene.h"
 
 namespace Engine {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/core/Log.h"
-#include "engine/core/MainThread.h"
+#include "engine/base/Log.h"
+#include "engine/task/MainThread.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 

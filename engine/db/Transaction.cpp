@@ -1,6 +1,6 @@
 #include "engine/db/Transaction.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 namespace Engine::Db {
 

@@ -1,11 +1,12 @@
 #include "engine/input/EventSystem.h"
 
-#include "engine/core/StaticReset.h"
+#include "engine/base/StaticReset.h"
 #include "engine/core/World.h"
 #include "engine/input/ExecuteEvents.h"
 #include "engine/input/Input.h"
 #include "engine/input/PointerArea.h"
 #include "engine/ui/UiRaycast.h"
+#include "engine/core/ComponentRegistrar.h"
 
 namespace Engine {
 namespace {

@@ -5,7 +5,7 @@
 #include <set>
 #include <stdexcept>
 
-#include "engine/core/StaticReset.h"
+#include "engine/base/StaticReset.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 

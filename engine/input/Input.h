@@ -6,8 +6,8 @@
 // touch also drives the mouse state, so code reading either sees the same pointer.
 #include <vector>
 
-#include "engine/core/Enum.h"
-#include "engine/core/Math.h"
+#include "engine/base/Enum.h"
+#include "engine/base/Math.h"
 
 namespace Engine {
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
+#include "engine/core/ComponentRegistrar.h"
 
 namespace Engine {
 

@@ -1,7 +1,8 @@
 #pragma once
 // Pointer events of the event system and the handler interfaces components implement to receive them.
 // A component takes part by deriving from the interface as well as from Component.
-#include "engine/core/Camera.h"
+#include "engine/base/Enum.h"
+#include "engine/render/Camera.h"
 #include "engine/core/GameObject.h"
 
 namespace Engine {

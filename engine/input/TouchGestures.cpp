@@ -3,7 +3,7 @@
 #include <array>
 #include <map>
 
-#include "engine/core/StaticReset.h"
+#include "engine/base/StaticReset.h"
 #include "engine/core/World.h"
 #include "engine/input/EventSystem.h"
 #include "engine/input/ExecuteEvents.h"

@@ -12,8 +12,9 @@
 // Times are unscaled frame time, so a paused game (time scale 0) still recognises taps.
 #include <optional>
 
-#include "engine/core/Camera.h"
-#include "engine/core/Event.h"
+#include "engine/base/Enum.h"
+#include "engine/render/Camera.h"
+#include "engine/base/Event.h"
 #include "engine/core/GameObject.h"
 
 namespace Engine {

@@ -5,8 +5,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/core/Log.h"
-#include "engine/core/StaticReset.h"
+#include <fmt/format.h>
+#include "engine/base/Json.h"
+#include "engine/base/Log.h"
+#include "engine/base/StaticReset.h"
 
 namespace Engine {
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Time.h"
+#include "engine/core/ComponentRegistrar.h"
 
 namespace Engine {
 

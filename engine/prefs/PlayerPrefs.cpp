@@ -7,10 +7,10 @@
 #include <system_error>
 
 #include "engine/core/Application.h"
-#include "engine/core/Assets.h"
-#include "engine/core/Json.h"
-#include "engine/core/Log.h"
-#include "engine/core/StaticReset.h"
+#include "engine/assets/Assets.h"
+#include "engine/base/Json.h"
+#include "engine/base/Log.h"
+#include "engine/base/StaticReset.h"
 
 namespace Engine {
 namespace fs = std::filesystem;

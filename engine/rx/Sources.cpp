@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/core/Log.h"
-#include "engine/core/StaticReset.h"
+#include "engine/base/Log.h"
+#include "engine/base/StaticReset.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/rx/Subject.h"

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/MainThread.h"
-#include "engine/core/StaticReset.h"
+#include "engine/base/Log.h"
+#include "engine/task/MainThread.h"
+#include "engine/base/StaticReset.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/task/Routines.h"

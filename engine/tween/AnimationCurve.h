@@ -3,7 +3,8 @@
 // flat outside them.
 #include <vector>
 
-#include "engine/core/Json.h"
+#include "engine/base/Fields.h"
+#include "engine/base/JsonFwd.h"
 
 namespace Engine {
 

@@ -3,7 +3,7 @@
 // `resolution` samples per segment, and a fraction of the path is a fraction of that length.
 #include <vector>
 
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 
 namespace Engine {
 

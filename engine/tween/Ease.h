@@ -1,6 +1,6 @@
 #pragma once
 // The standard easing set, by name (data and scene assets name eases as these texts).
-#include "engine/core/Enum.h"
+#include "engine/base/Enum.h"
 
 namespace Engine {
 

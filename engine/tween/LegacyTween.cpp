@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/StaticReset.h"
+#include "engine/base/StaticReset.h"
 #include "engine/tween/Sequence.h"
 
 namespace Engine::LegacyTween {

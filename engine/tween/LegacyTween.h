@@ -4,7 +4,7 @@
 // pause list.
 #include <functional>
 
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 #include "engine/tween/Ease.h"
 
 namespace Engine {

@@ -2,7 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Camera.h"
+#include "engine/base/Enum.h"
+#include "engine/render/Camera.h"
 #include "engine/core/GameObject.h"
 
 namespace Engine {

@@ -1,4 +1,5 @@
 #include "engine/ui/CanvasGroup.h"
+#include "engine/core/ComponentRegistrar.h"
 
 namespace Engine {
 namespace {

@@ -2,8 +2,9 @@
 
 #include <map>
 
-#include "engine/core/StaticReset.h"
+#include "engine/base/StaticReset.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/core/ComponentRegistrar.h"
 
 namespace Engine {
 namespace Sprites {

@@ -1,8 +1,9 @@
 #pragma once
 #include <string>
 
+#include "engine/base/Enum.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Resources.h"
+#include "engine/assets/Resources.h"
 
 namespace Engine {
 

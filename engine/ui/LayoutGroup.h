@@ -3,6 +3,7 @@
 // after another, `spacing` apart, inside its padding, keeping their own sizes; the block as a whole and each
 // child across the row are placed by `childAlignment`. Layouts are applied at the end of every frame and on
 // demand (LayoutRebuilder).
+#include "engine/base/Enum.h"
 #include "engine/core/GameObject.h"
 
 namespace Engine {

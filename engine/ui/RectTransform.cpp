@@ -1,7 +1,8 @@
 #include "engine/ui/RectTransform.h"
 
-#include "engine/core/Screen.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
+#include "engine/core/ComponentRegistrar.h"
 
 namespace Engine {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/Screen.h"
+#include "engine/render/Screen.h"
 
 namespace Engine::RectTransformUtility {
 namespace {

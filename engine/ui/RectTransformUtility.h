@@ -3,7 +3,7 @@
 // local space: the screen centre is the root's origin and pixels shrink by the canvas scale factor. A
 // world-space canvas, and an object on no canvas, go through a camera: the one given, else the canvas's
 // world camera, else the main camera.
-#include "engine/core/Camera.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 

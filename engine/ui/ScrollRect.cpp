@@ -5,6 +5,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "engine/core/ComponentRegistrar.h"
 
 namespace Engine {
 namespace {

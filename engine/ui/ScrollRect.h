@@ -3,6 +3,7 @@
 // the content glides on with its velocity (slowing by decelerationRate per second) and, when elastic,
 // springs back inside the view. Positions are the content's local position; bounds are in the viewport's
 // space. Scrolling runs in real time (unscaled frame time), like all input.
+#include "engine/base/Enum.h"
 #include "engine/input/PointerEventData.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIEvent.h"

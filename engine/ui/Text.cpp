@@ -4,9 +4,10 @@
 #include <array>
 #include <memory>
 
-#include "engine/core/Text.h"
+#include "engine/base/StringUtil.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "engine/core/ComponentRegistrar.h"
 
 namespace Engine {
 

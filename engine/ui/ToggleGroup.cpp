@@ -1,6 +1,7 @@
 #include "engine/ui/ToggleGroup.h"
 
 #include "engine/ui/Toggle.h"
+#include "engine/core/ComponentRegistrar.h"
 
 namespace Engine {
 

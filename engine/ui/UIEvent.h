@@ -1,7 +1,7 @@
 #pragma once
 // The listener list of a widget (a button's click, a toggle's change): listeners added from code, called in
 // the order they were added.
-#include "engine/core/Event.h"
+#include "engine/base/Event.h"
 
 namespace Engine {
 

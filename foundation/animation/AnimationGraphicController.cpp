@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
+#include "engine/core/ComponentRegistrar.h"
 
 void AnimationGraphicController::InitAnimation() {
     skeletonGraphic_ = GetComponent<Engine::SkeletonGraphic>();

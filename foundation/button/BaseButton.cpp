@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/core/Random.h"
-#include "engine/core/Resources.h"
+#include "engine/base/Random.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Image.h"
 #include "foundation/core/ServiceLocator.h"
@@ -11,6 +11,7 @@
 #include "foundation/tween/SequenceExtension.h"
 #include "foundation/tween/SequenceObservableExtensions.h"
 #include "map/TestScrollHelper.h"
+#include "engine/core/ComponentRegistrar.h"
 
 namespace Panterra::Utility {
 

@@ -1,6 +1,6 @@
 #include "foundation/core/ServiceLocator.h"
 
-#include "engine/core/StaticReset.h"
+#include "engine/base/StaticReset.h"
 
 namespace {
 ServiceLocator::Table* g_service = nullptr;

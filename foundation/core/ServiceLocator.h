@@ -9,7 +9,7 @@
 #include <unordered_map>
 
 #include "engine/core/Object.h"
-#include "engine/core/TypeName.h"
+#include "engine/base/TypeName.h"
 
 class ServiceLocator {
 public:

@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioListener.h"
 #include "engine/input/EventSystem.h"
+#include "engine/core/ComponentRegistrar.h"
 
 namespace VeloraModule::Singleton {
 

@@ -2,7 +2,7 @@
 // A scene component that must exist once and survive scene changes. A later duplicate removes its own
 // component at wake and leaves the first instance in place.
 #include "engine/core/GameObject.h"
-#include "engine/core/StaticReset.h"
+#include "engine/base/StaticReset.h"
 
 namespace VeloraModule::Singleton {
 

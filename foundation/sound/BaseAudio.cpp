@@ -1,6 +1,6 @@
 #include "foundation/sound/BaseAudio.h"
 
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 #include "engine/core/Time.h"
 
 namespace VeloraModule::Sound {

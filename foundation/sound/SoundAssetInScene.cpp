@@ -1,6 +1,7 @@
 #include "foundation/sound/SoundAssetInScene.h"
 
-#include "engine/core/Assets.h"
+#include "engine/base/Json.h"
+#include "engine/assets/Assets.h"
 
 namespace VeloraModule::Sound {
 namespace {

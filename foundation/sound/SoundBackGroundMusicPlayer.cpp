@@ -2,6 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "foundation/sound/SoundManager.h"
+#include "engine/core/ComponentRegistrar.h"
 
 namespace VeloraModule::Sound {
 

@@ -5,6 +5,7 @@
 #include "foundation/core/ServiceLocator.h"
 #include "foundation/sound/SoundManager.h"
 #include "foundation/sound/SoundPlayerData.h"
+#include "engine/core/ComponentRegistrar.h"
 
 namespace VeloraModule::Sound {
 

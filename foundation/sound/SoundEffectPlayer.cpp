@@ -2,6 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/rx/Sources.h"
+#include "engine/core/ComponentRegistrar.h"
 
 namespace VeloraModule::Sound {
 

@@ -1,6 +1,6 @@
 #include "foundation/sound/SoundEffectPool.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 namespace VeloraModule::Sound {
 

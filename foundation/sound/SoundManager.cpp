@@ -2,12 +2,14 @@
 
 #include <stdexcept>
 
+#include "foundation/utility/UtilJson.h"
 #include "engine/core/Application.h"
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/core/SceneManager.h"
 #include "foundation/core/ServiceLocator.h"
 #include "foundation/utility/Util.h"
+#include "engine/core/ComponentRegistrar.h"
 
 namespace VeloraModule::Sound {
 

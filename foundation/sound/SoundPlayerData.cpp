@@ -1,6 +1,6 @@
 #include "foundation/sound/SoundPlayerData.h"
 
-#include "engine/core/StaticReset.h"
+#include "engine/base/StaticReset.h"
 
 namespace VeloraModule::Sound {
 namespace {

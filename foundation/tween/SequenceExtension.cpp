@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
 

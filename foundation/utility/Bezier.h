@@ -2,7 +2,7 @@
 // Bezier curves of any order from 1 to 31, by Bernstein polynomials over a fixed factorial table.
 #include <array>
 
-#include "engine/core/Enum.h"
+#include "engine/base/Enum.h"
 
 namespace VeloraModule::BezierCurves {
 

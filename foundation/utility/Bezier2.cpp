@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "engine/core/Format.h"
+#include "engine/base/Format.h"
 
 namespace VeloraModule::BezierCurves {
 

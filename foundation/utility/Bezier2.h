@@ -2,7 +2,7 @@
 // A 2D Bezier curve through its control points.
 #include <vector>
 
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 #include "foundation/utility/Bezier.h"
 
 namespace VeloraModule::BezierCurves {

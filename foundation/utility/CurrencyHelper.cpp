@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/core/Format.h"
+#include "engine/base/Format.h"
 
 namespace VeloraModule::Utility {
 namespace {

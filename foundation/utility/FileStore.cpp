@@ -5,8 +5,8 @@
 #include <fstream>
 #include <system_error>
 
-#include "engine/core/Assets.h"
-#include "engine/core/Log.h"
+#include "engine/assets/Assets.h"
+#include "engine/base/Log.h"
 
 namespace VeloraModule::Utility::FileStore {
 namespace fs = std::filesystem;

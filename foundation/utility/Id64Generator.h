@@ -6,7 +6,7 @@
 #include <mutex>
 #include <stdexcept>
 
-#include "engine/core/Clock.h"
+#include "engine/base/Clock.h"
 
 namespace VeloraModule::Snowflake {
 

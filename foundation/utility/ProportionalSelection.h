@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "data/gamedata/Int2Serialize.h"
-#include "engine/core/Random.h"
+#include "engine/base/Random.h"
 
 namespace VeloraModule::Utility {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Sums of local positions up a UI object's ancestors, to place an effect at an element inside nested panels.
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 
 namespace Engine {
 class GameObject;

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "engine/core/Application.h"
-#include "engine/core/Format.h"
+#include "engine/base/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/RectTransform.h"

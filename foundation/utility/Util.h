@@ -9,11 +9,12 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/Enum.h"
-#include "engine/core/Json.h"
-#include "engine/core/Log.h"
-#include "engine/core/Math.h"
-#include "engine/core/Random.h"
+#include "engine/base/Enum.h"
+#include "engine/base/Fields.h"
+#include "engine/base/JsonFwd.h"
+#include "engine/base/Log.h"
+#include "engine/base/Math.h"
+#include "engine/base/Random.h"
 #include "foundation/utility/FileStore.h"
 
 namespace Engine {
@@ -92,24 +93,11 @@ public:
     // The file store of saved records (".zq" files).
     static bool ExistsFile(const std::string& folder, const std::string& name) { return FileStore::Exists(folder, name); }
     // Overwrites the fields the stored record holds; a file that cannot be read or parsed is logged and
-    // leaves the target as it was.
+    // leaves the target as it was. Both record templates are defined in UtilJson.h.
     template <class T>
-    static void LoadPersident(const std::string& folder, const std::string& name, T& target) {
-        auto text = FileStore::ReadText(folder, name);
-        if (!text) return;
-        const std::string where = FileStore::PathOf(folder, name);
-        try {
-            T copy = target;
-            Engine::FromJson(Engine::ParseJson(*text, where), copy, Engine::ReadOptions{where});
-            target = std::move(copy);
-        } catch (const std::exception& e) {
-            Engine::LogError("LoadPersident " + where + ": " + e.what());
-        }
-    }
+    static void LoadPersident(const std::string& folder, const std::string& name, T& target);
     template <class T>
-    static void SavePersident(const std::string& folder, const std::string& name, const T& record) {
-        FileStore::WriteText(folder, name, Engine::ToJsonText(record));
-    }
+    static void SavePersident(const std::string& folder, const std::string& name, const T& record);
     static void Delete(const std::string& folder, const std::string& name) { FileStore::Delete(folder, name); }
 };
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <exception>
 
-#include "engine/core/Camera.h"
-#include "engine/core/Format.h"
+#include "engine/render/Camera.h"
+#include "engine/base/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 

@@ -2,6 +2,7 @@
 
 #include "kitchen/KitchenPlayerData.h"
 #include "kitchen/LevelTable.h"
+#include "engine/core/ComponentRegistrar.h"
 
 namespace Brasswick::Panterra::Core::Food {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/core/Enum.h"
+#include "engine/base/Enum.h"
 
 namespace Panterra::GameData {
 

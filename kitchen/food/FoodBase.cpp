@@ -5,13 +5,14 @@
 #include <fmt/format.h>
 
 #include "engine/anim/Animator.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "foundation/core/ServiceLocator.h"
 #include "kitchen/KitchenPlayerData.h"
 #include "kitchen/LevelTable.h"
 #include "kitchen/machine/Machine.h"
 #include "kitchen/tray/TrayContainer.h"
 #include "level/GameplayDataHandle.h"
+#include "engine/core/ComponentRegistrar.h"
 
 namespace Brasswick::Panterra::Core::Food {
 

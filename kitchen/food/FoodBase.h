@@ -9,7 +9,7 @@
 #include "data/gamedata/EFood.h"
 #include "data/gamedata/FoodData.h"
 #include "data/gamedata/StringIntSerialize.h"
-#include "engine/core/Event.h"
+#include "engine/base/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 

@@ -4,6 +4,7 @@
 #include "kitchen/food/FoodProduct.h"
 #include "kitchen/tray/TrayContainer.h"
 #include "level/GameplayController.h"
+#include "engine/core/ComponentRegistrar.h"
 
 namespace Brasswick::Panterra::Core::Food {
 

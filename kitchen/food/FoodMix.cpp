@@ -2,6 +2,7 @@
 
 #include "kitchen/food/FoodProduct.h"
 #include "kitchen/tray/TrayContainer.h"
+#include "engine/core/ComponentRegistrar.h"
 
 namespace Brasswick::Panterra::Core::Food {
 

@@ -4,11 +4,12 @@
 
 #include <fmt/format.h>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/ui/Canvas.h"
 #include "foundation/tween/SequenceExtension.h"
 #include "kitchen/food/DishSprite.h"
 #include "level/GameplayDataHandle.h"
+#include "engine/core/ComponentRegistrar.h"
 
 namespace Brasswick::Panterra::Core::Food {
 

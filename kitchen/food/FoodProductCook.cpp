@@ -2,6 +2,7 @@
 
 #include "kitchen/LevelServices.h"
 #include "level/GameplayController.h"
+#include "engine/core/ComponentRegistrar.h"
 
 namespace Brasswick::Panterra::Core::Food {
 

@@ -2,6 +2,7 @@
 
 #include "data/gamedata/EMachine.h"
 #include "kitchen/KitchenPlayerData.h"
+#include "engine/core/ComponentRegistrar.h"
 
 namespace Brasswick::Panterra::Core::Food {
 

@@ -5,13 +5,14 @@
 
 #include <fmt/format.h>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "foundation/core/ServiceLocator.h"
 #include "kitchen/LevelServices.h"
 #include "kitchen/food/FoodProduct.h"
 #include "kitchen/machine/MachineController.h"
 #include "kitchen/tray/TrayContainer.h"
 #include "level/GameplayDataHandle.h"
+#include "engine/core/ComponentRegistrar.h"
 
 namespace GD = Panterra::GameData;
 using Brasswick::Panterra::Core::FindCache;

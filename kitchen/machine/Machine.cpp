@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/rx/Sources.h"
 #include "engine/task/Routines.h"
 #include "kitchen/FirstUnlockEffect.h"
@@ -18,6 +18,7 @@
 #include "level/BoosterController.h"
 #include "level/GameplayController.h"
 #include "level/GameplayDataHandle.h"
+#include "engine/core/ComponentRegistrar.h"
 
 namespace Brasswick::Panterra::Core::Machine {
 

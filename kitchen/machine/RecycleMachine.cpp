@@ -2,6 +2,7 @@
 
 #include "engine/tween/LegacyTween.h"
 #include "foundation/tween/SequenceExtension.h"
+#include "engine/core/ComponentRegistrar.h"
 
 namespace GD = Panterra::GameData;
 

@@ -1,6 +1,7 @@
 #include "kitchen/machine/SmokeEffectController.h"
 
 #include "engine/anim/AnimationState.h"
+#include "engine/core/ComponentRegistrar.h"
 
 void SmokeEffectController::Awake() {
     AnimationController::Awake();

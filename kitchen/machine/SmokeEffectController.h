@@ -1,7 +1,7 @@
 #pragma once
 // The animated smoke of trays and machines: after "start" it loops "cooking"; after "cooked" or "burned"
 // it clears and hides itself.
-#include "engine/core/Enum.h"
+#include "engine/base/Enum.h"
 #include "foundation/animation/AnimationController.h"
 
 namespace SmokeEffect {

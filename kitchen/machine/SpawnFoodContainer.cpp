@@ -2,6 +2,7 @@
 
 #include "foundation/core/ServiceLocator.h"
 #include "kitchen/machine/SpawnFoodMachine.h"
+#include "engine/core/ComponentRegistrar.h"
 
 void SpawnFoodContainer::Awake() { ServiceLocator::Instance().RegisterCache<SpawnFoodContainer>(this); }
 

@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "foundation/animation/AnimationGraphicController.h"
 #include "kitchen/FirstUnlockEffect.h"
 #include "kitchen/KitchenPlayerData.h"
@@ -14,6 +14,7 @@
 #include "kitchen/machine/FoodController.h"
 #include "kitchen/machine/Machine.h"
 #include "level/GameplayController.h"
+#include "engine/core/ComponentRegistrar.h"
 
 namespace GD = Panterra::GameData;
 using Brasswick::Panterra::Core::AtLevel;

@@ -3,6 +3,7 @@
 #include "engine/ui/Image.h"
 #include "foundation/tween/SequenceObservableExtensions.h"
 #include "kitchen/food/FoodBase.h"
+#include "engine/core/ComponentRegistrar.h"
 
 void TrayContainer::SetImage(const std::string& sprite) {
     if (auto* image = GetComponent<Engine::Image>()) image->sprite = sprite;

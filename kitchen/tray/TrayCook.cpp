@@ -2,7 +2,7 @@
 
 #include "engine/anim/AnimationState.h"
 #include "engine/anim/SkeletonAnimation.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Time.h"
 #include "engine/msg/MessageDispatcher.h"
 #include "engine/rx/Sources.h"
@@ -19,6 +19,7 @@
 #include "level/GameplayDataHandle.h"
 #include "map/ParticlePlay.h"
 #include "tutorial/TutorialController.h"
+#include "engine/core/ComponentRegistrar.h"
 
 namespace GD = Panterra::GameData;
 using Brasswick::Panterra::Core::FindCache;

@@ -4,6 +4,7 @@
 #include "kitchen/food/FoodProduct.h"
 #include "kitchen/machine/Machine.h"
 #include "kitchen/machine/MachineController.h"
+#include "engine/core/ComponentRegistrar.h"
 
 void TrayCookFood::TaskOnRelease() {
     if (!CheckCanDoTask()) return;

@@ -4,13 +4,14 @@
 
 #include <fmt/format.h>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "foundation/tween/SequenceExtension.h"
 #include "kitchen/LevelServices.h"
 #include "kitchen/machine/Machine.h"
 #include "level/Customer.h"
 #include "level/CustomerController.h"
 #include "level/GameplayController.h"
+#include "engine/core/ComponentRegistrar.h"
 
 namespace GD = Panterra::GameData;
 using Brasswick::Panterra::Core::FindCache;

@@ -3,6 +3,7 @@
 #include "kitchen/food/FoodBase.h"
 #include "kitchen/machine/Machine.h"
 #include "kitchen/machine/MachineController.h"
+#include "engine/core/ComponentRegistrar.h"
 
 void TrayCookProduct::TaskOnRelease() {
     if (!CheckCanDoTask()) return;

@@ -2,7 +2,8 @@
 
 #include <fmt/format.h>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
+#include "engine/core/ComponentRegistrar.h"
 
 void TrayDish::SetFood(Brasswick::Panterra::Core::Food::FoodBase* newFood, float timeCook, float timeBurn) {
     TrayContainer::SetFood(newFood, timeCook, timeBurn);

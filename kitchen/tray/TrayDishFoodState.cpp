@@ -2,6 +2,7 @@
 
 #include "kitchen/food/ICook.h"
 #include "kitchen/machine/Machine.h"
+#include "engine/core/ComponentRegistrar.h"
 
 void TrayDishFoodState::GiveProduct() {
     auto* cook = dynamic_cast<Brasswick::Panterra::Core::Food::ICook*>(Food());

@@ -12,6 +12,7 @@
 #include "level/Customer.h"
 #include "level/CustomerController.h"
 #include "level/GameplayController.h"
+#include "engine/core/ComponentRegistrar.h"
 
 namespace GD = Panterra::GameData;
 using Brasswick::Panterra::Core::FindCache;

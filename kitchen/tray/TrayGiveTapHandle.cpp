@@ -2,6 +2,7 @@
 
 #include "kitchen/food/ICook.h"
 #include "kitchen/food/IGive.h"
+#include "engine/core/ComponentRegistrar.h"
 
 void TrayGiveTapHandle::TapHandle() {
     for (const auto& ref : trays) {

@@ -6,6 +6,7 @@
 #include "level/GameplayController.h"
 #include "level/GameplayDataHandle.h"
 #include "tutorial/TutorialController.h"
+#include "engine/core/ComponentRegistrar.h"
 
 namespace GD = Panterra::GameData;
 using Brasswick::Panterra::Core::FindCache;

@@ -5,6 +5,7 @@
 #include "kitchen/food/FoodProduct.h"
 #include "kitchen/machine/Machine.h"
 #include "kitchen/machine/MachineController.h"
+#include "engine/core/ComponentRegistrar.h"
 
 void TrayStandbyMix::MixFoodOnTray() {
     Brasswick::Panterra::Core::Food::FoodBase* ingredient = Food();

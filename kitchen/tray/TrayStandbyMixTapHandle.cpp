@@ -1,4 +1,5 @@
 #include "kitchen/tray/TrayStandbyMixTapHandle.h"
+#include "engine/core/ComponentRegistrar.h"
 
 void TrayStandbyMixTapHandle::TapHandle() {
     for (const auto& ref : trays)

@@ -3,7 +3,8 @@
 
 #include "data/gamedata/Attempt.h"
 #include "data/gamedata/StringIntSerialize.h"
-#include "engine/core/Json.h"
+#include "engine/base/Fields.h"
+#include "engine/base/JsonFwd.h"
 
 namespace Panterra::GameData {
 

@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/StaticReset.h"
+#include "engine/base/StaticReset.h"
 
 namespace Platform::AppleSignIn {
 

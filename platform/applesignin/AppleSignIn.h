@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Enum.h"
+#include "engine/base/Enum.h"
 
 namespace Platform::AppleSignIn {
 

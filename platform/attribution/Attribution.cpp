@@ -3,10 +3,12 @@
 #include <cctype>
 #include <deque>
 
+#include <fmt/format.h>
+#include "engine/base/Json.h"
 #include "engine/core/Application.h"
-#include "engine/core/Clock.h"
-#include "engine/core/Log.h"
-#include "engine/core/StaticReset.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/base/StaticReset.h"
 #include "platform/JsonLines.h"
 #include "platform/backend/MainLoopAnswers.h"
 

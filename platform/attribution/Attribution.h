@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Json.h"
+#include "engine/base/Json.h"
 #include "platform/backend/ResponseControls.h"
 
 namespace Platform::Attribution {

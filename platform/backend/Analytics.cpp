@@ -2,9 +2,10 @@
 
 #include <deque>
 
+#include "engine/base/Json.h"
 #include "engine/core/Application.h"
-#include "engine/core/Clock.h"
-#include "engine/core/StaticReset.h"
+#include "engine/base/Clock.h"
+#include "engine/base/StaticReset.h"
 #include "platform/JsonLines.h"
 
 namespace Platform::Backend {

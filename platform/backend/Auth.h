@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Enum.h"
-#include "engine/core/Event.h"
+#include "engine/base/Enum.h"
+#include "engine/base/Event.h"
 
 namespace Platform::Backend {
 

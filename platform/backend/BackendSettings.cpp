@@ -1,7 +1,7 @@
 #include "platform/backend/BackendSettings.h"
 
 #include "engine/core/Application.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 namespace Platform::Backend {
 

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/base/Json.h"
 #include "engine/db/Transaction.h"
 
 namespace Platform::Backend {

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/Json.h"
+#include "engine/base/Json.h"
 #include "engine/db/Database.h"
 #include "platform/backend/BackendPath.h"
 

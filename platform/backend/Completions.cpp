@@ -1,7 +1,7 @@
 #include "platform/backend/Completions.h"
 
-#include "engine/core/Log.h"
-#include "engine/core/MainThread.h"
+#include "engine/base/Log.h"
+#include "engine/task/MainThread.h"
 #include "engine/core/Time.h"
 
 namespace Platform::Backend {

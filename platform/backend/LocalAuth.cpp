@@ -3,7 +3,8 @@
 #include <fstream>
 #include <system_error>
 
-#include "engine/core/Log.h"
+#include "engine/base/Json.h"
+#include "engine/base/Log.h"
 #include "platform/backend/LocalBackend.h"
 #include "platform/backend/PasswordHash.h"
 #include "platform/backend/WorkerState.h"

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/core/Log.h"
-#include "engine/core/MainThread.h"
-#include "engine/core/StaticReset.h"
+#include "engine/base/Json.h"
+#include "engine/base/Log.h"
+#include "engine/task/MainThread.h"
+#include "engine/base/StaticReset.h"
 #include "engine/core/World.h"
 #include "platform/backend/LocalAuth.h"
 #include "platform/backend/LocalRealtimeDatabase.h"

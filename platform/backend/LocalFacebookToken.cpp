@@ -1,6 +1,6 @@
 #include "platform/backend/LocalFacebookToken.h"
 
-#include "engine/core/Json.h"
+#include "engine/base/Json.h"
 
 namespace Platform::Backend {
 namespace {

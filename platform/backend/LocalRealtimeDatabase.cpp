@@ -2,7 +2,8 @@
 
 #include <vector>
 
-#include "engine/core/Log.h"
+#include "engine/base/Json.h"
+#include "engine/base/Log.h"
 #include "platform/backend/Completions.h"
 #include "platform/backend/LocalBackend.h"
 #include "platform/backend/WorkerState.h"

@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "platform/backend/Completions.h"
 #include "platform/backend/LocalBackend.h"
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <optional>
 
-#include "engine/core/StaticReset.h"
+#include "engine/base/StaticReset.h"
 #include "engine/core/World.h"
 #include "platform/backend/Completions.h"
 

@@ -3,11 +3,12 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/base/Json.h"
 #include "engine/core/Application.h"
-#include "engine/core/Assets.h"
-#include "engine/core/Clock.h"
-#include "engine/core/Log.h"
-#include "engine/core/StaticReset.h"
+#include "engine/assets/Assets.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/base/StaticReset.h"
 #include "platform/backend/BackendServices.h"
 #include "platform/backend/MainLoopAnswers.h"
 

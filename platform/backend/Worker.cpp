@@ -1,6 +1,6 @@
 #include "platform/backend/Worker.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 namespace Platform::Backend {
 

@@ -2,7 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Json.h"
+#include "engine/base/Fields.h"
+#include "engine/base/JsonFwd.h"
 
 // The weekly daily-gift table (not the saved daily-gift state of the player).
 namespace Daily {

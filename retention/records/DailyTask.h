@@ -2,7 +2,8 @@
 #include <vector>
 
 #include "data/gamedata/StringIntSerialize.h"
-#include "engine/core/Json.h"
+#include "engine/base/Fields.h"
+#include "engine/base/JsonFwd.h"
 
 // A daily task kept in the saved task record; carried, no game logic uses it.
 struct DailyTask {

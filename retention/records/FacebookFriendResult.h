@@ -3,7 +3,8 @@
 #include <utility>
 
 #include "data/userdata/UserHighScore.h"
-#include "engine/core/Json.h"
+#include "engine/base/Fields.h"
+#include "engine/base/JsonFwd.h"
 
 namespace Panterra::GameData {
 

@@ -1,5 +1,6 @@
 #pragma once
-#include "engine/core/Json.h"
+#include "engine/base/Fields.h"
+#include "engine/base/JsonFwd.h"
 
 // A gift paid for watching a video: the values of "FREE_COIN_UPGRADE" and "FREE_DIAMOND_SHOP".
 struct FreeRewardAds {

@@ -1,7 +1,8 @@
 #pragma once
 #include <vector>
 
-#include "engine/core/Json.h"
+#include "engine/base/Fields.h"
+#include "engine/base/JsonFwd.h"
 #include "retention/records/DailyGiftData.h"
 
 // The online-time reward schedule (not the saved online-reward record of the player).

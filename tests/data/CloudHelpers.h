@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/TestWorld.h"
+#include "engine/testing/TestWorld.h"
 #include "platform/backend/LocalRealtimeDatabase.h"
 
 namespace CloudTesting {

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "data/CompressData.h"
-#include "engine/core/Log.h"
-#include "engine/core/TestWorld.h"
+#include "engine/base/Log.h"
+#include "engine/testing/TestWorld.h"
 
 namespace {
 

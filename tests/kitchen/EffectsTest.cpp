@@ -4,7 +4,7 @@
 #include "engine/anim/SkeletonAnimation.h"
 #include "kitchen/FirstUnlockEffect.h"
 #include "kitchen/machine/SmokeEffectController.h"
-#include "tests/kitchen/KitchenFixture.h"
+#include "tests/kitchen/KitchenWorld.h"
 
 namespace KitchenTesting {
 namespace {

@@ -1,6 +1,6 @@
-#include "engine/core/Json.h"
+#include "engine/base/Json.h"
 #include "kitchen/KitchenTimer.h"
-#include "tests/kitchen/KitchenFixture.h"
+#include "tests/kitchen/KitchenWorld.h"
 
 namespace KitchenTesting {
 namespace {

@@ -1,4 +1,5 @@
 #include "tests/kitchen/TestKitchenParts.h"
+#include "engine/core/ComponentRegistrar.h"
 
 ENGINE_COMPONENT(KitchenTesting::TestGiveTray)
 ENGINE_COMPONENT(KitchenTesting::TestDrinkMachine)

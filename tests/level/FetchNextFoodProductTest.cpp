@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/TestWorld.h"
+#include "engine/testing/TestWorld.h"
 #include "foundation/core/ServiceLocator.h"
 #include "level/GameplayDataHandle.h"
 

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/TestWorld.h"
+#include "engine/testing/TestWorld.h"
 #include "engine/core/Time.h"
 #include "kitchen/tray/TrayContainer.h"
 #include "level/GameplayController.h"

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "data/MenuController.h"
-#include "engine/core/Log.h"
-#include "engine/core/TestWorld.h"
+#include "engine/base/Log.h"
+#include "engine/testing/TestWorld.h"
 #include "foundation/core/ServiceLocator.h"
 #include "foundation/timer/Timer.h"
 #include "foundation/tween/SequenceExtension.h"

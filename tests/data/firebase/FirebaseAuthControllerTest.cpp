@@ -11,11 +11,11 @@
 #include "data/gamedata/UserDefault.h"
 #include "data/userdata/MainPlayerData.h"
 #include "engine/core/Application.h"
-#include "engine/core/Assets.h"
-#include "engine/core/Log.h"
+#include "engine/assets/Assets.h"
+#include "engine/base/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "platform/backend/LocalFacebookToken.h"
-#include "tests/data/firebase/FirebaseFixture.h"
+#include "tests/data/firebase/BackendWorld.h"
 
 namespace FirebaseTesting {
 namespace {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "data/firebase/AnswerDeadline.h"
+#include "data/firebase/FirebaseHandlerJson.h"
 #include "data/firebase/FirebaseDatabaseController.h"
 #include "data/firebase/FirebaseHandler.h"
 #include "data/firebase/FirebaseStorageController.h"
@@ -20,9 +21,9 @@
 #include "data/userdata/UserAskLifeData.h"
 #include "engine/core/Application.h"
 #include "engine/core/Time.h"
-#include "engine/core/Log.h"
-#include "engine/core/MainThread.h"
-#include "tests/data/firebase/FirebaseFixture.h"
+#include "engine/base/Log.h"
+#include "engine/task/MainThread.h"
+#include "tests/data/firebase/BackendWorld.h"
 
 extern char** environ;
 

@@ -4,7 +4,7 @@
 
 #include "data/firebase/SignInWithApple.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/TestWorld.h"
+#include "engine/testing/TestWorld.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "platform/applesignin/AppleSignIn.h"
 

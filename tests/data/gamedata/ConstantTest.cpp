@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "data/gamedata/Constant.h"
-#include "engine/core/TestWorld.h"
+#include "engine/testing/TestWorld.h"
 
 using Panterra::GameData::Constant;
 

@@ -3,12 +3,13 @@
 #include <filesystem>
 
 #include "data/CompressData.h"
+#include "engine/base/Json.h"
 #include "data/gamedata/CountryData.h"
 #include "data/gamedata/EFood.h"
 #include "data/gamedata/EMachine.h"
 #include "data/gamedata/ERestaurant.h"
 #include "data/gamedata/GameDataPack.h"
-#include "engine/core/Assets.h"
+#include "engine/assets/Assets.h"
 
 using namespace Panterra::GameData;
 

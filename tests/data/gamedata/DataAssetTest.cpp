@@ -4,6 +4,8 @@
 #include <fstream>
 
 #include "data/gamedata/ArrayObjectData.h"
+#include "data/gamedata/DataAssetJson.h"
+#include "engine/base/Json.h"
 #include "data/gamedata/ArraySpriteData.h"
 #include "data/gamedata/ArrayStringData.h"
 #include "data/gamedata/BoosterBase.h"
@@ -12,8 +14,8 @@
 #include "data/gamedata/JsonHelper.h"
 #include "data/gamedata/SpriteTextureSliceExporter.h"
 #include "data/gamedata/StringData.h"
-#include "engine/core/Assets.h"
-#include "engine/core/TestWorld.h"
+#include "engine/assets/Assets.h"
+#include "engine/testing/TestWorld.h"
 
 using namespace VeloraModule::DataStorage;
 using Panterra::GameData::ECountry;

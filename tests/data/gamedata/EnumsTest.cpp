@@ -3,7 +3,7 @@
 #include <set>
 #include <string>
 
-#include "engine/core/TypeName.h"
+#include "engine/base/TypeName.h"
 #include "data/gamedata/EBooster.h"
 #include "data/gamedata/ECountry.h"
 #include "data/gamedata/ECurrency.h"

@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "data/gamedata/CupcakeData.h"
+#include "engine/base/Json.h"
 #include "data/gamedata/JsonHelper.h"
-#include "engine/core/Log.h"
-#include "engine/core/TestWorld.h"
+#include "engine/base/Log.h"
+#include "engine/testing/TestWorld.h"
 #include "map/records/RewardUnlockMapLevelData.h"
 
 using namespace Panterra::GameData;

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Log.h"
-#include "engine/core/TestWorld.h"
+#include "engine/base/Log.h"
+#include "engine/base/Json.h"
+#include "engine/testing/TestWorld.h"
 #include "level/records/CustomerOrderData.h"
 #include "level/records/LevelCustomMission.h"
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/records/UpgradeRecommend.h"
+#include "engine/base/Json.h"
 #include "data/gamedata/JsonHelper.h"
 #include "data/gamedata/RecommendUpgradeData.h"
 #include "map/records/ShiftLevelRange.h"

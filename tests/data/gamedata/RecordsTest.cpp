@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "data/gamedata/BoosterBase.h"
+#include "engine/base/Json.h"
 #include "data/gamedata/CountryData.h"
 #include "data/gamedata/CupcakeData.h"
 #include "data/gamedata/UserDefault.h"

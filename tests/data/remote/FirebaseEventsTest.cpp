@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "../facade/FacadeFixture.h"
+#include "tests/data/userdata/FacadeWorld.h"
+#include "engine/base/Json.h"
 #include "data/remote/FirebaseEvents.h"
 #include "data/remote/GameSetting.h"
 #include "platform/attribution/Attribution.h"

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "data/firebase/BackendDependencies.h"
+#include "engine/base/Json.h"
 #include "data/firebase/FirebaseHandler.h"
 #include "data/gamedata/Constant.h"
 #include "data/gamedata/JsonHelper.h"
@@ -11,7 +12,7 @@
 #include "data/remote/RemoteConfigDefaults.h"
 #include "data/remote/RemoteController.h"
 #include "engine/core/Application.h"
-#include "engine/core/TestWorld.h"
+#include "engine/testing/TestWorld.h"
 #include "platform/attribution/Attribution.h"
 #include "platform/backend/Analytics.h"
 #include "platform/backend/RemoteConfig.h"

@@ -4,13 +4,15 @@
 #include <string>
 
 #include "data/gamedata/UserDefault.h"
+#include "data/userdata/RecordJson.h"
+#include "engine/base/Json.h"
 #include "data/userdata/MainPlayerData.h"
 #include "engine/core/Application.h"
-#include "engine/core/Assets.h"
-#include "engine/core/Clock.h"
-#include "engine/core/Log.h"
-#include "engine/core/TestWorld.h"
-#include "engine/core/Text.h"
+#include "engine/assets/Assets.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/testing/TestWorld.h"
+#include "engine/base/StringUtil.h"
 
 using namespace Panterra::UserData;
 using Engine::Json;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "data/userdata/HashObject.h"
+#include "data/userdata/RecordJson.h"
+#include "engine/base/Json.h"
 #include "data/userdata/MainPlayerData.h"
 #include "data/userdata/UserAskLifeData.h"
 

@@ -3,8 +3,8 @@
 #include "engine/assets/ObjectPool.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Log.h"
-#include "engine/core/TestWorld.h"
+#include "engine/base/Log.h"
+#include "engine/testing/TestWorld.h"
 #include "engine/core/Time.h"
 
 using namespace Engine;

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "engine/core/Application.h"
-#include "engine/core/Assets.h"
+#include "engine/assets/Assets.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/StaticReset.h"
-#include "engine/core/TestWorld.h"
+#include "engine/base/Log.h"
+#include "engine/base/StaticReset.h"
+#include "engine/testing/TestWorld.h"
 
 using namespace Engine;
 namespace fs = std::filesystem;

@@ -4,8 +4,9 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/TestWorld.h"
+#include "engine/core/ComponentRegistrar.h"
+#include "engine/base/Log.h"
+#include "engine/testing/TestWorld.h"
 #include "engine/core/World.h"
 
 using namespace Engine;
@@ -180,6 +181,7 @@ struct Counter : Component {
     void Awake() override { woke = true; }
     ENGINE_FIELDS(Counter, value, self)
 };
+ENGINE_COMPONENT(Counter)  // a copy carries its fields through their JSON binding
 }  // namespace
 
 TEST_F(LifecycleTest, InstantiateCopyHasWokenAndIsIndependent) {

@@ -3,9 +3,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/core/Assets.h"
+#include "engine/assets/Assets.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/TestWorld.h"
+#include "engine/testing/TestWorld.h"
+#include "engine/core/ComponentRegistrar.h"
 
 using namespace Engine;
 

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/core/TestWorld.h"
+#include "engine/testing/TestWorld.h"
 #include "engine/db/Database.h"
 #include "engine/db/DocumentTable.h"
 #include "engine/db/Transaction.h"

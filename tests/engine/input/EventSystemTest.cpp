@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Camera.h"
+#include "engine/render/Camera.h"
 #include "engine/input/ExecuteEvents.h"
 #include "engine/input/PointerArea.h"
 #include "engine/ui/Button.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/TestWorld.h"
+#include "engine/testing/TestWorld.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 

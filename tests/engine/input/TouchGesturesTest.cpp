@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Camera.h"
+#include "engine/render/Camera.h"
 #include "engine/core/Time.h"
 #include "engine/input/PointerArea.h"
 #include "engine/input/TouchGestures.h"

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "engine/core/Application.h"
-#include "engine/core/Assets.h"
-#include "engine/core/Json.h"
-#include "engine/core/Log.h"
-#include "engine/core/TestWorld.h"
+#include "engine/assets/Assets.h"
+#include "engine/base/Json.h"
+#include "engine/base/Log.h"
+#include "engine/testing/TestWorld.h"
 #include "engine/prefs/PlayerPrefs.h"
 
 using namespace Engine;

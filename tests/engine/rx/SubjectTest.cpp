@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
-#include "engine/core/TestWorld.h"
+#include "engine/base/Log.h"
+#include "engine/testing/TestWorld.h"
 #include "engine/rx/Rx.h"
 
 using namespace Engine;

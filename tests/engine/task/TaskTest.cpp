@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/TestWorld.h"
+#include "engine/base/Log.h"
+#include "engine/testing/TestWorld.h"
 #include "engine/core/Time.h"
 #include "engine/task/Routines.h"
 #include "engine/task/Task.h"

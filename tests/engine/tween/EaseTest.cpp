@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/Json.h"
+#include "engine/base/Json.h"
 #include "engine/tween/AnimationCurve.h"
 #include "engine/tween/CatmullRomPath.h"
 #include "engine/tween/Ease.h"

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/TestWorld.h"
+#include "engine/base/Log.h"
+#include "engine/testing/TestWorld.h"
 #include "engine/core/Time.h"
 #include "engine/tween/Sequence.h"
 #include "engine/ui/Image.h"

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Camera.h"
-#include "engine/core/Resources.h"
-#include "engine/core/Screen.h"
-#include "engine/core/TestWorld.h"
+#include "engine/render/Camera.h"
+#include "engine/assets/Resources.h"
+#include "engine/render/Screen.h"
+#include "engine/testing/TestWorld.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"

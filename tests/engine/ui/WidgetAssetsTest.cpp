@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/SceneManager.h"
-#include "engine/core/TestWorld.h"
+#include "engine/base/Json.h"
+#include "engine/testing/TestWorld.h"
 #include "engine/input/PointerArea.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RawImage.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Camera.h"
-#include "engine/core/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RawImage.h"

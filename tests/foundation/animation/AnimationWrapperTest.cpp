@@ -4,14 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Assets.h"
+#include "engine/assets/Assets.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/TestWorld.h"
+#include "engine/base/Log.h"
+#include "engine/testing/TestWorld.h"
 #include "foundation/animation/AnimationController.h"
 #include "foundation/animation/AnimationGraphicController.h"
 #include "foundation/core/ServiceLocator.h"
 #include "level/GameplayController.h"
+#include "engine/core/ComponentRegistrar.h"
 
 using namespace Engine;
 using Panterra::Controller::GameplayController;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Assets.h"
+#include "engine/assets/Assets.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/ScrollRect.h"

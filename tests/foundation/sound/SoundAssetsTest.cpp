@@ -3,8 +3,9 @@
 #include <filesystem>
 #include <set>
 
-#include "engine/core/Assets.h"
-#include "engine/core/TestWorld.h"
+#include "engine/assets/Assets.h"
+#include "engine/base/Json.h"
+#include "engine/testing/TestWorld.h"
 #include "foundation/core/ServiceLocator.h"
 #include "foundation/sound/SoundAssetInScene.h"
 #include "foundation/sound/SoundManager.h"

@@ -5,8 +5,8 @@
 #include <set>
 
 #include "engine/core/Application.h"
-#include "engine/core/Assets.h"
-#include "engine/core/Log.h"
+#include "engine/assets/Assets.h"
+#include "engine/base/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "foundation/utility/FileStore.h"

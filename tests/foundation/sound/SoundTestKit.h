@@ -3,7 +3,7 @@
 // FoodCooking1 (2 s); music BgmMain1 (10 s), BgmMain2 (12 s), BgmUpgrade (4 s); settings volumes 0.8 / 0.5;
 // both switches on unless asked otherwise. Frames are 1/60 s; one has run when the service is handed over,
 // so that what the test starts counts the frame time of the frame it is in, as it does in the game.
-#include "engine/core/TestWorld.h"
+#include "engine/testing/TestWorld.h"
 #include "foundation/core/ServiceLocator.h"
 #include "foundation/sound/SoundManager.h"
 

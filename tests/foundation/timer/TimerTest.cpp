@@ -7,8 +7,8 @@
 
 #include <fmt/format.h>
 
-#include "engine/core/Log.h"
-#include "engine/core/TestWorld.h"
+#include "engine/base/Log.h"
+#include "engine/testing/TestWorld.h"
 #include "engine/core/Time.h"
 #include "engine/rx/Subject.h"
 #include "foundation/timer/SubjectProperty.h"

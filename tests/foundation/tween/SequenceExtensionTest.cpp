@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/TestWorld.h"
+#include "engine/base/Log.h"
+#include "engine/testing/TestWorld.h"
 #include "engine/rx/Disposable.h"
 #include "engine/ui/Image.h"
 #include "foundation/tween/SequenceExtension.h"

@@ -3,9 +3,11 @@
 #include <string>
 
 #include "engine/core/Application.h"
-#include "engine/core/Assets.h"
-#include "engine/core/Log.h"
-#include "engine/core/TestWorld.h"
+#include "foundation/utility/UtilJson.h"
+#include "engine/base/Json.h"
+#include "engine/assets/Assets.h"
+#include "engine/base/Log.h"
+#include "engine/testing/TestWorld.h"
 #include "foundation/utility/Util.h"
 
 using namespace Engine;

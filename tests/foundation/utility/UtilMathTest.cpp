@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Random.h"
-#include "engine/core/TestWorld.h"
+#include "engine/base/Random.h"
+#include "engine/testing/TestWorld.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/utility/Bezier2.h"
 #include "foundation/utility/CurrencyHelper.h"

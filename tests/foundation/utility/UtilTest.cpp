@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "engine/core/Application.h"
-#include "engine/core/Camera.h"
+#include "engine/render/Camera.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
-#include "engine/core/TestWorld.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/testing/TestWorld.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/tween/Ease.h"
 #include "engine/ui/Canvas.h"

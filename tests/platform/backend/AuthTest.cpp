@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "BackendFixture.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/db/Database.h"
 #include "platform/backend/PasswordHash.h"
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/TestWorld.h"
+#include "engine/testing/TestWorld.h"
 #include "platform/backend/LocalAuth.h"
 #include "platform/backend/LocalBackend.h"
 #include "platform/backend/LocalRealtimeDatabase.h"

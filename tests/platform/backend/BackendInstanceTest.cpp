@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "engine/core/Application.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 namespace BackendTesting {
 namespace {

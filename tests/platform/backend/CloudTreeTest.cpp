@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/TestWorld.h"
+#include "engine/testing/TestWorld.h"
 #include "engine/db/Database.h"
 #include "platform/backend/CloudTree.h"
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "BackendFixture.h"
-#include "engine/core/Log.h"
-#include "engine/core/MainThread.h"
+#include "engine/base/Log.h"
+#include "engine/task/MainThread.h"
 #include "engine/core/Time.h"
 
 extern char** environ;

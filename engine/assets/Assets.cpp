@@ -1,0 +1,113 @@
+#include "engine/assets/Assets.h"
+
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <system_error>
+
+#include <unistd.h>
+
+#include "engine/base/Json.h"
+#include "engine/base/StaticReset.h"
+
+namespace Engine::Assets {
+namespace fs = std::filesystem;
+namespace {
+fs::path DefaultRoot() {
+    if (const char* env = std::getenv("PANTERRA_ASSETS")) return env;
+    return fs::path(PANTERRA_SOURCE_DIR) / "assets";
+}
+fs::path& RootRef() {
+    static fs::path root = DefaultRoot();
+    return root;
+}
+std::map<std::string, Json, std::less<>>& Cache() {
+    static std::map<std::string, Json, std::less<>> c;
+    return c;
+}
+StaticReset reset{[] {
+    Cache().clear();
+    RootRef() = DefaultRoot();
+}};
+}  // namespace
+
+void SetRoot(const fs::path& root) {
+    RootRef() = root;
+    Cache().clear();
+}
+const fs::path& Root() { return RootRef(); }
+
+bool IsSafeKey(std::string_view key) {
+    if (key.empty() || key.front() == '/' || key.find('\\') != std::string_view::npos ||
+        key.find('\0') != std::string_view::npos)
+        return false;
+    for (auto& part : fs::path(std::string(key)))
+        if (part == ".." || part == ".") return false;
+    return true;
+}
+
+std::optional<fs::path> Resolve(std::string_view key) {
+    if (!IsSafeKey(key)) return std::nullopt;
+    fs::path p = Root() / std::string(key);
+    std::error_code ec;
+    if (fs::is_regular_file(p, ec)) return p;
+    fs::path withExt = p;
+    withExt += ".json";
+    if (fs::is_regular_file(withExt, ec)) return withExt;
+    return std::nullopt;
+}
+
+bool Exists(std::string_view key) { return Resolve(key).has_value(); }
+
+std::optional<std::string> ReadText(std::string_view key) {
+    auto p = Resolve(key);
+    if (!p) return std::nullopt;
+    return ReadFile(*p);
+}
+
+const Json& LoadJson(std::string_view key) {
+    auto& cache = Cache();
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    auto text = ReadText(key);
+    if (!text) throw FieldError(std::string(key) + ": missing asset");
+    auto [it, _] = cache.emplace(std::string(key), ParseJson(*text, std::string(key)));
+    return it->second;
+}
+
+void ClearCache() { Cache().clear(); }
+
+std::optional<std::string> ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return ss.str();
+}
+
+bool WriteFileAtomic(const fs::path& path, std::string_view content) {
+    std::error_code ec;
+    if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
+    fs::path tmp = path;
+    tmp += ".tmp-" + std::to_string(::getpid());
+    {
+        std::FILE* f = std::fopen(tmp.c_str(), "wb");
+        if (!f) return false;
+        bool ok = std::fwrite(content.data(), 1, content.size(), f) == content.size();
+        ok = std::fflush(f) == 0 && ok;
+        ok = ::fsync(::fileno(f)) == 0 && ok;
+        ok = std::fclose(f) == 0 && ok;
+        if (!ok) {
+            fs::remove(tmp, ec);
+            return false;
+        }
+    }
+    fs::rename(tmp, path, ec);
+    if (ec) {
+        fs::remove(tmp, ec);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace Engine::Assets

@@ -1,0 +1,159 @@
+#include "engine/base/Json.h"
+#include "engine/base/JsonBox.h"
+
+#include <array>
+#include <cctype>
+
+namespace Engine {
+
+std::string ReadContext::Where() const {
+    std::string out;
+    for (auto& p : path) {
+        if (!out.empty() && !p.empty() && p[0] != '[') out += '.';
+        out += p;
+    }
+    return out;
+}
+
+void ReadContext::Fail(const std::string& what) const {
+    std::string msg = asset.empty() ? std::string("json") : asset;
+    if (!path.empty()) msg += ": field '" + Where() + "'";
+    msg += ": " + what;
+    throw FieldError(msg);
+}
+
+const char* JsonKindName(const Json& j) {
+    switch (j.type()) {
+        case Json::value_t::null: return "null";
+        case Json::value_t::object: return "an object";
+        case Json::value_t::array: return "an array";
+        case Json::value_t::string: return "a string";
+        case Json::value_t::boolean: return "a bool";
+        case Json::value_t::number_integer:
+        case Json::value_t::number_unsigned: return "an integer";
+        case Json::value_t::number_float: return "a number";
+        case Json::value_t::binary: return "binary";
+        case Json::value_t::discarded: return "discarded";
+    }
+    return "?";
+}
+
+Json FloatToJson(float f) {
+    if (!std::isfinite(f)) return Json(static_cast<double>(f));
+    std::array<char, 32> buf{};
+    auto res = std::to_chars(buf.data(), buf.data() + buf.size(), f);
+    double d = 0;
+    std::from_chars(buf.data(), res.ptr, d);
+    return Json(d);
+}
+
+Json ParseJson(std::string_view text, const std::string& asset) {
+    try {
+        return Json::parse(text.begin(), text.end());
+    } catch (const Json::parse_error& e) {
+        throw FieldError((asset.empty() ? std::string("json") : asset) + ": not valid JSON: " + e.what());
+    }
+}
+
+namespace {
+float ReadComponent(const Json& j, const char* key, std::size_t index, bool required, ReadContext& c, float dflt) {
+    const Json* e = nullptr;
+    if (j.is_array()) {
+        if (index < j.size()) e = &j[index];
+    } else {
+        auto it = j.find(key);
+        if (it != j.end()) e = &*it;
+    }
+    if (!e) {
+        if (required) c.Fail(std::string("missing component '") + key + "'");
+        return dflt;
+    }
+    if (!e->is_number()) c.Fail(std::string("expected a number for '") + key + "', got " + JsonKindName(*e));
+    return static_cast<float>(e->get<double>());
+}
+void RequireShape(const Json& j, ReadContext& c) {
+    if (!j.is_array() && !j.is_object()) c.Fail(std::string("expected an array or object, got ") + JsonKindName(j));
+}
+}  // namespace
+
+void JsonCodec<Vector2>::Read(const Json& j, Vector2& v, ReadContext& c) {
+    RequireShape(j, c);
+    v.x = ReadComponent(j, "x", 0, true, c, 0);
+    v.y = ReadComponent(j, "y", 1, true, c, 0);
+}
+Json JsonCodec<Vector2>::Write(const Vector2& v, WriteContext&) {
+    Json o = Json::object();
+    o["x"] = FloatToJson(v.x);
+    o["y"] = FloatToJson(v.y);
+    return o;
+}
+void JsonCodec<Vector3>::Read(const Json& j, Vector3& v, ReadContext& c) {
+    RequireShape(j, c);
+    v.x = ReadComponent(j, "x", 0, true, c, 0);
+    v.y = ReadComponent(j, "y", 1, true, c, 0);
+    v.z = ReadComponent(j, "z", 2, false, c, 0);
+}
+Json JsonCodec<Vector3>::Write(const Vector3& v, WriteContext&) {
+    Json o = Json::object();
+    o["x"] = FloatToJson(v.x);
+    o["y"] = FloatToJson(v.y);
+    o["z"] = FloatToJson(v.z);
+    return o;
+}
+void JsonCodec<Color>::Read(const Json& j, Color& v, ReadContext& c) {
+    RequireShape(j, c);
+    v.r = ReadComponent(j, "r", 0, true, c, 1);
+    v.g = ReadComponent(j, "g", 1, true, c, 1);
+    v.b = ReadComponent(j, "b", 2, true, c, 1);
+    v.a = ReadComponent(j, "a", 3, false, c, 1);
+}
+Json JsonCodec<Color>::Write(const Color& v, WriteContext&) {
+    Json o = Json::object();
+    o["r"] = FloatToJson(v.r);
+    o["g"] = FloatToJson(v.g);
+    o["b"] = FloatToJson(v.b);
+    o["a"] = FloatToJson(v.a);
+    return o;
+}
+
+bool EnumNameEquals(std::string_view a, std::string_view b, bool ignoreCase) {
+    if (a.size() != b.size()) return false;
+    if (!ignoreCase) return a == b;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+bool ParseEnumNumber(std::string_view text, long long& out) {
+    std::size_t b = 0, e = text.size();
+    while (b < e && std::isspace(static_cast<unsigned char>(text[b]))) ++b;
+    while (e > b && std::isspace(static_cast<unsigned char>(text[e - 1]))) --e;
+    if (b == e) return false;
+    auto s = text.substr(b, e - b);
+    if (s[0] == '+') s.remove_prefix(1);
+    auto res = std::from_chars(s.data(), s.data() + s.size(), out);
+    return res.ec == std::errc() && res.ptr == s.data() + s.size();
+}
+
+}  // namespace Engine
+
+namespace Engine {
+
+JsonBox::JsonBox() : value_(std::make_unique<Json>()) {}
+JsonBox::JsonBox(Json value) : value_(std::make_unique<Json>(std::move(value))) {}
+JsonBox::JsonBox(const JsonBox& other) : value_(std::make_unique<Json>(*other.value_)) {}
+JsonBox::JsonBox(JsonBox&& other) noexcept : value_(std::move(other.value_)) {
+    other.value_ = std::make_unique<Json>();
+}
+JsonBox& JsonBox::operator=(const JsonBox& other) {
+    if (this != &other) *value_ = *other.value_;
+    return *this;
+}
+JsonBox& JsonBox::operator=(JsonBox&& other) noexcept {
+    if (this != &other) value_.swap(other.value_);
+    return *this;
+}
+JsonBox::~JsonBox() = default;
+
+}  // namespace Engine

@@ -1,0 +1,317 @@
+#pragma once
+// Field binding: one list of serialised fields per type (ENGINE_FIELDS, engine/base/Fields.h) drives
+// JSON reading and writing of scene components, game-data records and saved records alike.
+//
+// Reading is tolerant the way stored data needs: a member left out keeps its default, an integer is
+// accepted where a float is declared and a whole float where an integer is; a value of another JSON kind
+// is a FieldError naming the asset and the field. Writing keeps the declared field order.
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/base/Enum.h"
+#include "engine/base/Math.h"
+#include "engine/base/Fields.h"
+#include "engine/base/JsonFwd.h"
+
+namespace Engine {
+
+class FieldError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class GameObject;
+
+struct ReadContext {
+    std::string asset;            // named in every error
+    bool strictUnknown = false;   // scenes and prefabs: an unknown field name is an error
+    std::vector<std::string> path;
+    // Scene loading: resolve an object path once every object of the asset exists.
+    std::function<void(const std::string& objectPath, std::function<void(GameObject*)> assign)> deferRef;
+    // Copying a live object: a reference outside the copied tree is written as a handle.
+    std::function<GameObject*(const Json& handle)> resolveHandle;
+
+    std::string Where() const;
+    [[noreturn]] void Fail(const std::string& what) const;
+};
+
+struct WriteContext {
+    // Copying a live object: how to write a reference to an object (path inside the copy, or a handle).
+    std::function<Json(const GameObject* target)> writeRef;
+};
+
+template <class T>
+concept HasCodec = requires { JsonCodec<T>::Read; };
+
+template <class T>
+struct IsVector : std::false_type {};
+template <class T, class A>
+struct IsVector<std::vector<T, A>> : std::true_type {};
+template <class T>
+struct IsStringMap : std::false_type {};
+template <class V>
+struct IsStringMap<std::map<std::string, V>> : std::true_type {};
+template <class T>
+struct IsOptional : std::false_type {};
+template <class V>
+struct IsOptional<std::optional<V>> : std::true_type {};
+
+const char* JsonKindName(const Json& j);
+// Float to JSON by its shortest float text, so 0.1f is written "0.1".
+Json FloatToJson(float f);
+
+template <class T>
+void ReadValue(const Json& j, T& v, ReadContext& c);
+template <class T>
+Json WriteValue(const T& v, WriteContext& c);
+
+struct FieldReader {
+    const Json& j;
+    ReadContext& c;
+    std::size_t matched = 0;
+    template <class T>
+    void operator()(const char* name, T& field) {
+        auto it = j.find(name);
+        if (it == j.end()) return;
+        ++matched;
+        c.path.emplace_back(name);
+        ReadValue(*it, field, c);
+        c.path.pop_back();
+    }
+};
+
+struct FieldWriter {
+    Json& out;
+    WriteContext& c;
+    template <class T>
+    void operator()(const char* name, T& field) {
+        out[name] = WriteValue(field, c);
+    }
+};
+
+struct FieldNames {
+    std::vector<std::string_view> names;
+    template <class T>
+    void operator()(const char* name, T&) { names.emplace_back(name); }
+};
+
+template <class T>
+void ReadRecord(const Json& j, T& v, ReadContext& c) {
+    if (j.is_null()) return;
+    if (!j.is_object()) c.Fail(std::string("expected an object, got ") + JsonKindName(j));
+    FieldReader r{j, c};
+    v.VisitFields(r);
+    if (c.strictUnknown && r.matched != j.size()) {
+        FieldNames names;
+        v.VisitFields(names);
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            bool known = false;
+            for (auto n : names.names) known = known || n == it.key();
+            if (!known) {
+                c.path.push_back(it.key());
+                c.Fail("unknown field");
+            }
+        }
+    }
+}
+
+template <class T>
+Json WriteRecord(const T& v, WriteContext& c) {
+    Json out = Json::object();
+    FieldWriter w{out, c};
+    const_cast<T&>(v).VisitFields(w);
+    return out;
+}
+
+template <class T>
+void ReadValue(const Json& j, T& v, ReadContext& c) {
+    if constexpr (HasCodec<T>) {
+        JsonCodec<T>::Read(j, v, c);
+    } else if constexpr (std::is_same_v<T, bool>) {
+        if (!j.is_boolean()) c.Fail(std::string("expected a bool, got ") + JsonKindName(j));
+        v = j.get<bool>();
+    } else if constexpr (std::is_integral_v<T>) {
+        if (j.is_number_integer()) {
+            if (j.is_number_unsigned()) {
+                auto u = j.get<std::uint64_t>();
+                if (u > static_cast<std::uint64_t>(std::numeric_limits<T>::max())) c.Fail("integer out of range");
+                v = static_cast<T>(u);
+            } else {
+                auto s = j.get<std::int64_t>();
+                if (s < static_cast<std::int64_t>(std::numeric_limits<T>::min()) ||
+                    (s > 0 && static_cast<std::uint64_t>(s) > static_cast<std::uint64_t>(std::numeric_limits<T>::max())))
+                    c.Fail("integer out of range");
+                v = static_cast<T>(s);
+            }
+        } else if (j.is_number_float()) {
+            double d = j.get<double>();
+            if (std::floor(d) != d) c.Fail("expected a whole number, got " + j.dump());
+            if (d < static_cast<double>(std::numeric_limits<T>::min()) ||
+                d > static_cast<double>(std::numeric_limits<T>::max()))
+                c.Fail("integer out of range");
+            v = static_cast<T>(d);
+        } else {
+            c.Fail(std::string("expected a number, got ") + JsonKindName(j));
+        }
+    } else if constexpr (std::is_floating_point_v<T>) {
+        if (!j.is_number()) c.Fail(std::string("expected a number, got ") + JsonKindName(j));
+        v = static_cast<T>(j.get<double>());
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        if (j.is_null()) { v.clear(); return; }
+        if (!j.is_string()) c.Fail(std::string("expected a string, got ") + JsonKindName(j));
+        v = j.get<std::string>();
+    } else if constexpr (NamedEnum<T>) {
+        if (j.is_string()) {
+            auto s = j.get<std::string>();
+            auto e = EnumParse<T>(s);
+            if (!e) c.Fail("unknown enum name '" + s + "'");
+            v = *e;
+        } else if (j.is_number_integer()) {
+            v = static_cast<T>(j.get<std::int64_t>());
+        } else {
+            c.Fail(std::string("expected an enum name, got ") + JsonKindName(j));
+        }
+    } else if constexpr (IsVector<T>::value) {
+        if (j.is_null()) { v.clear(); return; }
+        if (!j.is_array()) c.Fail(std::string("expected an array, got ") + JsonKindName(j));
+        v.clear();
+        v.resize(j.size());
+        for (std::size_t i = 0; i < j.size(); ++i) {
+            c.path.push_back("[" + std::to_string(i) + "]");
+            if constexpr (std::is_same_v<typename T::value_type, bool>) {
+                bool b{};
+                ReadValue(j[i], b, c);
+                v[i] = b;
+            } else {
+                ReadValue(j[i], v[i], c);
+            }
+            c.path.pop_back();
+        }
+    } else if constexpr (IsStringMap<T>::value) {
+        if (j.is_null()) { v.clear(); return; }
+        if (!j.is_object()) c.Fail(std::string("expected an object, got ") + JsonKindName(j));
+        v.clear();
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            c.path.push_back(it.key());
+            ReadValue(*it, v[it.key()], c);
+            c.path.pop_back();
+        }
+    } else if constexpr (IsOptional<T>::value) {
+        if (j.is_null()) { v.reset(); return; }
+        typename T::value_type inner{};
+        ReadValue(j, inner, c);
+        v = std::move(inner);
+    } else if constexpr (std::is_same_v<T, Json>) {
+        v = j;
+    } else if constexpr (HasFields<T>) {
+        ReadRecord(j, v, c);
+    } else {
+        static_assert(sizeof(T) == 0, "no JSON binding for this field type");
+    }
+}
+
+template <class T>
+Json WriteValue(const T& v, WriteContext& c) {
+    if constexpr (HasCodec<T>) {
+        return JsonCodec<T>::Write(v, c);
+    } else if constexpr (std::is_same_v<T, bool>) {
+        return Json(v);
+    } else if constexpr (std::is_integral_v<T>) {
+        return Json(v);
+    } else if constexpr (std::is_same_v<T, float>) {
+        return FloatToJson(v);
+    } else if constexpr (std::is_floating_point_v<T>) {
+        return Json(static_cast<double>(v));
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        return Json(v);
+    } else if constexpr (NamedEnum<T>) {
+        // A value outside the table is written as its number, which reads back.
+        if (!EnumIsDefined(v)) return Json(static_cast<std::int64_t>(ToUnderlying(v)));
+        return Json(EnumName(v));
+    } else if constexpr (IsVector<T>::value) {
+        Json out = Json::array();
+        for (const auto& e : v) {
+            if constexpr (std::is_same_v<typename T::value_type, bool>) out.push_back(Json(static_cast<bool>(e)));
+            else out.push_back(WriteValue(e, c));
+        }
+        return out;
+    } else if constexpr (IsStringMap<T>::value) {
+        Json out = Json::object();
+        for (const auto& [k, e] : v) out[k] = WriteValue(e, c);
+        return out;
+    } else if constexpr (IsOptional<T>::value) {
+        return v ? WriteValue(*v, c) : Json(nullptr);
+    } else if constexpr (std::is_same_v<T, Json>) {
+        return v;
+    } else if constexpr (HasFields<T>) {
+        return WriteRecord(v, c);
+    } else {
+        static_assert(sizeof(T) == 0, "no JSON binding for this field type");
+    }
+}
+
+// Vectors and colours read as [x, y(, z)] or {"x":..,"y":..}; they are written as objects, as the editor does.
+template <>
+struct JsonCodec<Vector2> {
+    static void Read(const Json& j, Vector2& v, ReadContext& c);
+    static Json Write(const Vector2& v, WriteContext& c);
+};
+template <>
+struct JsonCodec<Vector3> {
+    static void Read(const Json& j, Vector3& v, ReadContext& c);
+    static Json Write(const Vector3& v, WriteContext& c);
+};
+template <>
+struct JsonCodec<Color> {
+    static void Read(const Json& j, Color& v, ReadContext& c);
+    static Json Write(const Color& v, WriteContext& c);
+};
+
+// Entry points for records.
+struct ReadOptions {
+    std::string asset;
+    bool strictUnknown = false;
+};
+
+template <class T>
+void FromJson(const Json& j, T& out, const ReadOptions& opt = {}) {
+    ReadContext c;
+    c.asset = opt.asset;
+    c.strictUnknown = opt.strictUnknown;
+    ReadValue(j, out, c);
+}
+
+// Parses and reads; a text that is no JSON is a FieldError naming the asset.
+Json ParseJson(std::string_view text, const std::string& asset);
+
+template <class T>
+T FromJsonText(std::string_view text, const ReadOptions& opt = {}) {
+    T out{};
+    FromJson(ParseJson(text, opt.asset), out, opt);
+    return out;
+}
+
+template <class T>
+Json ToJson(const T& v) {
+    WriteContext c;
+    return WriteValue(v, c);
+}
+
+template <class T>
+std::string ToJsonText(const T& v, int indent = -1) {
+    return ToJson(v).dump(indent);
+}
+
+}  // namespace Engine

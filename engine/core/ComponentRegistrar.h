@@ -1,0 +1,71 @@
+#pragma once
+// What only the .cpp that registers a component needs: the JSON binding of its fields, of references to
+// objects and of prefab keys. Include it there, never in a header.
+#include <string>
+#include <type_traits>
+
+#include "engine/base/Json.h"
+#include "engine/base/TypeName.h"
+#include "engine/core/Component.h"
+
+namespace Engine {
+
+template <class T>
+struct ComponentRegistrar {
+    ComponentRegistrar() {
+        auto& type = const_cast<ComponentType&>(ComponentTypeOf<T>());
+        if constexpr (HasFields<T>) {
+            type.read = [](Component& c, const Json& j, ReadContext& ctx) { ReadRecord(j, static_cast<T&>(c), ctx); };
+            type.write = [](const Component& c, WriteContext& ctx) { return WriteRecord(static_cast<const T&>(c), ctx); };
+        }
+        RegisterComponentType(&type);
+    }
+};
+
+// ---- references in assets -----------------------------------------------------------------------
+
+// A reference field reads an object path ("Kitchen/Fryer") and takes the named component there.
+template <class T>
+struct JsonCodec<Ref<T>> {
+    static void Read(const Json& j, Ref<T>& v, ReadContext& c) {
+        if (j.is_null()) { v = nullptr; return; }
+        auto assign = [&v, &c, where = c.Where(), asset = c.asset](GameObject* g) {
+            if (!g) throw FieldError(asset + ": field '" + where + "': broken reference");
+            if constexpr (std::is_same_v<T, GameObject>) {
+                v = g;
+            } else {
+                T* comp = g->GetComponent<T>();
+                if (!comp)
+                    throw FieldError(asset + ": field '" + where + "': object '" + g->name + "' has no " +
+                                     TypeName<T>());
+                if constexpr (std::is_base_of_v<Object, T>) v = comp;
+                else v = Ref<T>::FromOwner(comp, dynamic_cast<const Object*>(comp));
+            }
+        };
+        if (j.is_object() && j.contains("$handle") && c.resolveHandle) {
+            assign(c.resolveHandle(j));
+            return;
+        }
+        if (!j.is_string()) c.Fail(std::string("expected an object path, got ") + JsonKindName(j));
+        if (!c.deferRef) c.Fail("references can only be read inside a scene or prefab");
+        c.deferRef(j.get<std::string>(), assign);
+    }
+    static Json Write(const Ref<T>& v, WriteContext& c) {
+        T* p = v.Get();
+        if (!p || !c.writeRef) return Json(nullptr);
+        const GameObject* g = nullptr;
+        if constexpr (std::is_same_v<T, GameObject>) g = p;
+        else g = &dynamic_cast<const Component*>(p)->gameObject();
+        return c.writeRef(g);
+    }
+};
+
+
+
+}  // namespace Engine
+
+#define ENGINE_PP_CAT_(a, b) a##b
+#define ENGINE_PP_CAT(a, b) ENGINE_PP_CAT_(a, b)
+// Registers a component type by its simple name for scene and prefab assets (in one .cpp).
+#define ENGINE_COMPONENT(Type) \
+    static const ::Engine::ComponentRegistrar<Type> ENGINE_PP_CAT(engine_component_registrar_, __COUNTER__){};

@@ -1,1 +1,0 @@
-// Placeholder object for a library folder that has no sources yet.

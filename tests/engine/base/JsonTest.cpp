@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include "engine/base/Json.h"
+
+using namespace Engine;
+
+namespace {
+ENGINE_ENUM(EKind, int, (None, 0), (Bun, 1), (Patty, 7))
+
+struct Inner {
+    int count = 0;
+    ENGINE_FIELDS(Inner, count)
+};
+struct Record {
+    std::string name = "x";
+    int level = 1;
+    long long ticks = 0;
+    float speed = 0.5f;
+    bool on = false;
+    EKind kind = EKind::None;
+    std::vector<int> values;
+    std::vector<Inner> inners;
+    Inner one;
+    ENGINE_FIELDS(Record, name, level, ticks, speed, on, kind, values, inners, one)
+};
+struct Derived : Record {
+    int extra = 5;
+    ENGINE_FIELDS_BASE(Derived, Record, extra)
+};
+}  // namespace
+
+TEST(Json, ReadsTolerantlyAndKeepsDefaults) {
+    auto r = FromJsonText<Record>(R"({"level": 3.0, "speed": 2, "kind": "Patty", "values": [1, 2.0],
+                                      "inners": [{"count": 4}], "unknown": true, "ticks": 639080424000000000})");
+    EXPECT_EQ(r.name, "x");
+    EXPECT_EQ(r.level, 3);
+    EXPECT_FLOAT_EQ(r.speed, 2);
+    EXPECT_EQ(r.kind, EKind::Patty);
+    EXPECT_EQ(r.values, (std::vector<int>{1, 2}));
+    EXPECT_EQ(r.inners.at(0).count, 4);
+    EXPECT_EQ(r.ticks, 639080424000000000LL);
+}
+
+TEST(Json, WrongKindsAreErrorsNamingTheField) {
+    struct Case {
+        const char* text;
+        const char* expect;
+    };
+    const Case cases[] = {
+        {R"({"level": "3"})", "field 'level': expected a number, got a string"},
+        {R"({"level": 1.5})", "field 'level': expected a whole number"},
+        {R"({"on": 1})", "field 'on': expected a bool"},
+        {R"({"kind": "Cheese"})", "field 'kind': unknown enum name 'Cheese'"},
+        {R"({"inners": [{"count": []}]})", "field 'inners[0].count'"},
+        {R"({"level": 99999999999})", "integer out of range"},
+        {R"([1])", "expected an object"},
+        {R"({"level": )", "not valid JSON"},
+    };
+    for (auto& c : cases) {
+        try {
+            FromJsonText<Record>(c.text, {.asset = "records/r"});
+            ADD_FAILURE() << c.text;
+        } catch (const FieldError& e) {
+            std::string m = e.what();
+            EXPECT_NE(m.find("records/r"), std::string::npos) << m;
+            EXPECT_NE(m.find(c.expect), std::string::npos) << m;
+        }
+    }
+}
+
+TEST(Json, WritesInDeclaredOrderWithBaseFieldsFirst) {
+    Derived d;
+    d.kind = EKind::Bun;
+    d.speed = 0.1f;
+    EXPECT_EQ(ToJsonText(d),
+              R"({"name":"x","level":1,"ticks":0,"speed":0.1,"on":false,"kind":"Bun","values":[],"inners":[],)"
+              R"("one":{"count":0},"extra":5})");
+    auto back = FromJsonText<Derived>(ToJsonText(d));
+    EXPECT_EQ(back.kind, EKind::Bun);
+    EXPECT_EQ(back.extra, 5);
+}
+
+TEST(Enum, NamesBothWaysAndCaseRules) {
+    EXPECT_EQ(EnumCount<EKind>(), 3u);
+    EXPECT_EQ(EnumName(EKind::Patty), "Patty");
+    EXPECT_EQ(EnumName(static_cast<EKind>(99)), "99");
+    EXPECT_EQ(EnumParse<EKind>("patty"), std::nullopt);
+    EXPECT_EQ(EnumParse<EKind>("patty", true), EKind::Patty);
+    EXPECT_EQ(EnumParse<EKind>("7"), std::nullopt);
+    EXPECT_EQ(EnumParseNameOrNumber<EKind>(" 7 "), EKind::Patty);
+}
