@@ -13,8 +13,16 @@
 namespace Engine::Assets {
 namespace fs = std::filesystem;
 namespace {
+// PANTERRA_ASSETS, else the assets folder beside the executable (the build copies it there, so a build
+// that is moved keeps working), else the source tree the build was made from.
 fs::path DefaultRoot() {
-    if (const char* env = std::getenv("PANTERRA_ASSETS")) return env;
+    if (const char* env = std::getenv("PANTERRA_ASSETS"); env && *env) return env;
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        fs::path beside = exe.parent_path() / "assets";
+        if (fs::is_directory(beside, ec)) return beside;
+    }
     return fs::path(PANTERRA_SOURCE_DIR) / "assets";
 }
 fs::path& RootRef() {
