@@ -49,4 +49,3 @@ DrawKey DrawKeyOf(const GameObject& g) {
 }  // namespace Engine
 
 ENGINE_COMPONENT(Engine::Canvas)
-ENGINE_COMPONENT(Engine::CanvasScaler)

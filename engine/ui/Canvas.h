@@ -30,12 +30,6 @@ public:
     int sortingLayerValue() const { return SortingLayer::GetLayerValueFromName(SortingCanvas().sortingLayerName); }
 };
 
-class CanvasScaler : public Component {
-public:
-    Vector2 referenceResolution{1080, 1920};
-    float matchWidthOrHeight = 0;
-    ENGINE_FIELDS(CanvasScaler, referenceResolution, matchWidthOrHeight)
-};
 
 // One draw-order key for canvases and world renderers alike: layer, then order, then hierarchy order.
 struct DrawKey {

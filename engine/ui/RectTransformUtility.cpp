@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/ui/CanvasScaler.h"
 #include "engine/render/Screen.h"
 
 namespace Engine::RectTransformUtility {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <exception>
 
+#include "engine/ui/CanvasScaler.h"
 #include "engine/render/Camera.h"
 #include "engine/base/Format.h"
 #include "engine/core/GameObject.h"

@@ -1,4 +1,5 @@
 #include "engine/base/Json.h"
+#include "kitchen/machine/PanMachine.h"
 #include "kitchen/KitchenTimer.h"
 #include "tests/kitchen/KitchenWorld.h"
 

@@ -3,6 +3,7 @@
 // canvas origin at the screen centre, one canvas unit per pixel), elements placed by centre and size, and
 // scripted touches.
 #include "engine/core/GameObject.h"
+#include "engine/input/StandaloneInputModule.h"
 #include "engine/testing/TestWorld.h"
 #include "engine/input/EventSystem.h"
 #include "engine/input/Input.h"

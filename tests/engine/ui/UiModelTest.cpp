@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/Camera.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/assets/Resources.h"
 #include "engine/render/Screen.h"
 #include "engine/testing/TestWorld.h"

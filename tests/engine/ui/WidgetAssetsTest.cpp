@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/SceneManager.h"
+#include "engine/input/StandaloneInputModule.h"
 #include "engine/base/Json.h"
 #include "engine/testing/TestWorld.h"
 #include "engine/input/PointerArea.h"

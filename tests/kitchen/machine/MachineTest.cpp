@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "engine/ui/RectTransform.h"
+#include "kitchen/machine/PanMachine.h"
 #include "kitchen/machine/RecycleMachine.h"
 #include "tests/kitchen/KitchenWorld.h"
 #include "tests/kitchen/TestKitchenParts.h"

@@ -3,10 +3,10 @@
 #include "tests/kitchen/tray/TraysKitchen.h"
 #include "engine/core/ComponentRegistrar.h"
 
-namespace K2Testing {
+namespace TrayTesting {
 namespace {
 
-ENGINE_COMPONENT(K2Testing::K2TestJuicer)
+ENGINE_COMPONENT(TrayTesting::TestJuicer)
 
 class CookTrayTest : public TraysKitchen {};
 
@@ -334,4 +334,4 @@ TEST_F(CookTrayTest, TutorialAndLevelControlsActOnTheCurrentTimer) {
 }
 
 }  // namespace
-}  // namespace K2Testing
+}  // namespace TrayTesting

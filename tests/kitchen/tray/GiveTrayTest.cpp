@@ -4,7 +4,7 @@
 #include "kitchen/tray/TrayGiveTapHandle.h"
 #include "tests/kitchen/tray/TraysKitchen.h"
 
-namespace K2Testing {
+namespace TrayTesting {
 namespace {
 
 using Strings = std::vector<std::string>;
@@ -103,7 +103,7 @@ TEST_F(GiveTrayTest, NobodyWantsIt_TheProductStaysAndOnlyThenADoubleTapBinsIt) {
 TEST_F(GiveTrayTest, APauseDuringADrinksFlightServesOnceAndTheEmptyTrayNeverBurns) {
     SetTier3("Burn");
     Open();
-    auto* juicer = dynamic_cast<K2TestJuicer*>(MachineNamed("Juicer"));
+    auto* juicer = dynamic_cast<TestJuicer*>(MachineNamed("Juicer"));
     ASSERT_NE(juicer, nullptr);
     Customer* thirsty = AddCustomer("Thirsty", 5, {{"OrangeJuice"}, {"OrangeJuice"}});
     Tap("Juice");
@@ -174,4 +174,4 @@ TEST_F(GiveTrayTest, AnUnwantedProductShakesItsTrayUnlessTheHelperIsSelected) {
 }
 
 }  // namespace
-}  // namespace K2Testing
+}  // namespace TrayTesting

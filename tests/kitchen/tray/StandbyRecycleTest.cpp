@@ -3,7 +3,7 @@
 #include "kitchen/tray/TrayStandbyMixTapHandle.h"
 #include "tests/kitchen/tray/TraysKitchen.h"
 
-namespace K2Testing {
+namespace TrayTesting {
 namespace {
 
 class StandbyRecycleTest : public TraysKitchen {};
@@ -137,4 +137,4 @@ TEST_F(StandbyRecycleTest, DishTraysDressHotDogsAndGiveOnlyCookedFood) {
 }
 
 }  // namespace
-}  // namespace K2Testing
+}  // namespace TrayTesting

@@ -15,7 +15,7 @@
 #include "level/GameplayUI.h"
 #include "tests/kitchen/KitchenWorld.h"
 
-namespace K2Testing {
+namespace TrayTesting {
 
 using namespace KitchenTesting;
 using Brasswick::Panterra::Core::Food::FoodCook;
@@ -24,7 +24,7 @@ using Brasswick::Panterra::Core::Food::ICook;
 using GD::EFoodState;
 
 // A self-refilling drink station: counts its hand-overs.
-class K2TestJuicer : public Machine {
+class TestJuicer : public Machine {
 public:
     int countFood = 2;
     std::vector<Engine::Ref<FoodBase>> ListFoodProduct;
@@ -125,4 +125,4 @@ protected:
     std::map<Engine::GameObject*, std::vector<std::string>> heard;
 };
 
-}  // namespace K2Testing
+}  // namespace TrayTesting
