@@ -1,6 +1,8 @@
 #include <cmath>
 
 #include "engine/ui/RectTransform.h"
+#include "kitchen/machine/CoffeeMachine.h"
+#include "kitchen/machine/OrangeMachine.h"
 #include "kitchen/machine/RecycleMachine.h"
 #include "tests/kitchen/KitchenFixture.h"
 #include "tests/kitchen/TestKitchenParts.h"
@@ -103,8 +105,10 @@ TEST_F(MachineTest, DrinksJoinTheListOfTheCoffeeMachineOnlyAndAJuicerThatKeepsNo
     Tap("Coffee");
     Tap("Soda");
     Tap("Juice");
-    auto* coffee = dynamic_cast<TestDrinkMachine*>(MachineNamed("Coffee"));
-    auto* soda = dynamic_cast<TestDrinkMachine*>(MachineNamed("Soda"));
+    auto* coffee = dynamic_cast<Brasswick::Panterra::Core::Machine::CoffeeMachine*>(MachineNamed("Coffee"));
+    // A juice station that stands as the soda bottle: it keeps a list, but drinks only join a coffee
+    // machine's or a juicer's.
+    auto* soda = dynamic_cast<Brasswick::Panterra::Core::Machine::OrangeMachine*>(MachineNamed("Soda"));
     ASSERT_EQ(coffee->ListFoodProduct.size(), 1u);
     EXPECT_EQ(coffee->ListFoodProduct[0].Get(), FoodOn("Coffee", 0));
     EXPECT_TRUE(soda->ListFoodProduct.empty());

@@ -1,7 +1,6 @@
 #include "tests/kitchen/TestKitchenParts.h"
 
 ENGINE_COMPONENT(KitchenTesting::TestGiveTray)
-ENGINE_COMPONENT(KitchenTesting::TestDrinkMachine)
 ENGINE_COMPONENT(KitchenTesting::TestSushiRice)
 ENGINE_COMPONENT(KitchenTesting::TestSushiTopping)
 ENGINE_COMPONENT(KitchenTesting::TestSashimiBase)

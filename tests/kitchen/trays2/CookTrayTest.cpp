@@ -5,7 +5,6 @@
 namespace K2Testing {
 namespace {
 
-ENGINE_COMPONENT(K2Testing::K2TestJuicer)
 
 class CookTrayTest : public TraysKitchen {};
 
@@ -257,7 +256,7 @@ TEST_F(CookTrayTest, ACookedProductMovesToAnEmptyTrayThatStartsItsOwnTimers) {
     TrayCookGive* from = JuiceTray(0);
     from->machineMoveTo = GD::EMachine::BurgerFryer;
     int burning = 0;
-    from->onStartBurning = [&burning] { ++burning; };
+    from->onStartBurning.Subscribe([&burning] { ++burning; });
     Tap("Juice");
     auto* juice = from->Food();
     world.RunFor(2.1f);

@@ -1,0 +1,7 @@
+#include "kitchen/machine/MilkShakerAnimationController.h"
+
+void MilkShakerAnimationController::PlayIdleAnim(int levelIndex) { PlayFromList(idleAnim, levelIndex, false, "idleAnim"); }
+
+void MilkShakerAnimationController::PlayMoveAnim(int levelIndex) { PlayFromList(moveAnim, levelIndex, true, "moveAnim"); }
+
+ENGINE_COMPONENT(MilkShakerAnimationController)
