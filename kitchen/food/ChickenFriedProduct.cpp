@@ -1,0 +1,3 @@
+#include "kitchen/food/ChickenFriedProduct.h"
+
+ENGINE_COMPONENT(Brasswick::Panterra::Core::Food::ChickenFriedProduct)
