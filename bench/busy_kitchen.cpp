@@ -1,8 +1,13 @@
-// One frame of a busy kitchen: 12 machines, 30 trays cooking or burning, 4 customers waiting.
+// One frame of a busy kitchen: 12 machines, 30 trays cooking or burning, 4 customers waiting; and one of
+// a kitchen of self-spawning stations beside the same kitchen bare.
 #include <benchmark/benchmark.h>
 
+#include "data/userdata/MainPlayerData.h"
+#include "data/userdata/UserDatabaseController.h"
+#include "engine/base/Json.h"
 #include "engine/base/Log.h"
 #include "engine/testing/TestWorld.h"
+#include "kitchen/KitchenLayout.h"
 #include "kitchen/food/FoodCook.h"
 #include "kitchen/machine/Machine.h"
 #include "kitchen/tray/TrayCook.h"
@@ -10,6 +15,7 @@
 #include "level/Customer.h"
 #include "level/CustomerController.h"
 #include "level/GameplayController.h"
+#include "level/GameplayDataHandle.h"
 
 static void BM_BusyKitchenFrame(benchmark::State& state) {
     Engine::LogSink::SetEcho(false, false);
@@ -55,5 +61,75 @@ static void BM_BusyKitchenFrame(benchmark::State& state) {
     state.SetLabel("ns per frame");
 }
 BENCHMARK(BM_BusyKitchenFrame)->Unit(benchmark::kNanosecond);
+
+// One frame of a kitchen with four self-spawning stations (a milk shaker and a coca station on one clock
+// each, a coffee station whose trays cook, a drink station with pourers), all filled and cooking; beside it
+// the same objects as plain machines, which do nothing in a frame.
+namespace {
+
+Engine::Json SelfSpawningLayout(bool bare) {
+    auto type = [bare](const char* t) { return bare ? std::string("Machine") : std::string(t); };
+    auto tray = [bare](const char* t) { return bare ? std::string("TrayContainer") : std::string(t); };
+    Engine::Json foods = Engine::Json::array();
+    for (const char* f : {"MilkShake", "Coca", "Coffee", "Soda"})
+        foods.push_back({{"name", f}, {"type", "FoodWater"}, {"foodType", f}});
+    auto machine = [&](const char* name, const char* t, const char* kind, const char* trayType, const char* food) {
+        Engine::Json m = {{"name", name}, {"type", type(t)}, {"machineType", kind}, {"tray", tray(trayType)}, {"trays", 3}};
+        if (!bare) m["fields"] = {{"foodType", food}};
+        return m;
+    };
+    return {{"name", bare ? "BareStations" : "SelfSpawningStations"},
+            {"machines", Engine::Json::array({machine("Shaker", "MilkShakerMachine", "MilkShaker", "TrayDishFoodState", "MilkShake"),
+                                              machine("Coca", "CocaMachine", "Coca", "TrayCocaMachine", "Coca"),
+                                              machine("Coffee", "CoffeeMachine", "CoffeeMachine", "TrayCookGive", "Coffee"),
+                                              machine("Soda", "DrinkMachine", "SodaBottle", "TrayCookGive", "Soda")})},
+            {"foods", foods}};
+}
+
+void SelfSpawningFrame(benchmark::State& state, bool bare) {
+    namespace GD = Panterra::GameData;
+    Engine::LogSink::SetEcho(false, false);
+    Engine::TestWorld world{Engine::FixedFrame{1.0f / 60}};
+    auto player = std::make_shared<Panterra::UserData::MainPlayerData>();
+    UserGameProgress progress;
+    progress.currentCountry = "NewYork";
+    Country country;
+    country.countryName = "NewYork";
+    progress.countries.push_back(country);
+    player->SetUserProgressData(progress);
+    Panterra::UserData::MainPlayerData::currentPlayer = player;
+    auto* data = Engine::GameObject::Create("Data")->AddComponent<GD::GameplayDataHandle>();
+    for (const char* m : {"MilkShaker", "Coca", "CoffeeMachine", "SodaBottle"}) {
+        GD::MachineData record;
+        record.type = record.name = m;
+        GD::MachineUpgrade step;
+        step.slot = 3;
+        step.timeCook = 1e6f;  // never done: every frame ticks a clock
+        record.upgrade = {step};
+        data->MachineData.push_back(record);
+        UserDatabaseController::SetUserAssetMachine(m, 1);
+    }
+    for (const char* f : {"MilkShake", "Coca", "Coffee", "Soda"}) {
+        GD::FoodData record;
+        record.type = record.name = f;
+        data->FoodData.push_back(record);
+        UserDatabaseController::SetUserAssetFood(f, 1);
+    }
+    Engine::GameObject::Create("Services")->AddComponent<BoosterController>();
+    auto* gameplay = Engine::GameObject::Create("Gameplay");
+    gameplay->AddComponent<Panterra::Controller::GameplayController>();
+    gameplay->AddComponent<CustomerController>();
+    Brasswick::Panterra::Core::KitchenLayout::LoadJson(SelfSpawningLayout(bare), "bench");
+    world.RunFor(0.5f);  // past the 200 ms start of the stations whose trays cook
+    for (auto _ : state) world.Step();
+    state.SetLabel("ns per frame");
+}
+
+}  // namespace
+
+static void BM_SelfSpawningKitchenFrame(benchmark::State& state) { SelfSpawningFrame(state, false); }
+static void BM_SelfSpawningKitchenFrame_Baseline(benchmark::State& state) { SelfSpawningFrame(state, true); }
+BENCHMARK(BM_SelfSpawningKitchenFrame)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_SelfSpawningKitchenFrame_Baseline)->Unit(benchmark::kNanosecond);
 
 BENCHMARK_MAIN();

@@ -14,7 +14,10 @@ namespace {
 
 const char* const kEntryKeys[] = {"name", "type", "fields", "position", "active", "components", "children",
                                   "machineType", "trays", "tray", "trayFields", "foodType", "machineDestination",
-                                  "isToTray", "dish", "overlay"};
+                                  "isToTray", "dish", "overlay", "release"};
+
+// What a machine's button release may run; the stations bind it in code when they wake.
+const char* const kReleaseOperations[] = {"SpawnFood"};
 
 struct Builder {
     std::string asset;
@@ -141,11 +144,15 @@ struct Builder {
                 type = t.get<std::string>();
             } else if (t.is_object()) {
                 for (auto k = t.begin(); k != t.end(); ++k)
-                    if (k.key() != "type" && k.key() != "fields" && k.key() != "name")
+                    if (k.key() != "type" && k.key() != "fields" && k.key() != "name" && k.key() != "position" &&
+                        k.key() != "active" && k.key() != "components" && k.key() != "children")
                         Fail(trayWhere, "unknown key '" + k.key() + "'");
                 if (t.contains("type")) type = t["type"].get<std::string>();
-                if (t.contains("name")) trayName = t["name"].get<std::string>();
-                if (t.contains("fields")) own = t["fields"];
+                if (t.contains("name")) trayName = NameOf(t, trayWhere);
+                if (t.contains("fields")) {
+                    if (!t["fields"].is_object()) Fail(trayWhere, "\"fields\" must be an object");
+                    own = t["fields"];
+                }
             } else {
                 Fail(trayWhere, "expected a tray type or an object");
             }
@@ -160,12 +167,21 @@ struct Builder {
             Json tray = Object(trayName, Json::array({Component(type, trayFields), Component("Image")}),
                                Json::array({Object("Food")}));
             tray["position"] = Json::array({static_cast<int>(i) * 100, 0});
+            // Its own position, clocks, smoke, marks and lids.
+            if (t.is_object()) Extras(t, tray, trayPath, trayWhere);
             children.push_back(std::move(tray));
             listTray.push_back(trayPath);
         }
         if (!fields.contains("listTray")) fields["listTray"] = listTray;
-        Json object = Object(name, Json::array({Component(TypeOf(entry, "Machine", where), fields), Component("Image")}),
-                             std::move(children));
+        Json components = Json::array({Component(TypeOf(entry, "Machine", where), fields), Component("Image")});
+        // "release": the operation its own button runs; the button goes on the machine's object.
+        if (auto it = entry.find("release"); it != entry.end()) {
+            bool known = false;
+            for (const char* op : kReleaseOperations) known = known || (it->is_string() && it->get<std::string>() == op);
+            if (!known) Fail(where, "\"release\" names no operation a machine's button runs (SpawnFood)");
+            components.push_back(Component("BaseButton"));
+        }
+        Json object = Object(name, std::move(components), std::move(children));
         Extras(entry, object, self, where);
         refs.push_back(self);
         return object;

@@ -13,8 +13,11 @@
 // "Dish" picture. Entries take "type" (the component, default Machine / TrayContainer / SpawnFoodMachine /
 // FoodBase), "fields" (more fields of it), "position", "active", "components" and "children". A machine
 // takes "tray" (the tray component), "trayFields" and "trays": a count, or one entry per tray (its type, or
-// {"type", "fields", "name"}). In fields, "~" stands for the
-// entry's own path ("~/Pan0" is its child Pan0). The kitchen object carries the three kitchen services.
+// {"type", "fields", "name", "position", "active", "components", "children"}: clocks, smoke and lids of its
+// own), and "release": the operation its button's release runs ("SpawnFood"), which puts a button on the
+// machine's object for the station to bind when it wakes. In fields, "~" stands for the entry's own path
+// ("~/Pan0" is its child Pan0; in a tray's fields, the tray's). The kitchen object carries the three
+// kitchen services.
 #include <string>
 
 #include "engine/base/Fields.h"

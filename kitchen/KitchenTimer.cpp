@@ -4,14 +4,31 @@
 
 namespace Brasswick::Panterra::Core {
 
-void StartKitchenTimer(VeloraModule::Timer::Timer& timer, float seconds, Engine::Component& owner,
-                       KitchenTimerHandlers handlers, ::Panterra::Controller::GameplayController* level) {
-    if (handlers.started) timer.StartedAsObservable().Subscribe(std::move(handlers.started)).AddTo(&owner);
+namespace {
+
+template <class Bind>
+void Start(VeloraModule::Timer::Timer& timer, float seconds, Engine::Component& owner, KitchenTimerHandlers handlers,
+           ::Panterra::Controller::GameplayController* level, Bind bind) {
+    if (handlers.started) bind(timer.StartedAsObservable().Subscribe(std::move(handlers.started)));
     timer.Start(seconds);
     if (level) level->ListTimer.Add(Engine::Ref<VeloraModule::Timer::Timer>::FromOwner(&timer, &owner));
-    if (handlers.remain) timer.RemainTimeAsObservable().Subscribe(std::move(handlers.remain)).AddTo(&owner);
-    if (handlers.finished) timer.FinishedAsObservable().Subscribe(std::move(handlers.finished)).AddTo(&owner);
-    if (handlers.stopped) timer.StoppedTimeAsObservable().Subscribe(std::move(handlers.stopped)).AddTo(&owner);
+    if (handlers.remain) bind(timer.RemainTimeAsObservable().Subscribe(std::move(handlers.remain)));
+    if (handlers.finished) bind(timer.FinishedAsObservable().Subscribe(std::move(handlers.finished)));
+    if (handlers.stopped) bind(timer.StoppedTimeAsObservable().Subscribe(std::move(handlers.stopped)));
+}
+
+}  // namespace
+
+void StartKitchenTimer(VeloraModule::Timer::Timer& timer, float seconds, Engine::Component& owner,
+                       KitchenTimerHandlers handlers, ::Panterra::Controller::GameplayController* level) {
+    Start(timer, seconds, owner, std::move(handlers), level, [&owner](const Engine::Disposable& d) { d.AddTo(&owner); });
+}
+
+void StartKitchenTimer(VeloraModule::Timer::Timer& timer, float seconds, Engine::Component& owner,
+                       KitchenTimerHandlers handlers, ::Panterra::Controller::GameplayController* level,
+                       Engine::CompositeDisposable& subscriptions) {
+    Start(timer, seconds, owner, std::move(handlers), level,
+          [&subscriptions](const Engine::Disposable& d) { d.AddTo(subscriptions); });
 }
 
 void LeaveLevelTimers(VeloraModule::Timer::Timer& timer, ::Panterra::Controller::GameplayController* level) {

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "engine/core/GameObject.h"
+#include "engine/rx/Disposable.h"
 #include "foundation/timer/Timer.h"
 
 namespace Panterra::Controller {
@@ -23,6 +24,10 @@ struct KitchenTimerHandlers {
 
 void StartKitchenTimer(VeloraModule::Timer::Timer& timer, float seconds, Engine::Component& owner,
                        KitchenTimerHandlers handlers, ::Panterra::Controller::GameplayController* level);
+// The same, with the subscriptions held in `subscriptions` (a clock that ends before its owner drops them).
+void StartKitchenTimer(VeloraModule::Timer::Timer& timer, float seconds, Engine::Component& owner,
+                       KitchenTimerHandlers handlers, ::Panterra::Controller::GameplayController* level,
+                       Engine::CompositeDisposable& subscriptions);
 // Takes the timer off the level's timer list.
 void LeaveLevelTimers(VeloraModule::Timer::Timer& timer, ::Panterra::Controller::GameplayController* level);
 

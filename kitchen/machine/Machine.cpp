@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/rx/Sources.h"
 #include "engine/task/Routines.h"
+#include "foundation/sound/SoundManager.h"
 #include "kitchen/FirstUnlockEffect.h"
 #include "kitchen/KitchenPlayerData.h"
 #include "kitchen/LevelServices.h"
@@ -200,6 +201,24 @@ bool Machine::PlayBinOpening() {
             return true;
         }
     return false;
+}
+
+void Machine::PlaySound(const VeloraModule::Sound::AudioStructSe& sound) {
+    if (auto* s = FindService<VeloraModule::Sound::SoundManager>())
+        s->PlaySoundEffect(std::string(Engine::EnumName(sound.name)), sound.volume, sound.timeDelay);
+}
+
+void Machine::PlaySound(VeloraModule::Sound::SoundNameSe name, float volume) { PlaySound({name, volume, 0}); }
+
+void Machine::ShowClockParent(Engine::Image* clock, bool shown) {
+    if (!clock) return;
+    Engine::Transform* parent = clock->transform().parent();
+    if (parent && parent->gameObject().activeSelf() != shown) parent->gameObject().SetActive(shown);
+}
+
+int Machine::CurrentSlot() const {
+    const GD::MachineUpgrade* step = CurrentUpgrade();
+    return step ? step->slot : 0;
 }
 
 void Machine::StopMachineCoroutine() {

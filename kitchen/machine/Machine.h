@@ -14,6 +14,7 @@
 #include "engine/rx/Disposable.h"
 #include "engine/task/Task.h"
 #include "engine/ui/Image.h"
+#include "foundation/sound/AudioStructSe.h"
 #include "kitchen/machine/SmokeEffectController.h"
 #include "kitchen/tray/TrayContainer.h"
 
@@ -97,6 +98,13 @@ public:
 
 protected:
     Engine::Task<> TraysGive();
+    // The sound service's effect, when there is one.
+    static void PlaySound(const VeloraModule::Sound::AudioStructSe& sound);
+    static void PlaySound(VeloraModule::Sound::SoundNameSe name, float volume);
+    // Shows or hides the object a clock image sits under.
+    static void ShowClockParent(Engine::Image* clock, bool shown);
+    // The slot count of the current upgrade step, 0 without one.
+    int CurrentSlot() const;
     Engine::Image* MachineImage() const;
     // Unlocks tray i with the given picture, or locks it.
     void UnlockTray(TrayContainer& tray, bool unlocked, const std::string* sprite);

@@ -1,14 +1,28 @@
 #include "kitchen/machine/SmokeEffectController.h"
 
 #include "engine/anim/AnimationState.h"
+#include "engine/base/Log.h"
 #include "engine/core/ComponentRegistrar.h"
 
 void SmokeEffectController::Awake() {
-    AnimationController::Awake();
+    if (SkeletonAnim()) AnimationController::Awake();
+    else Engine::LogError("smoke '" + gameObject().name + "' has no skeleton; it will not play");
     gameObject().SetActive(false);
 }
 
-void SmokeEffectController::OnEnable() { RegisterEvent(); }
+bool SmokeEffectController::Play(NameAnimation name, bool show) {
+    if (!SkeletonAnim()) {
+        Engine::LogError("smoke '" + gameObject().name + "' has no skeleton: '" + Engine::EnumName(name) + "' skipped");
+        return false;
+    }
+    if (show) gameObject().SetActive(true);
+    PlayAnimationWithName(Engine::EnumName(name));
+    return true;
+}
+
+void SmokeEffectController::OnEnable() {
+    if (SkeletonAnim()) RegisterEvent();
+}
 
 void SmokeEffectController::OnDisable() { UnRegisterEvent(); }
 

@@ -122,10 +122,7 @@ void TrayCook::SetFood(FoodBase* newFood, float timeCook, float timeBurn) {
     _timeCook = level && level->IsSpeedUp() ? 0.5f : timeCook;
     // Only a food that cooks gets timers: anything else would "burn" without being able to.
     if (CookFood()) StartCookTimer();
-    if (SmokeEffectController* smoke = smokeEffect.Get()) {
-        smoke->gameObject().SetActive(true);
-        smoke->PlayAnimationWithName(std::string(Engine::EnumName(SmokeEffect::NameAnimation::start)));
-    }
+    if (SmokeEffectController* smoke = smokeEffect.Get()) smoke->Play(SmokeEffect::NameAnimation::start, true);
     isPlaySoundCook = true;
     if (!soundManager) soundManager = FindService<SoundManager>();
     if (SoundManager* s = soundManager.Get()) {
@@ -180,8 +177,7 @@ void TrayCook::Cooked() {
     if (ICook* cook = CookFood()) cook->State(GD::EFoodState::Cooked);
     SendState(GD::EFoodState::Cooked, FoodObject());
     SendState(GD::EFoodState::Cooked, MachineObject());
-    if (SmokeEffectController* smoke = smokeEffect.Get())
-        smoke->PlayAnimationWithName(std::string(Engine::EnumName(SmokeEffect::NameAnimation::cooked)));
+    if (SmokeEffectController* smoke = smokeEffect.Get()) smoke->Play(SmokeEffect::NameAnimation::cooked, false);
     if (_timeBurn == 0) return;
     StartBurnTimer();
 }
@@ -231,9 +227,7 @@ void TrayCook::StartBurnTimer() {
 void TrayCook::Burned() {
     if (!Food()) return;
     PlaySound(SoundNameSe::FoodBurned, 0.6f);
-    if (SmokeEffectController* smoke = smokeEffect.Get()) {
-        smoke->gameObject().SetActive(true);
-        smoke->PlayAnimationWithName(std::string(Engine::EnumName(SmokeEffect::NameAnimation::burned)));
+    if (SmokeEffectController* smoke = smokeEffect.Get(); smoke && smoke->Play(SmokeEffect::NameAnimation::burned, true)) {
         Engine::Ref<SmokeEffectController> smokeRef = smoke;
         Engine::Rx::Timer(3.0f)
             .Subscribe([smokeRef](std::int64_t) {
@@ -310,7 +304,12 @@ void TrayCook::PlaySmokeParticle(bool smokeCook, bool smokeBurn) {
 
 void TrayCook::ActiveBoosterAvoidBurnEffect(bool isUsing) {
     Engine::GameObject* mark = avoidBurningEffect.Get();
-    if (!mark) return;
+    if (!mark) {
+        // Named in the scene but gone: said once per call, and skipped like a mark the tray never had.
+        if (avoidBurningEffect.GetUnchecked())
+            Engine::LogError("tray '" + name() + "': its avoid-burn mark is gone; the mark is skipped");
+        return;
+    }
     if (!isUsing) {
         mark->SetActive(false);
         return;

@@ -24,8 +24,9 @@ void TrayCookProduct::TaskOnRelease() {
 }
 
 void TrayCookProduct::Cooked() {
+    const bool holdsFood = Food() != nullptr;
     TrayCook::Cooked();
-    if (onStartBurning) onStartBurning();
+    if (holdsFood) onStartBurning.Invoke();
 }
 
 ENGINE_COMPONENT(TrayCookProduct)

@@ -1,12 +1,12 @@
 #include "kitchen/tray/TrayGive.h"
 
 #include <algorithm>
-#include <memory>
 
 #include "engine/anim/Animator.h"
 #include "foundation/sound/SoundManager.h"
 #include "foundation/tween/SequenceExtension.h"
 #include "kitchen/LevelServices.h"
+#include "kitchen/tray/GiveFlight.h"
 #include "kitchen/tray/TrayCook.h"
 #include "level/BoosterController.h"
 #include "level/Customer.h"
@@ -91,40 +91,23 @@ bool TrayGive::GiveToCustomer() {
     }
     CustomerReceiveFood(choice.customer, product, choice.index);
 
-    Engine::Transform* t = &product->transform();
     Engine::GameObject* panel = choice.customer->OrderPanel.Get();
-    Engine::Vector3 to = panel ? panel->transform().position() : t->position();
-    std::vector<Engine::Vector3> path = GiveRules::FlightPath(t->position(), to);
-    GameplayController* level = Level();
+    Engine::Vector3 to = panel ? panel->transform().position() : product->transform().position();
     Engine::Ref<FoodProduct> productRef = product;
     Engine::Ref<Engine::GameObject> parentRef = _parent;
-    auto started = std::make_shared<bool>(false);
-    // The flight's start also runs on every resume after a pause: its actions run once.
-    auto onStart = [productRef, parentRef, started] {
-        if (*started || !productRef) return;
-        *started = true;
-        if (parentRef) productRef->transform().SetParent(&parentRef->transform(), true);
-        productRef->OnGiveFlightStart();
-        productRef->ShowDish();
-    };
-    Engine::SequenceRef flight = SequenceExtension::CreateSequence(t, path.back(), path, 0.5f, 2, 0.5f, 1,
-                                                                   Engine::Ease::Linear, GD::ESequenceType::Path, onStart);
-    if (Engine::Sequence* f = flight.Get()) {
-        f->SetLink(&product->gameObject());
-        if (level) level->ListSequence.Add(flight);
-        Engine::Ref<GameplayController> levelRef = level;
-        Engine::Ref<Engine::GameObject> panelRef = panel;
-        f->OnComplete([productRef, panelRef, levelRef, flight] {
+    Engine::Ref<Engine::GameObject> panelRef = panel;
+    Brasswick::Panterra::Core::GiveFlight::Launch(
+        *product, to, Level(),
+        [productRef, parentRef] {
+            if (parentRef) productRef->transform().SetParent(&parentRef->transform(), true);
+            productRef->OnGiveFlightStart();
+            productRef->ShowDish();
+            return true;
+        },
+        [panelRef] {
             if (panelRef)
                 if (auto* animator = panelRef->GetComponent<Engine::Animator>()) animator->SetTrigger("scale");
-            if (productRef) Engine::Destroy(&productRef->gameObject());
-            if (levelRef) levelRef->ListSequence.Remove(flight);
         });
-    }
-    if (Engine::Sequence* s = SequenceExtension::CreateSequence(t, {0.6f, 0.6f, 0}, 0.4f, 2, 0.5f, 1,
-                                                                Engine::Ease::InOutQuad, GD::ESequenceType::Scale)
-                                  .Get())
-        s->SetLink(&product->gameObject());
     product->OnGiveAction.Invoke();
     RemoveFood(product);
     return true;

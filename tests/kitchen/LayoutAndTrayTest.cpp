@@ -35,6 +35,26 @@ TEST(KitchenLayoutTest, TheCompactDescriptionBecomesASceneOfTheEngine) {
     EXPECT_EQ(food["components"][0]["fields"]["dishImage"], "Kitchen/Templates/Legs/Dish");
 }
 
+TEST(KitchenLayoutTest, TraysCarryTheirOwnPartsAndAMachineNamesWhatItsButtonRuns) {
+    Json layout = Engine::ParseJson(R"({
+        "machines": [ { "name": "Oven", "type": "ClickSpawnMachineOneClock", "machineType": "CroissantOven",
+                        "release": "SpawnFood", "tray": "TrayCook",
+                        "trays": [ { "position": [5, 7], "fields": { "imageGreenClock": "~/Clock/Fill" },
+                                     "components": [ { "type": "Animator" } ],
+                                     "children": [ { "name": "Clock", "children": [ { "name": "Fill" } ] } ] } ] } ] })",
+                                            "oven");
+    Json scene = Brasswick::Panterra::Core::KitchenLayout::ToScene(layout, "oven");
+    const Json& oven = scene["objects"][0]["children"][0]["children"][0];
+    EXPECT_EQ(oven["components"].back()["type"], "BaseButton");
+    const Json& tray = oven["children"][0];
+    EXPECT_EQ(tray["position"], Json::array({5, 7}));
+    EXPECT_EQ(tray["components"][0]["fields"]["imageGreenClock"], "Kitchen/Machines/Oven/Tray0/Clock/Fill");
+    EXPECT_EQ(tray["components"].back()["type"], "Animator");
+    ASSERT_EQ(tray["children"].size(), 2u);
+    EXPECT_EQ(tray["children"][0]["name"], "Food");
+    EXPECT_EQ(tray["children"][1]["name"], "Clock");
+}
+
 TEST(KitchenLayoutTest, ABrokenDescriptionNamesTheAssetAndThePlace) {
     struct Case {
         const char* text;
@@ -45,7 +65,9 @@ TEST(KitchenLayoutTest, ABrokenDescriptionNamesTheAssetAndThePlace) {
                    Case{R"({"machines": [{"name": "A", "trays": -2}]})", "\"trays\" must be a count"},
                    Case{R"({"dispensers": [{"name": "A/B"}]})", "no '/'"},
                    Case{R"({"foods": [{"name": "A", "colour": 1}]})", "unknown key 'colour'"},
-                   Case{R"({"stations": []})", "unknown key 'stations'"}}) {
+                   Case{R"({"stations": []})", "unknown key 'stations'"},
+                   Case{R"({"machines": [{"name": "A", "release": "Bake"}]})", "names no operation"},
+                   Case{R"({"machines": [{"name": "A", "trays": [{"lid": 1}]}]})", "trays[0]: unknown key 'lid'"}}) {
         try {
             Brasswick::Panterra::Core::KitchenLayout::ToScene(Engine::ParseJson(c.text, "bad"), "kitchen/bad");
             ADD_FAILURE() << c.text;

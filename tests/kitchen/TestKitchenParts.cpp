@@ -2,7 +2,6 @@
 #include "engine/core/ComponentRegistrar.h"
 
 ENGINE_COMPONENT(KitchenTesting::TestGiveTray)
-ENGINE_COMPONENT(KitchenTesting::TestDrinkMachine)
 ENGINE_COMPONENT(KitchenTesting::TestSushiRice)
 ENGINE_COMPONENT(KitchenTesting::TestSushiTopping)
 ENGINE_COMPONENT(KitchenTesting::TestSashimiBase)

@@ -18,13 +18,6 @@ public:
     void GiveProduct() override { givenAt.push_back(Engine::Time::time); }
 };
 
-// A drink machine that keeps the drinks spawned into it.
-class TestDrinkMachine : public Brasswick::Panterra::Core::Machine::Machine {
-public:
-    std::vector<Engine::Ref<Brasswick::Panterra::Core::Food::FoodBase>> ListFoodProduct;
-    void AddSpawnedDrink(Brasswick::Panterra::Core::Food::FoodBase* drink) override { ListFoodProduct.emplace_back(drink); }
-};
-
 // A rice that takes up to three toppings, each at its own slot.
 class TestSushiRice : public Brasswick::Panterra::Core::Food::FoodProduct {
 public:

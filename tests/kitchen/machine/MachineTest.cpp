@@ -1,7 +1,12 @@
 #include <cmath>
 
+#include "engine/anim/AnimationState.h"
+#include "engine/anim/SkeletonAnimation.h"
 #include "engine/ui/RectTransform.h"
+#include "kitchen/machine/CoffeeMachine.h"
+#include "kitchen/machine/OrangeMachine.h"
 #include "kitchen/machine/PanMachine.h"
+#include "kitchen/machine/RecycleBinAnimationController.h"
 #include "kitchen/machine/RecycleMachine.h"
 #include "tests/kitchen/KitchenWorld.h"
 #include "tests/kitchen/TestKitchenParts.h"
@@ -104,8 +109,10 @@ TEST_F(MachineTest, DrinksJoinTheListOfTheCoffeeMachineOnlyAndAJuicerThatKeepsNo
     Tap("Coffee");
     Tap("Soda");
     Tap("Juice");
-    auto* coffee = dynamic_cast<TestDrinkMachine*>(MachineNamed("Coffee"));
-    auto* soda = dynamic_cast<TestDrinkMachine*>(MachineNamed("Soda"));
+    auto* coffee = dynamic_cast<Brasswick::Panterra::Core::Machine::CoffeeMachine*>(MachineNamed("Coffee"));
+    // A juice station that stands as the soda bottle: it keeps a list, but drinks only join a coffee
+    // machine's or a juicer's.
+    auto* soda = dynamic_cast<Brasswick::Panterra::Core::Machine::OrangeMachine*>(MachineNamed("Soda"));
     ASSERT_EQ(coffee->ListFoodProduct.size(), 1u);
     EXPECT_EQ(coffee->ListFoodProduct[0].Get(), FoodOn("Coffee", 0));
     EXPECT_TRUE(soda->ListFoodProduct.empty());
@@ -200,20 +207,22 @@ TEST_F(MachineTest, ThePanMachineShowsPansByItsLevel) {
     }
 }
 
-class TestBinAnimation : public Engine::Component, public Brasswick::Panterra::Core::Machine::IRecycleBinOpening {
-public:
-    int opened = 0;
-    void PlayOpenAnim() override { ++opened; }
-};
-
 TEST_F(MachineTest, TheBinOpensItsLidAndClosesItASecondLater) {
     Begin();
     auto* bin = dynamic_cast<RecycleMachine*>(MachineNamed("Bin"));
     ASSERT_NE(bin, nullptr);
     EXPECT_FALSE(bin->PlayBinOpening());  // no bin animation on it
-    auto* animation = bin->gameObject().AddComponent<TestBinAnimation>();
+    auto* skeleton = bin->gameObject().AddComponent<Engine::SkeletonAnimation>();
+    skeleton->skeletonDataAsset = "anim/kitchen/recycle_bin";
+    skeleton->Initialize(true);
+    auto* animation = bin->gameObject().AddComponent<RecycleBinAnimationController>();
+    animation->skeletonAnim = skeleton;
+    animation->openAnimName = "open";
     EXPECT_TRUE(bin->PlayBinOpening());
-    EXPECT_EQ(animation->opened, 1);
+    auto current = skeleton->GetAnimationState()->GetCurrent(0);
+    ASSERT_TRUE(current);
+    EXPECT_EQ(current->AnimationName(), "open");
+    EXPECT_FALSE(current->Loop);
     bin->Animation(true);
     EXPECT_EQ(bin->recycleImg->sprite, "bin_open");
     world.RunFor(0.9f);

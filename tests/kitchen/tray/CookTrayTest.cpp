@@ -1,12 +1,9 @@
 #include "engine/core/Time.h"
 #include "foundation/utility/TraverseExtension.h"
 #include "tests/kitchen/tray/TraysKitchen.h"
-#include "engine/core/ComponentRegistrar.h"
 
 namespace TrayTesting {
 namespace {
-
-ENGINE_COMPONENT(TrayTesting::TestJuicer)
 
 class CookTrayTest : public TraysKitchen {};
 
@@ -258,7 +255,7 @@ TEST_F(CookTrayTest, ACookedProductMovesToAnEmptyTrayThatStartsItsOwnTimers) {
     TrayCookGive* from = JuiceTray(0);
     from->machineMoveTo = GD::EMachine::BurgerFryer;
     int burning = 0;
-    from->onStartBurning = [&burning] { ++burning; };
+    from->onStartBurning.Subscribe([&burning] { ++burning; });
     Tap("Juice");
     auto* juice = from->Food();
     world.RunFor(2.1f);

@@ -103,22 +103,25 @@ TEST_F(GiveTrayTest, NobodyWantsIt_TheProductStaysAndOnlyThenADoubleTapBinsIt) {
 TEST_F(GiveTrayTest, APauseDuringADrinksFlightServesOnceAndTheEmptyTrayNeverBurns) {
     SetTier3("Burn");
     Open();
-    auto* juicer = dynamic_cast<TestJuicer*>(MachineNamed("Juicer"));
+    auto* juicer = dynamic_cast<OrangeMachine*>(MachineNamed("Juicer"));
     ASSERT_NE(juicer, nullptr);
+    std::vector<int> counts;
+    juicer->countFood.Subscribe([&counts](int n) { counts.push_back(n); }).AddTo(juicer);
     Customer* thirsty = AddCustomer("Thirsty", 5, {{"OrangeJuice"}, {"OrangeJuice"}});
     Tap("Juice");
     auto* juice = FoodOn<FoodProduct>("Juicer", 0);
     ASSERT_NE(juice, nullptr);
     Engine::Ref<FoodProduct> juiceRef = juice;
-    juicer->ListFoodProduct.emplace_back(juice);
+    ASSERT_EQ(juicer->ListFoodProduct.size(), 1u) << "the food controller lists the juicer's drinks";
     JuiceTray(0)->Release();
     EXPECT_EQ(JuiceTray(0)->Food(), juice) << "not ready yet";
     world.RunFor(2.1f);
     ASSERT_EQ(StateOf(juice), EFoodState::Cooked);
+    counts.clear();
 
     JuiceTray(0)->Release();
-    EXPECT_EQ(JuiceTray(0)->Food(), nullptr) << "given at once, not through the queue";
     world.Step();
+    EXPECT_EQ(JuiceTray(0)->Food(), nullptr) << "given as the flight starts, not through the queue";
     world.Step();
     EXPECT_EQ(thirsty->FoodOrder.size(), 1u);
     level->DoPause(false);
@@ -126,7 +129,9 @@ TEST_F(GiveTrayTest, APauseDuringADrinksFlightServesOnceAndTheEmptyTrayNeverBurn
     level->DoContinue();
     world.RunFor(1.0f);
     EXPECT_EQ(thirsty->FoodOrder.size(), 1u) << "served once";
-    EXPECT_EQ(juicer->countFood, 1);
+    ASSERT_FALSE(counts.empty());
+    EXPECT_EQ(counts.front(), 1) << "one hand-over lowers the count once";
+    EXPECT_EQ(std::count(counts.begin(), counts.end(), 1), 1);
     EXPECT_TRUE(juicer->ListFoodProduct.empty());
     EXPECT_FALSE(juiceRef);
 

@@ -1,3 +1,4 @@
+#include "kitchen/food/Hotdog.h"
 #include "kitchen/tray/TrayDish.h"
 #include "kitchen/tray/TrayDishFoodState.h"
 #include "kitchen/tray/TrayStandbyMixTapHandle.h"
@@ -86,15 +87,6 @@ TEST_F(StandbyRecycleTest, InATrashLevelABurnDoesNotEndTheLevelButThrowingItAway
     EXPECT_EQ(level->GameState, Panterra::Controller::EGameplayState::NotPlaying);
 }
 
-// A hot dog with a bread picture per level.
-class BreadDish : public FoodProduct, public IBreadPicture {
-public:
-    Engine::Ref<Engine::Image> bread;
-    std::vector<std::string> sprites{"bread_1", "bread_2"};
-    Engine::Image* BreadImage() const override { return bread.Get(); }
-    const std::vector<std::string>& BreadImageSprite() const override { return sprites; }
-};
-
 // A station that refills itself.
 class Refiller : public Machine {
 public:
@@ -106,13 +98,14 @@ TEST_F(StandbyRecycleTest, DishTraysDressHotDogsAndGiveOnlyCookedFood) {
     Open();
     auto* g = Engine::GameObject::Create("Dishes");
     auto* dishTray = g->AddComponent<TrayDish>();
-    auto* hotdog = Engine::GameObject::Create("Hotdog")->AddComponent<BreadDish>();
-    hotdog->bread = hotdog->gameObject().AddComponent<Engine::Image>();
+    auto* hotdog = Engine::GameObject::Create("Hotdog")->AddComponent<Brasswick::Panterra::Core::Food::Hotdog>();
+    hotdog->breadImage = hotdog->gameObject().AddComponent<Engine::Image>();
+    hotdog->breadImageSprite = {"bread_1", "bread_2"};
     for (int level : {2, 1, 3}) {
         SCOPED_TRACE(level);
         hotdog->FoodUserData = GD::StringIntSerialize{"Hotdog", level};
         dishTray->SetFood(hotdog, 0, 0);
-        EXPECT_EQ(hotdog->bread->sprite, level == 3 ? "bread_1" : "bread_" + std::to_string(level));
+        EXPECT_EQ(hotdog->breadImage->sprite, level == 3 ? "bread_1" : "bread_" + std::to_string(level));
     }
     EXPECT_TRUE(Engine::LogSink::Contains(Engine::LogLevel::Error, "no bread picture for level 3"));
 

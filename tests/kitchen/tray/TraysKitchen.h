@@ -6,6 +6,7 @@
 
 #include "kitchen/food/FoodCook.h"
 #include "kitchen/food/FoodProductCook.h"
+#include "kitchen/machine/OrangeMachine.h"
 #include "kitchen/tray/TrayCookFood.h"
 #include "kitchen/tray/TrayCookGive.h"
 #include "kitchen/tray/TrayGive.h"
@@ -22,18 +23,7 @@ using Brasswick::Panterra::Core::Food::FoodCook;
 using Brasswick::Panterra::Core::Food::FoodProductCook;
 using Brasswick::Panterra::Core::Food::ICook;
 using GD::EFoodState;
-
-// A self-refilling drink station: counts its hand-overs.
-class TestJuicer : public Machine {
-public:
-    int countFood = 2;
-    std::vector<Engine::Ref<FoodBase>> ListFoodProduct;
-    void AddSpawnedDrink(FoodBase* drink) override { ListFoodProduct.emplace_back(drink); }
-    void LowerFoodCount() override { --countFood; }
-    void RemoveSpawnedDrink(FoodBase* product) override {
-        std::erase_if(ListFoodProduct, [product](const Engine::Ref<FoodBase>& r) { return r.Get() == product; });
-    }
-};
+using Brasswick::Panterra::Core::Machine::OrangeMachine;
 
 class RecordingTutorial : public TutorialController {
 public:

@@ -1,0 +1,50 @@
+#pragma once
+// A click station with one clock: a tap starts the clock (0.5 s when the level is sped up, else the
+// upgrade step's cook time) and its end places a fresh food into each empty unlocked tray. A tap while the
+// clock runs is ignored. The machine's button release is bound to SpawnFood when it wakes: the button of
+// `baseButton`, or the one on the machine's own object.
+#include "engine/ui/Image.h"
+#include "foundation/sound/AudioStructSe.h"
+#include "kitchen/machine/ClickSpawnMachine.h"
+#include "kitchen/machine/MachineClock.h"
+
+class BoosterController;
+namespace Panterra::Utility {
+class BaseButton;
+}
+
+namespace Brasswick::Panterra::Core::Machine {
+
+class ClickSpawnMachineOneClock : public ClickSpawnMachine {
+public:
+    Engine::Ref<Engine::Image> imageGreenClock;  // optional; its parent is the clock shown while it runs
+    Engine::Ref<::Panterra::Utility::BaseButton> baseButton;
+    VeloraModule::Sound::AudioStructSe audioSpawnComplete;
+    ENGINE_FIELDS_BASE(ClickSpawnMachineOneClock, ClickSpawnMachine, imageGreenClock, baseButton, audioSpawnComplete)
+
+    Engine::Ref<BoosterController> boosterController;
+
+    VeloraModule::Timer::Timer* CurrentTime() const { return clock_.Current(); }
+    const MachineClock& Clock() const { return clock_; }
+
+    void Awake() override;
+    void Init() override;
+    void Update() override;
+    void OnDestroy() override;
+    // The tap.
+    virtual void SpawnFood();
+    virtual void SpawnComplete();
+    // True while the clock runs.
+    bool IsCanNotSpawn() const;
+    // The clock's fill for the seconds left, always against the cook time (also while sped up).
+    void GreenClock(float remaining);
+
+protected:
+    bool IsUsingInstantCook();
+    float TimeCook() const;
+
+private:
+    MachineClock clock_;
+};
+
+}  // namespace Brasswick::Panterra::Core::Machine
