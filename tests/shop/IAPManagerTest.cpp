@@ -8,6 +8,8 @@
 #include "shop/DiamondEventController.h"
 #include "shop/DiamondView.h"
 #include "shop/IAPManager.h"
+#include "shop/IAPRestore.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "shop/IapWrapper.h"
 #include "shop/records/BundleItemData.h"
 #include "shop/records/DiamondItemData.h"
@@ -398,4 +400,31 @@ TEST_F(PurchaseWorld, AReceiptThatFailsItsCheckIsAFailure) {
     EXPECT_EQ(Played("TapButton"), 1u);
     EXPECT_TRUE(Engine::LogSink::Contains(Engine::LogLevel::Error, "fails its check"));
     EXPECT_FALSE(LocalStore::Purchases()[0].confirmed);
+}
+
+TEST_F(PurchaseWorld, TheRestoreButtonHidesAndRestoresOnlyWhereTheStoreCan) {
+    StoreReady();
+    iap->PurchaseVip("com.panterra.sub3m", "$19.99", nullptr);
+    world.Step();
+    auto* button = Engine::GameObject::Create("Restore");
+    auto* restore = button->AddComponent<IAPRestore>();
+    world.Step();
+    EXPECT_FALSE(button->activeSelf());  // hidden when it starts
+    struct Case {
+        const char* platform;
+        Steps steps;
+    };
+    for (auto c : {Case{"Android", {}}, Case{"iPhone", {"loading lock hidden", "vip check", "shop vip tab"}}}) {
+        // A request for the plan waits (its store answer never comes), so a restored plan is what answers it.
+        LocalStore::Controls().response.NeverAnswer();
+        iap->PurchaseVip("com.panterra.sub3m", "$19.99", nullptr);
+        LocalStore::Controls().response.Clear();
+        LocalStore::Settings().platformName = c.platform;
+        iap->steps.clear();
+        restore->Restore();
+        world.Step();
+        EXPECT_EQ(iap->steps, c.steps) << c.platform;
+        EXPECT_EQ(Engine::PlayerPrefs::GetInt("restored"), 1) << c.platform;
+        EXPECT_FALSE(button->activeSelf()) << c.platform;
+    }
 }
