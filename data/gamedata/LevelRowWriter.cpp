@@ -320,6 +320,33 @@ LevelData WriteBonusLevel(const Truck& t, const Reader& r) {
     return out;
 }
 
+bool IsFlat(const Json& j) {
+    for (const auto& v : j) {
+        if (v.is_structured() && !(v.is_object() && v.size() <= 2 && IsFlat(v))) return false;
+    }
+    return true;
+}
+
+// Indented, but a container of plain values (or of key/value pairs) stays on one line, so that a level
+// reads as a few lines per tier.
+void Print(const Json& j, int depth, std::string& out) {
+    if (!j.is_structured() || j.empty() || IsFlat(j)) {
+        out += j.dump(-1, ' ', false);
+        return;
+    }
+    const std::string pad(2 * (depth + 1), ' ');
+    out += j.is_object() ? "{\n" : "[\n";
+    bool first = true;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        if (!first) out += ",\n";
+        first = false;
+        out += pad;
+        if (j.is_object()) out += Json(it.key()).dump() + ": ";
+        Print(*it, depth + 1, out);
+    }
+    out += "\n" + std::string(2 * depth, ' ') + (j.is_object() ? "}" : "]");
+}
+
 }  // namespace
 
 std::string WriteCountryRows(std::string_view trucksJson, std::string_view asset) {
@@ -334,7 +361,9 @@ std::string WriteCountryRows(std::string_view trucksJson, std::string_view asset
         t.data.bonusLevel = WriteBonusLevel(t, r);
         country.restaurantsData.push_back(std::move(t.data));
     }
-    return Engine::ToJsonText(country, 2) + "\n";
+    std::string out;
+    Print(Engine::ToJson(country), 0, out);
+    return out + "\n";
 }
 
 }  // namespace Panterra::GameData
