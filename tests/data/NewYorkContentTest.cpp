@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "data/BridgeDataHandle.h"
 #include "data/CompressData.h"
 #include "data/MenuController.h"
 #include "data/firebase/FirebaseHandler.h"
@@ -15,6 +16,7 @@
 #include "data/gamedata/CountryData.h"
 #include "data/gamedata/CountrySpriteData.h"
 #include "data/gamedata/EBooster.h"
+#include "data/gamedata/ECountry.h"
 #include "data/gamedata/EFood.h"
 #include "data/gamedata/EMachine.h"
 #include "data/gamedata/EMission.h"
@@ -28,6 +30,7 @@
 #include "engine/core/Enum.h"
 #include "engine/core/Log.h"
 #include "engine/core/TestWorld.h"
+#include "foundation/core/ServiceLocator.h"
 
 using namespace Panterra::GameData;
 using Panterra::Controller::MenuController;
@@ -393,4 +396,69 @@ TEST_F(NewYork, TheTutorialsFindWhatTheyNeed) {
     for (const auto& m : R("DonutTruck").machineData)
         if (m.type == "DonutFryer" || m.type == "DonutBox") prices += m.upgrade[1].price;
     EXPECT_GE(coins, prices);
+}
+
+TEST(NewYorkAssets, TheBridgeHoldsAPicturePerMissionBoosterAndCountryAndTheBoosterTable) {
+    Engine::TestWorld world;
+    auto* go = Engine::Instantiate(Engine::Prefab{"prefabs/BridgeDataHandle"});
+    ASSERT_NE(go, nullptr);
+    auto* bridge = ServiceLocator::Instance().Resolve<BridgeDataHandle>();
+    ASSERT_EQ(bridge, go->GetComponent<BridgeDataHandle>());
+    EXPECT_EQ(bridge->spriteMission.data.size(), Engine::EnumEntries<EMission>().size());
+    EXPECT_EQ(bridge->spriteBooster.data.size(), Engine::EnumEntries<EBooster>().size());
+    std::set<ECountry> countries;
+    for (const auto& c : bridge->countrySpriteData.data) {
+        EXPECT_FALSE(c.sprite.empty());
+        countries.insert(c.country);
+    }
+    EXPECT_EQ(countries.size(), Engine::EnumEntries<ECountry>().size());
+
+    auto table = JsonHelper::TryFromJson<BoosterBase>(JsonHelper::FixJson(bridge->boosterData.data));
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->size(), 11u);
+    std::map<std::string, int> unlock;
+    for (const auto& row : *table) {
+        auto value = Engine::EnumParse<EBooster>(row.boosterType);
+        ASSERT_TRUE(value) << row.boosterType;
+        EXPECT_EQ(row.id, static_cast<int>(*value));
+        EXPECT_FALSE(row.description.empty());
+        EXPECT_TRUE(unlock.emplace(row.boosterType, row.levelUnlock).second) << row.boosterType << " twice";
+    }
+    // The pre-level gift tutorials show on the level the map character gives the booster.
+    auto rewards = JsonHelper::FromJson<RewardUnlockMapLevelData>(JsonHelper::FixJson(
+        VeloraModule::DataStorage::LoadDataAsset<VeloraModule::DataStorage::StringData>(
+            MenuController::kRewardUnlockLevelAsset).data));
+    ASSERT_GE(rewards.size(), 4u);
+    EXPECT_LE(unlock["AvoidBurn"], rewards[0].levelUnlock);
+    EXPECT_LE(unlock["DoubleCoin"], rewards[1].levelUnlock);
+    EXPECT_EQ(unlock["InstantCook"], rewards[2].levelUnlock);
+    EXPECT_EQ(unlock["Helper"], rewards[3].levelUnlock);
+    EXPECT_LE(unlock["AvoidBurn"], 13);  // the buy-booster tutorial gives it away after level 12
+
+    auto packs = Engine::ParseJson(
+        VeloraModule::DataStorage::LoadDataAsset<VeloraModule::DataStorage::StringData>("data/BoosterIAPData").data,
+        "BoosterIAPData");
+    std::set<std::string> sold;
+    for (const auto& p : packs) {
+        EXPECT_GT(p.at("amount").get<int>(), 0);
+        EXPECT_GT(p.at("cost").get<int>(), 0);
+        sold.insert(p.at("type").get<std::string>());
+    }
+    for (const char* b : {"AvoidBurn", "DoubleCoin", "FreezeCombo", "InstantCook", "Helper", "Lollipop"})
+        EXPECT_TRUE(sold.count(b)) << b;
+    Engine::Destroy(go);
+}
+
+TEST_F(NewYork, FreezeComboUnlocksOnABreakfastLevelWithTheFreezeTutorialsDishes) {
+    Engine::TestWorld world;
+    auto table = JsonHelper::FromJson<BoosterBase>(JsonHelper::FixJson(
+        VeloraModule::DataStorage::LoadDataAsset<VeloraModule::DataStorage::StringData>("data/BoosterTable").data));
+    auto freeze = std::find_if(table.begin(), table.end(), [](const BoosterBase& b) { return b.boosterType == "FreezeCombo"; });
+    ASSERT_NE(freeze, table.end());
+    const int level = freeze->levelUnlock;
+    EXPECT_EQ(RestaurantOf(level).type, "BreakfastDinnerTruck");
+    for (int id : {15, 16, 17, 22}) EXPECT_TRUE(ProductInPlay(Product(id), level)) << id;
+    // No earlier in-level tutorial is due there: no new food and no sub-goal.
+    EXPECT_EQ(FoodsAt(level), FoodsAt(level - 1));
+    for (const auto& m : Level(level).levelMission) EXPECT_EQ(m.mission.size(), 2u);
 }

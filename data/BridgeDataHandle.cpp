@@ -1,0 +1,13 @@
+#include "data/BridgeDataHandle.h"
+
+#include "foundation/core/ServiceLocator.h"
+
+void BridgeDataHandle::Awake() { ServiceLocator::Instance().Register<BridgeDataHandle>(this); }
+
+void BridgeDataHandle::OnDestroy() {
+    auto& registry = ServiceLocator::Instance();
+    if (registry.Contains<BridgeDataHandle>() && registry.Resolve<BridgeDataHandle>() == this)
+        registry.Remove<BridgeDataHandle>();
+}
+
+ENGINE_COMPONENT(BridgeDataHandle)
