@@ -1,5 +1,7 @@
 #include "data/firebase/FirebaseHandler.h"
 
+#include <fmt/format.h>
+
 #include "data/firebase/AnswerDeadline.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/StaticReset.h"
@@ -98,7 +100,7 @@ void FirebaseHandler::GetValueFromFirebaseByPath(const std::string& path,
                                                  float timeoutSeconds) {
     const float seconds = Seconds(timeoutSeconds);
     auto done = AnswerDeadline::Wrap<ValueRead>(seconds, std::move(onFinish), [path, seconds] {
-        std::string why = "no answer within " + std::to_string(static_cast<int>(seconds)) + " s";
+        std::string why = fmt::format("no answer within {:g} s", seconds);
         Engine::LogError("Cloud read of \"" + path + "\" failed: " + why);
         return ValueRead{ReadOutcome::Failed, {}, why};
     });

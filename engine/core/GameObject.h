@@ -30,6 +30,9 @@ public:
     Transform* Find(std::string_view path) const;  // "A/B" below this transform
     Transform* root() const;
 
+    // Moves this object under `parent` (nullptr: to the root of its scene). Its activity follows the new
+    // parent exactly as SetActive would change it: what becomes active wakes (Awake once, OnEnable, Start
+    // queued), what becomes inactive gets OnDisable and its deactivation hooks (its routines stop).
     void SetParent(Transform* parent, bool worldPositionStays = true);
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
@@ -107,6 +110,8 @@ private:
     explicit GameObject(std::string n);
     void AttachComponent(std::unique_ptr<Component> c);
     void UpdateActiveInHierarchy(bool parentActive, std::vector<GameObject*>& changed);
+    // The callbacks of objects whose activity in the hierarchy changed (parents first).
+    static void RunActivityCallbacks(const std::vector<GameObject*>& changed);
     void MoveTo(GameObject* newParent, Scene* newScene, int index);
 
     Transform transform_;
