@@ -77,10 +77,19 @@ void TestWorld::ExpectLogged(LogLevel level, std::string_view fragment) {
 }
 
 void TestWorld::CheckLog() {
-    for (auto& r : LogSink::UnconsumedErrors()) {
-        ReportFailure(std::string("unexpected logged ") + LevelName(r.level) + ": " + r.message +
-                      "\n  (a test that causes it on purpose says so with TestWorld::ExpectLogged)");
+    auto left = LogSink::UnconsumedErrors();
+    if (left.empty()) return;
+    // One failure that lists them all, oldest first: the first is usually the cause of the rest.
+    std::string text;
+    std::size_t shown = 0;
+    for (auto& r : left) {
+        if (++shown > 20) {
+            text += "\n  … and " + std::to_string(left.size() - 20) + " more";
+            break;
+        }
+        text += std::string(text.empty() ? "" : "\n") + "unexpected logged " + LevelName(r.level) + ": " + r.message;
     }
+    ReportFailure(text + "\n  (a test that causes these on purpose says so with TestWorld::ExpectLogged)");
 }
 
 void TestWorld::End() {
