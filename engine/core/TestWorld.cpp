@@ -84,7 +84,7 @@ void TestWorld::CheckLog() {
     std::size_t shown = 0;
     for (auto& r : left) {
         if (++shown > 20) {
-            text += "\n  … and " + std::to_string(left.size() - 20) + " more";
+            text += "\n  ... and " + std::to_string(left.size() - 20) + " more";
             break;
         }
         text += std::string(text.empty() ? "" : "\n") + "unexpected logged " + LevelName(r.level) + ": " + r.message;
