@@ -138,6 +138,7 @@ TEST_F(MenuWorld, RemoteRestaurantsReplaceOnlyThePositionsTheyNameOnceFetched) {
         ASSERT_TRUE(Load());
         EXPECT_EQ(Names(menu->restaurantDatas), c.names);
         EXPECT_EQ(Engine::LogSink::Contains(Engine::LogLevel::Error, "NewYork_Res2"), c.logsError);
+        if (c.logsError) world.ExpectLogged(Engine::LogLevel::Error, "NewYork_Res2");
         const std::vector<std::string> asked =
             c.fetched ? std::vector<std::string>{"NewYork_Res1", "NewYork_Res2", "NewYork_Res3", "NewYork_Res4",
                                                  "NewYork_CustomerOrder"}
@@ -153,12 +154,15 @@ TEST_F(MenuWorld, OrderOverridesAreCompressedForItalyOnlyAndJapanAndItalyGetThei
         std::optional<std::string> remote;
         std::string version;
         std::string order1;
+        const char* error = nullptr;  // the error an unreadable override logs
     };
     const std::vector<Case> cases{
         {"NewYork", Orders("asset"), Orders("remote"), "remote", "1,2"},
-        {"NewYork", Orders("asset"), CompressData::Compress(Orders("remote")), "asset", "1,2"},  // unreadable
+        {"NewYork", Orders("asset"), CompressData::Compress(Orders("remote")), "asset", "1,2",
+         "NewYork_CustomerOrder cannot be read"},  // unreadable
         {"Italy", Orders("asset", "41"), CompressData::Compress(Orders("remote", "41", "3")), "remote", "4103"},
-        {"Italy", Orders("asset", "41"), Orders("remote", "41"), "asset", "4101,4102"},  // plain JSON: unreadable
+        {"Italy", Orders("asset", "41"), Orders("remote", "41"), "asset", "4101,4102",
+         "Italy_CustomerOrder: damaged Base64"},  // plain JSON: unreadable
         {"Japan", Orders("asset", "31", "2.5"), std::nullopt, "asset", "3102,3105"},
         {"Japan", Orders("asset", "31"), Orders("remote", "31", "7"), "remote", "3107"},
     };
@@ -177,6 +181,7 @@ TEST_F(MenuWorld, OrderOverridesAreCompressedForItalyOnlyAndJapanAndItalyGetThei
         EXPECT_EQ(row.order1, c.order1);
         ASSERT_FALSE(row.listOrder.empty());  // the lists are built after the prefixes
         EXPECT_EQ(row.listOrder[0], c.order1);
+        if (c.error) world.ExpectLogged(Engine::LogLevel::Error, c.error);
     }
 }
 
@@ -206,6 +211,7 @@ TEST(MenuControllerTooltips, ParsesCommaSeparatedLevels) {
         Engine::LogSink::ClearRecords();
         EXPECT_EQ(MenuController::ParseTooltipLevel(c.text), c.levels);
         EXPECT_EQ(Engine::LogSink::Contains(Engine::LogLevel::Error, "tooltip level"), c.logged);
+        if (c.logged) world.ExpectLogged(Engine::LogLevel::Error, "tooltip level");
     }
 }
 
@@ -246,7 +252,7 @@ TEST_F(MenuWorld, BrokenCountryDataStillEndsTheLoadAndALaterLoadRuns) {
         EXPECT_FALSE(menu->IsInitLevelMap());
         EXPECT_TRUE(menu->restaurantDatas.empty());
         EXPECT_TRUE(menu->tooltipLevel.empty());
-        EXPECT_TRUE(Engine::LogSink::Contains(Engine::LogLevel::Error, "NewYorkData"));
+        world.ExpectLogged(Engine::LogLevel::Error, "NewYorkData");
         EXPECT_EQ(menu->foodByOrderData.Version, "asset");  // the orders load all the same
 
         menu->assets["NewYorkData"] = PackedCountry();
@@ -339,7 +345,7 @@ TEST(MenuControllerTables, UpgradeRecommendationsSetPriorityAndPriceOfTheirEntry
     EXPECT_EQ(m[0].price, 0);
     EXPECT_EQ(m[1].recommendPriority, 5);
     EXPECT_EQ(m[1].price, 150);
-    EXPECT_TRUE(Engine::LogSink::Contains(Engine::LogLevel::Error, "Upgrade data Version: v7"));
+    world.ExpectLogged(Engine::LogLevel::Error, "Upgrade data Version: v7");
 
     MenuController::UpdateRestaurantUpgradeValue(nullptr, restaurants);  // no table: nothing
     EXPECT_EQ(restaurants[0].foodData[0].upgrade[1].price, 120);
@@ -397,10 +403,12 @@ TEST(MenuControllerTables, CustomMissionRowsOverwriteTheTierTheyName) {
     EXPECT_EQ(restaurants[0].levels[0].levelMission[0].mission, (std::vector<StringIntSerialize>{{"Customer", 8}}));
     EXPECT_EQ(restaurants[0].levels[1].levelMission[1].mission, (std::vector<StringIntSerialize>{{"Customer", 8}}));
     // The log shows, after each attempt, the tier's own attempt (index = tier index).
-    EXPECT_TRUE(Engine::LogSink::Contains(Engine::LogLevel::Error,
-                                          "Level 0 Tier 1 Attempt 0 with fillingTime: 0 and maxCustommer: 0"));
-    EXPECT_TRUE(Engine::LogSink::Contains(Engine::LogLevel::Error,
-                                          "Level 0 Tier 1 Attempt 1 with fillingTime: 6 and maxCustommer: 2"));
+    world.ExpectLogged(Engine::LogLevel::Error, "Level 0 Tier 1 Attempt 0 with fillingTime: 0 and maxCustommer: 0");
+    world.ExpectLogged(Engine::LogLevel::Error, "Level 0 Tier 1 Attempt 1 with fillingTime: 6 and maxCustommer: 2");
+    // One line per attempt of the two tiers named: the other four.
+    EXPECT_EQ(Engine::LogSink::ConsumeAll(Engine::LogLevel::Error,
+                                          [](std::string_view m) { return m.starts_with("Level 0 Tier "); }),
+              4u);
 
     std::vector<RestaurantData> none;
     MenuController::UpdateLevelCustomMission(&table, none);
@@ -451,13 +459,13 @@ TEST(MenuControllerWake, ReadsTheMapRewardsAndSurvivesABrokenOrMissingTable) {
     auto* broken = ServiceLocator::Instance().Resolve<MenuController>();
     ASSERT_NE(broken, nullptr);
     EXPECT_TRUE(broken->rewardUnlockMaps.empty());
-    EXPECT_TRUE(Engine::LogSink::Contains(Engine::LogLevel::Error, "rewardUnlockLevel"));
+    world.ExpectLogged(Engine::LogLevel::Error, "rewardUnlockLevel");
 
     auto root = Engine::Assets::Root();
     Engine::Assets::SetRoot(world.dataDir());  // no assets at all
     Engine::LogSink::ClearRecords();
     auto* bare = Engine::GameObject::Create("Bare")->AddComponent<MenuController>();
     EXPECT_TRUE(bare->rewardUnlockMaps.empty());
-    EXPECT_TRUE(Engine::LogSink::Contains(Engine::LogLevel::Error, "RewardUnlockLevel"));
+    world.ExpectLogged(Engine::LogLevel::Error, "RewardUnlockLevel");
     Engine::Assets::SetRoot(root);
 }
