@@ -1,3 +1,4 @@
+#include "engine/render/PlayLog.h"
 #include "foundation/button/BaseButton.h"
 
 #include <cmath>
@@ -164,6 +165,7 @@ bool BaseButton::Checking() {
 
 void BaseButton::Release() {
     if (!interactable || isPressDone) return;
+    Engine::PlayLog::Write("tap", {{"object", gameObject().Path()}});
     PlayingSound();
     TaskOnRelease();
     if (taskRelease) taskRelease();
@@ -180,6 +182,7 @@ void BaseButton::PlayingSound() {
 void BaseButton::OnLongPress() {
     if (!interactable || isLongTapDone) return;
     isLongTapDone = true;
+    Engine::PlayLog::Write("long-press", {{"object", gameObject().Path()}});
     TaskLongTap();
     if (taskLongTap) taskLongTap();
     longTapEvent.Invoke();
@@ -192,6 +195,7 @@ void BaseButton::DoubleClick() {
         bool& flag;
         ~Clear() { flag = false; }
     } clear{isDoubleClickDone};
+    Engine::PlayLog::Write("double-tap", {{"object", gameObject().Path()}});
     TaskDoubleClick();
     if (taskDoubleClick) taskDoubleClick();
     releaseDoubleEvent.Invoke();
