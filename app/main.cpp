@@ -1,5 +1,6 @@
 // panterra: the game's executable. `panterra --help` lists the options.
-// Headless runs frames of a fixed 1/60 s back to back; otherwise frames are paced to the target frame rate.
+// Headless (the default) runs frames of a fixed 1/60 s back to back; --window draws in a window, paced to
+// the target frame rate, or with --fixed-step one 1/60 s frame per drawn frame.
 // SIGINT and SIGTERM ask for a quit: the frame loop ends, the quit event runs (the player's quit save),
 // the preferences are flushed and the exit code is 0. A second signal while quitting ends at once.
 #include <atomic>
@@ -18,12 +19,19 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/StartScene.h"
+#include "app/WindowOptions.h"
+#include "engine/audio/SdlMixer.h"
 #include "engine/core/Application.h"
 #include "engine/base/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/FrameDriver.h"
+#include "engine/render/LayoutFile.h"
+#include "engine/render/PlayLog.h"
+#include "engine/render/SdlBackend.h"
 #include "platform/backend/BackendServices.h"
 #include "platform/backend/BackendSettings.h"
 
@@ -91,13 +99,14 @@ bool MakeFolder(const char* option, const std::string& value) {
 std::unique_ptr<CLI::App> MakeCommandLine(Options& o) {
     auto app = std::make_unique<CLI::App>("Panterra, a cooking and restaurant time-management game.", "panterra");
     const CLI::Validator folder(CheckFolder, "FOLDER", "folder");
-    app->add_flag("--headless", o.headless, "Run without pacing: frames of 1/60 s back to back");
+    app->add_flag("--headless", o.headless, "Run without a window, frames of 1/60 s back to back (the default)");
     app->add_option("--frames", o.frames, "Stop after this many frames, 0 to 10000000 (default: run until quit)")
         ->check(CLI::Validator(CheckFrameCount, "COUNT", "count"));
     app->add_option("--data-dir", o.dataDir, "This install's data folder (default: under the user's data home)")
         ->check(folder);
     app->add_option("--cloud-dir", o.cloudDir, "The local backend's cloud folder (default: <data folder>/cloud)")
         ->check(folder);
+    app->footer(std::string("Window options:\n") + Panterra::App::WindowOptions::Usage());
     return app;
 }
 
@@ -131,15 +140,30 @@ bool QuitAsked() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The window options are taken out first (they keep their own checks); the rest goes to the one
+    // command line. Either refusal stops the run before anything is written.
+    std::vector<std::string> raw(argv, argv + argc);
+    Panterra::App::WindowOptions window;
+    std::string error;
+    raw = Panterra::App::WindowOptions::Parse(raw, window, error);
+    if (!error.empty()) {
+        std::cerr << "panterra: " << error << "\n";
+        return 2;
+    }
     Options options;
     auto cli = MakeCommandLine(options);
     try {
-        cli->parse(argc, argv);
+        std::vector<std::string> rest(raw.rbegin(), raw.rend() - 1);  // CLI11 takes them reversed, no name
+        cli->parse(rest);
     } catch (const CLI::CallForHelp&) {
         std::cout << cli->help();
         return 0;
     } catch (const CLI::ParseError& e) {
         std::cerr << "panterra: " << e.what() << " (see panterra --help)\n";
+        return 2;
+    }
+    if (options.headless && window.window) {
+        std::cerr << "panterra: --headless and --window exclude each other\n";
         return 2;
     }
     InstallSignalHandlers();
@@ -152,33 +176,55 @@ int main(int argc, char** argv) {
     Engine::LogSink::SetFile(Engine::Application::persistentDataPath() + "/panterra.log");
 
     Engine::World world;
+    Engine::LayoutFile::Enable();
+    if (window.window) {
+        Engine::WindowSettings settings;
+        settings.width = window.width;
+        settings.height = window.height;
+        auto sdl = Engine::SdlBackend::Open(settings);
+        if (!sdl) return 1;
+        Engine::RenderBackend::Install(std::move(sdl));
+        Engine::SdlMixer::Open();
+    }
     try {
-        Engine::SceneManager::LoadNow("boot");
+        if (window.scene.empty()) Engine::SceneManager::LoadNow("boot");
+        else Panterra::App::StartScene::Load(window.scene);
     } catch (const std::exception& e) {
-        Engine::LogError(std::string("boot scene: ") + e.what());
+        Engine::LogError(std::string("start scene: ") + e.what());
+        Engine::RenderBackend::Install(nullptr);
         return 1;
     }
-    using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    for (long f = 0; (options.frames < 0 || f < options.frames) && !QuitAsked(); ++f) {
-        if (options.headless) {
-            world.Step(1.0f / 60);
-        } else {
-            auto target = std::chrono::duration<double>(1.0 / std::max(1, Engine::Application::targetFrameRate()));
-            std::this_thread::sleep_until(last + std::chrono::duration_cast<Clock::duration>(target));
-            auto now = Clock::now();
-            float dt = std::min(std::chrono::duration<float>(now - last).count(), Engine::Time::maximumDeltaTime);
-            last = now;
-            world.Step(dt);
-        }
-        if (f == 0) Engine::Log("panterra: running");
-    }
+
+    // The screenshot: when the awaited event is first logged, else at the last frame.
+    bool shotTaken = false;
+    auto takeShot = [&] {
+        if (shotTaken || window.screenshot.empty()) return;
+        shotTaken = Engine::RenderBackend::Current().RequestScreenshot(window.screenshot);
+    };
+    if (!window.until.empty())
+        Engine::PlayLog::SetListener([&](std::string_view event) {
+            if (event == window.until) takeShot();
+        });
+
+    Engine::FrameDriverSettings driver;
+    driver.mode = !window.window ? Engine::FrameMode::Headless
+                  : window.fixedStep ? Engine::FrameMode::FixedStep
+                                     : Engine::FrameMode::RealTime;
+    driver.frames = options.frames;
+    Engine::FrameDriver::Run(world, driver, [&](long f) {
+        QuitAsked();
+        if (f == 1) Engine::Log("panterra: running");
+        if (options.frames > 0 && f == options.frames - 1) takeShot();
+    });
     QuitAsked();  // a signal during the last frame is reported too
     g_quitting = true;
+    Engine::PlayLog::SetListener(nullptr);
     Engine::Application::RaiseQuit();
-    Engine::Log("panterra: quit event sent");
+    Engine::Log("panterra: the quit event ran");
     Engine::PlayerPrefs::Save();
     Engine::Log("panterra: ran " + std::to_string(Engine::Time::frameCount) + " frames" +
-                (options.headless ? " (headless)" : ""));
+                (window.window ? " (window)" : " (headless)"));
+    Engine::RenderBackend::Install(nullptr);
+    Engine::SdlMixer::Close();
     return 0;
 }

@@ -137,7 +137,7 @@ TEST(PanterraExecutable, SigtermEndsTheRunCleanlyAfterTheQuitEvent) {
     EXPECT_EQ(o.code, 0) << o.err;
     const std::string log = ReadFile(data / "panterra.log");
     EXPECT_NE(log.find("panterra: SIGTERM received; quitting"), std::string::npos) << log;
-    EXPECT_LT(log.find("SIGTERM received"), log.find("panterra: quit event sent")) << log;
+    EXPECT_LT(log.find("SIGTERM received"), log.find("panterra: the quit event ran")) << log;
     EXPECT_NE(log.find(" frames (headless)"), std::string::npos) << log;
 
     // A counted run ends by itself the same way.
