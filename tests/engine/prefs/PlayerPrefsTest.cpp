@@ -122,7 +122,7 @@ TEST_F(PlayerPrefsTest, BrokenFilesAreReportedAndSetAside) {
         EXPECT_TRUE(LogSink::Contains(LogLevel::Error, c.why));
         EXPECT_TRUE(LogSink::Contains(LogLevel::Error, "prefs.json"));
         // The broken file is kept, under a new name each time; nothing is written over it.
-        fs::path aside = world.dataDir() / ("prefs.json.corrupt-" + std::to_string(n));
+        fs::path aside = world.dataDir() / ("prefs.json.damaged-" + std::to_string(n));
         EXPECT_EQ(Read(aside), c.content);
         EXPECT_FALSE(fs::exists(File()));
         // The game goes on with fresh values, which save normally.

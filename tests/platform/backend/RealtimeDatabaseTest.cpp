@@ -106,7 +106,7 @@ TEST_F(RealtimeDatabaseTest, BadPathsAndBadJsonAreReportedFailuresThatWriteNothi
     Engine::LogSink::ClearRecords();
     auto w = Write("leaderboard/1", "{not json");
     EXPECT_FALSE(w.succeeded);
-    EXPECT_TRUE(Contains(LogLevel::Error, "not JSON"));
+    EXPECT_TRUE(Contains(LogLevel::Error, "not valid JSON"));
     w = Write("leaderboard/1", R"({"a.b":1})");
     EXPECT_FALSE(w.succeeded);
     EXPECT_EQ(Read("").rawJson, R"({"leaderboard":{"1":5}})");
