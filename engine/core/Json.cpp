@@ -82,7 +82,9 @@ struct DepthLimitedBuilder {
         return dom.end_array();
     }
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
+        // The library quotes what it last read, which can be the whole text: a log line keeps its start.
         error = e.what();
+        if (error.size() > 240) error = error.substr(0, 240) + "...";
         return false;
     }
     bool Deeper() {

@@ -24,6 +24,7 @@ struct PrefsState {
     Json values = Json::object();
     bool dirty = false;
     bool writeBlocked = false;  // a broken file could not be set aside: never overwrite it
+    bool writeFailSaid = false;  // a folder that cannot be written is said once, not at every save
 
     void Forget() {
         loaded = false;
@@ -31,6 +32,7 @@ struct PrefsState {
         values = Json::object();
         dirty = false;
         writeBlocked = false;
+        writeFailSaid = false;
     }
 };
 
@@ -71,10 +73,13 @@ bool WriteLocked(PrefsState& s) {
     text += '\n';
     std::string why;
     if (!Files::WriteAtomic(s.file, text, Files::kShared, Files::Durability::Durable, &why)) {
-        LogError("PlayerPrefs: cannot write '" + s.file.string() + "': " + why);
+        if (!s.writeFailSaid)
+            LogError("PlayerPrefs: cannot write '" + s.file.string() + "': " + why + "; the values hold for this run");
+        s.writeFailSaid = true;
         return false;
     }
     s.dirty = false;
+    s.writeFailSaid = false;
     return true;
 }
 
