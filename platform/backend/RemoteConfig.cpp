@@ -145,13 +145,14 @@ std::int64_t RemoteConfig::GetLong(const std::string& key) const {
     std::int64_t n = 0;
     auto r = std::from_chars(v->data(), v->data() + v->size(), n);
     if (r.ec == std::errc() && r.ptr == v->data() + v->size()) return n;
+    const bool wholeTooBig = r.ec == std::errc::result_out_of_range && r.ptr == v->data() + v->size();
     double d = 0;
     auto rd = std::from_chars(v->data(), v->data() + v->size(), d);
     if (rd.ptr != v->data() + v->size() || (rd.ec != std::errc() && rd.ec != std::errc::result_out_of_range))
         return 0;  // no number: reads as 0, as a missing key does
     // 2^63 is the first double past the range; converting anything outside it is undefined.
     constexpr double kLimit = 9223372036854775808.0;
-    if (rd.ec != std::errc() || !std::isfinite(d) || d >= kLimit || d < -kLimit) {
+    if (wholeTooBig || rd.ec != std::errc() || !std::isfinite(d) || d >= kLimit || d < -kLimit) {
         Engine::LogError("remote config \"" + key + "\": " + *v + " is outside the 64-bit range; it reads as 0");
         return 0;
     }
