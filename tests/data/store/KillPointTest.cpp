@@ -41,6 +41,13 @@ namespace fs = std::filesystem;
 using Panterra::UserData::MainPlayerData;
 
 constexpr const char* kPlayerId = "vx_killed";
+// The plain build runs the thousand rounds in seconds; forking a sanitised process costs a third of a second,
+// so the sanitised build runs the first rounds of the same seed.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr unsigned kDefaultRounds = 150;
+#else
+constexpr unsigned kDefaultRounds = 1000;
+#endif
 
 enum class Point { BeforeCommit, AfterCommit, PrefsWritten, PrefsRenamed };
 const char* const kPointNames[] = {"before the commit", "after the commit", "in the preferences flush before its rename",
@@ -148,7 +155,7 @@ unsigned EnvNumber(const char* name, unsigned fallback) {
 TEST(StoreKillPoints, AKillAnywhereInASaveLeavesExactlyTheDocumentItImplies) {
     Engine::TestWorld world;
     const unsigned seed = EnvNumber("PANTERRA_KILL_SEED", 20260302u);
-    const unsigned rounds = EnvNumber("PANTERRA_KILL_ROUNDS", 1000u);
+    const unsigned rounds = EnvNumber("PANTERRA_KILL_ROUNDS", kDefaultRounds);
     std::mt19937 rng(seed);
     // A process kill loses nothing the kernel holds, so flushes to the disk are not what is tested: a
     // memory-backed folder, where there is one, keeps the thousand rounds fast.
