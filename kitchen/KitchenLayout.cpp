@@ -43,6 +43,13 @@ struct Builder {
         return name;
     }
 
+    bool Flag(const Json& entry, const char* key, bool dflt, const std::string& where) const {
+        auto it = entry.find(key);
+        if (it == entry.end()) return dflt;
+        if (!it->is_boolean()) Fail(where, std::string("\"") + key + "\" must be true or false");
+        return it->get<bool>();
+    }
+
     // "~" is the entry's own path.
     static Json Expand(const Json& v, const std::string& self) {
         if (v.is_string()) {
@@ -147,8 +154,14 @@ struct Builder {
                     if (k.key() != "type" && k.key() != "fields" && k.key() != "name" && k.key() != "position" &&
                         k.key() != "active" && k.key() != "components" && k.key() != "children")
                         Fail(trayWhere, "unknown key '" + k.key() + "'");
-                if (t.contains("type")) type = t["type"].get<std::string>();
-                if (t.contains("name")) trayName = NameOf(t, trayWhere);
+                if (t.contains("type")) {
+                    if (!t["type"].is_string()) Fail(trayWhere, "\"type\" must be a text");
+                    type = t["type"].get<std::string>();
+                }
+                if (t.contains("name")) {
+                    if (!t["name"].is_string()) Fail(trayWhere, "\"name\" must be a text");
+                    trayName = NameOf(t, trayWhere);
+                }
                 if (t.contains("fields")) {
                     if (!t["fields"].is_object()) Fail(trayWhere, "\"fields\" must be an object");
                     own = t["fields"];
@@ -214,13 +227,13 @@ struct Builder {
         if (!fields.contains("foodImage")) fields["foodImage"] = self + "/Image";
         Json children = Json::array({Object("Image", Json::array({Component("Image")}))});
         const bool cooks = type == "FoodCook" || type == "FoodProductCook";
-        if (entry.value("overlay", cooks)) {
+        if (Flag(entry, "overlay", cooks, where)) {
             Json overlay = Object("Burning", Json::array({Component("Image", {{"color", {1, 1, 1, 0}}})}));
             overlay["active"] = false;
             children.push_back(std::move(overlay));
             if (!fields.contains("objectImageBurning")) fields["objectImageBurning"] = self + "/Burning";
         }
-        if (entry.value("dish", false)) {
+        if (Flag(entry, "dish", false, where)) {
             Json dish = Object("Dish", Json::array({Json{{"type", "Image"}, {"enabled", false}}}));
             children.push_back(std::move(dish));
             if (!fields.contains("dishImage")) fields["dishImage"] = self + "/Dish";
@@ -267,13 +280,24 @@ struct Builder {
             if (!it->is_array()) Fail("objects", "must be an array");
             for (auto& o : *it) objects.push_back(o);
         }
-        return Json{{"name", layout.value("name", asset)}, {"objects", std::move(objects)}};
+        std::string name = asset;
+        if (auto it = layout.find("name"); it != layout.end()) {
+            if (!it->is_string()) Fail("layout", "\"name\" must be a text");
+            name = it->get<std::string>();
+        }
+        return Json{{"name", name}, {"objects", std::move(objects)}};
     }
 };
 
 }  // namespace
 
-Json KitchenLayout::ToScene(const Json& layout, const std::string& asset) { return Builder{asset}.Build(layout); }
+Json KitchenLayout::ToScene(const Json& layout, const std::string& asset) {
+    try {
+        return Builder{asset}.Build(layout);
+    } catch (const Json::exception& e) {
+        throw FieldError(asset + ": " + e.what());
+    }
+}
 
 Engine::Scene& KitchenLayout::LoadJson(const Json& layout, const std::string& asset, Engine::LoadSceneMode mode) {
     return Engine::SceneManager::LoadJsonNow(ToScene(layout, asset), asset, mode);

@@ -12,6 +12,7 @@
 #include "engine/core/Application.h"
 #include "engine/assets/Assets.h"
 #include "engine/base/Log.h"
+#include "engine/base/Files.h"
 
 namespace Panterra::DataHelper {
 
@@ -39,27 +40,12 @@ bool ValidSecret(const std::string& s) {
     return true;
 }
 
-// Written to a temporary file made with owner-only access, then renamed over the target.
+// Owner-only access from the first byte: the temporary is made 0600 and renamed over the target.
 bool WritePrivate(const fs::path& file, const std::string& content, std::string& why) {
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
     ::chmod(file.parent_path().c_str(), 0700);
-    fs::path tmp = file;
-    tmp += ".tmp";
-    ::unlink(tmp.c_str());
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        why = std::string("cannot create ") + tmp.string() + ": " + std::strerror(errno);
-        return false;
-    }
-    bool ok = ::write(fd, content.data(), content.size()) == static_cast<ssize_t>(content.size()) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (!ok || ::rename(tmp.c_str(), file.c_str()) != 0) {
-        why = std::string("cannot write ") + file.string() + ": " + std::strerror(errno);
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    return true;
+    return Engine::Files::WriteAtomic(file, content, Engine::Files::kPrivate, Engine::Files::Durability::Durable, &why);
 }
 }  // namespace
 
@@ -82,10 +68,7 @@ std::optional<std::string> DeviceAccountSecret::GetOrCreate(std::string* error) 
         // An unreadable secret cannot be recovered; a new one only locks this install out of the old account,
         // which the sign-in then reports.
         why = "the stored device account secret is unreadable";
-        Engine::LogError("Device account secret: " + why + "; a new one is made");
-        fs::path aside = file;
-        aside += ".corrupt";
-        fs::rename(file, aside, ec);
+        Engine::Files::SetAside(file, "is no readable device account secret; a new one is made");
     }
     std::string secret = NewSecret();
     if (secret.empty()) {

@@ -191,8 +191,10 @@ std::optional<MainPlayerData> MainPlayerData::parseFromJson(std::string_view jso
         if (error) *error = why;
         return std::nullopt;
     };
-    Json parsed = Json::parse(json.begin(), json.end(), nullptr, false);
-    if (parsed.is_discarded()) return fail("the text is not JSON");
+    std::string why;
+    auto read = Engine::TryParseJson(json, "player document", &why);
+    if (!read) return fail(why);
+    Json parsed = std::move(*read);
     if (!parsed.is_object()) return fail(std::string("expected an object, got ") + Engine::JsonKindName(parsed));
     MainPlayerData doc;
     for (auto it = parsed.begin(); it != parsed.end(); ++it) doc.Set(it.key(), std::move(it.value()));

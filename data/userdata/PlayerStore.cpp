@@ -1,5 +1,8 @@
 #include "data/userdata/PlayerStore.h"
 
+#include <sqlite3.h>
+
+#include <fstream>
 #include <system_error>
 #include <utility>
 
@@ -7,6 +10,10 @@
 #include "engine/assets/Assets.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
+#include <fmt/format.h>
+
+#include "engine/base/Files.h"
+#include "engine/base/StaticReset.h"
 #include "engine/db/Transaction.h"
 
 namespace fs = std::filesystem;
@@ -67,73 +74,217 @@ void GameLog::SetLastLoginTime(std::int64_t ticks) { (*values_)[kLastLoginTimeKe
 std::string GameLog::ToJson() const { return values_->dump(-1, ' ', false, Json::error_handler_t::replace); }
 
 std::optional<GameLog> GameLog::Parse(std::string_view json) {
-    Json j = Json::parse(json.begin(), json.end(), nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return std::nullopt;
-    return GameLog(std::move(j));
+    auto j = Engine::TryParseJson(json, GameLog::kLastId);
+    if (!j || !j->is_object()) return std::nullopt;
+    return GameLog(std::move(*j));
 }
 
 // ---- PlayerStore --------------------------------------------------------------------------------------
 
+namespace {
+
+PlayerStore::CommitProbe& Probe() {
+    static PlayerStore::CommitProbe p;
+    return p;
+}
+Engine::StaticReset probeReset{[] { Probe() = nullptr; }};
+
+void RunProbe(std::string_view stage) {
+    if (auto& p = Probe()) p(stage);
+}
+
+// A journal SQLite would read starts with one of two magic numbers; anything else is not ours.
+bool IsForeignJournal(const fs::path& wal) {
+    std::error_code ec;
+    if (!fs::is_regular_file(wal, ec)) return false;
+    auto size = fs::file_size(wal, ec);
+    if (ec || size == 0) return false;
+    std::ifstream in(wal, std::ios::binary);
+    unsigned char head[4] = {};
+    if (!in.read(reinterpret_cast<char*>(head), 4)) return true;
+    const std::uint32_t magic = (std::uint32_t{head[0]} << 24) | (std::uint32_t{head[1]} << 16) |
+                                (std::uint32_t{head[2]} << 8) | std::uint32_t{head[3]};
+    return magic != 0x377f0682u && magic != 0x377f0683u;
+}
+
+// A path inside a "file:" URI: the characters URIs give a meaning to are escaped.
+std::string UriPath(const fs::path& p) {
+    std::string out;
+    for (char c : p.string()) {
+        if (c == '%' || c == '?' || c == '#') out += fmt::format("%{:02x}", static_cast<unsigned char>(c));
+        else out += c;
+    }
+    return out;
+}
+
+const char* const kMemoryNote = "; progress will not be kept on this device this run";
+
+}  // namespace
+
 PlayerStore::PlayerStore(const fs::path& file) : file_(file) { Open(); }
 
-PlayerStore::~PlayerStore() = default;
+PlayerStore::~PlayerStore() { CloseTables(); }
 
 fs::path PlayerStore::DefaultFile(const fs::path& dataFolder) { return dataFolder / kFileName; }
 
-void PlayerStore::Open() {
-    auto openTables = [this] {
-        db_.Open(file_);
-        players_ = std::make_unique<Engine::Db::DocumentTable>(db_, kPlayerTable, kKeyDeclaration);
-        logs_ = std::make_unique<Engine::Db::DocumentTable>(db_, kGameLogTable, kKeyDeclaration);
-    };
-    try {
-        openTables();
-        return;
-    } catch (const Engine::Db::DbError& e) {
-        if (!IsDamaged(e)) throw;
-        players_.reset();
-        logs_.reset();
-        db_.Close();
-        // Keep the damaged file (and its journal) for recovery; the game goes on with a new database.
-        const std::string suffix = ".damaged-" + std::to_string(Engine::Clock::UtcNowTicks());
-        std::error_code ec;
-        for (const char* extra : {"", "-wal", "-shm"}) {
-            fs::path from = file_;
-            from += extra;
-            if (!fs::exists(from, ec)) continue;
-            fs::path to = file_;
-            to += suffix;
-            to += extra;
-            fs::rename(from, to, ec);
-            if (ec)
-                throw Engine::Db::DbError("the local database " + file_.string() + " is damaged (" + e.what() +
-                                          ") and could not be moved aside: " + ec.message());
-        }
-        Engine::LogError("The local database " + file_.string() + " could not be read (" + e.what() +
-                         "); it was kept as " + file_.string() + suffix + " and a new one was made");
-    }
-    openTables();
+void PlayerStore::SetCommitProbe(CommitProbe probe) { Probe() = std::move(probe); }
+
+void PlayerStore::MakeTables() {
+    players_ = std::make_unique<Engine::Db::DocumentTable>(db_, kPlayerTable, kKeyDeclaration);
+    logs_ = std::make_unique<Engine::Db::DocumentTable>(db_, kGameLogTable, kKeyDeclaration);
 }
 
-bool PlayerStore::ExistUser(std::string_view id) { return players_->Exists(id); }
+void PlayerStore::CloseTables() {
+    players_.reset();
+    logs_.reset();
+}
 
-std::optional<std::string> PlayerStore::SelectPlayer(std::string_view id) { return players_->Select(id); }
+void PlayerStore::Open() {
+    std::error_code ec;
+    const auto status = fs::symlink_status(file_, ec);
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
+        OpenMemory("The local database " + file_.string() + " cannot be made: something that is no file stands in its place",
+                   nullptr);
+        return;
+    }
+    fs::path wal = file_;
+    wal += "-wal";
+    if (IsForeignJournal(wal))
+        Engine::Files::SetAside(wal, "is no journal of the local database; the database is read without it");
+    if (!OpenFile()) return;
+    mode_ = Mode::File;
+}
+
+// False when the store went to memory (logged).
+bool PlayerStore::OpenFile() {
+    try {
+        db_.Open(file_);
+        if (sqlite3_db_readonly(db_.Handle(), "main") == 1) {
+            db_.Close();
+            OpenMemory("The local database " + file_.string() + " cannot be written (the file or its folder is read-only)",
+                       &file_);
+            return false;
+        }
+        // The open reads only the first page; a file damaged behind it shows here, not at the first save.
+        auto check = db_.Prepare("PRAGMA quick_check");
+        std::string verdict = check.Step() ? check.ColumnText(0) : std::string("no answer");
+        check = {};
+        if (verdict != "ok") throw Engine::Db::DbError("the quick check found: " + verdict, kSqliteCorrupt);
+        MakeTables();
+        return true;
+    } catch (const Engine::Db::DbError& e) {
+        CloseTables();
+        db_.Close();
+        if (IsDamaged(e)) return Recover(e.what());
+        std::error_code ec;
+        const bool exists = fs::exists(file_, ec);
+        OpenMemory("The local database " + file_.string() + " cannot be opened (" + e.what() + ")",
+                   exists ? &file_ : nullptr);
+        return false;
+    }
+}
+
+void PlayerStore::OpenMemory(const std::string& why, const fs::path* copyFrom) {
+    CloseTables();
+    db_.Close();
+    mode_ = Mode::Memory;
+    Engine::Db::OpenOptions memory;
+    memory.wal = false;
+    db_.Open(":memory:", memory);
+    bool copied = false;
+    if (copyFrom) {
+        // What the file holds is still the player's: read it once, never write it.
+        for (const char* uri : {"file:{}?mode=ro", "file:{}?immutable=1"}) {
+            sqlite3* src = nullptr;
+            std::string name = fmt::format(fmt::runtime(uri), UriPath(*copyFrom));
+            if (sqlite3_open_v2(name.c_str(), &src, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
+                sqlite3_backup* b = sqlite3_backup_init(db_.Handle(), "main", src, "main");
+                if (b) {
+                    const int rc = sqlite3_backup_step(b, -1);
+                    sqlite3_backup_finish(b);
+                    copied = rc == SQLITE_DONE;
+                }
+            }
+            sqlite3_close_v2(src);
+            if (copied) break;
+        }
+    }
+    try {
+        MakeTables();
+    } catch (const Engine::Db::DbError&) {
+        // What was copied is no store of ours after all: start empty.
+        CloseTables();
+        db_.Open(":memory:", memory);
+        MakeTables();
+        copied = false;
+    }
+    Engine::LogError(why + (copied ? "; what it holds was read" : "") + kMemoryNote);
+}
+
+bool PlayerStore::Recover(const std::string& what) {
+    CloseTables();
+    db_.Close();
+    auto kept = Engine::Files::SetAside(file_, "is damaged (" + what + "); a new local database is made", {"-wal", "-shm"});
+    if (!kept) {
+        OpenMemory("The damaged local database " + file_.string() + " could not be set aside", nullptr);
+        return false;
+    }
+    keptDamaged_ = kept;
+    try {
+        db_.Open(file_);
+        MakeTables();
+        mode_ = Mode::File;
+        return true;
+    } catch (const Engine::Db::DbError& e) {
+        OpenMemory("A new local database " + file_.string() + " cannot be made (" + e.what() + ")", nullptr);
+        return false;
+    }
+}
+
+template <class F>
+auto PlayerStore::Guarded(F&& f) -> decltype(f()) {
+    try {
+        return f();
+    } catch (const Engine::Db::DbError& e) {
+        if (!IsDamaged(e) || mode_ != Mode::File) throw;
+        Recover(e.what());
+    }
+    return f();
+}
+
+void PlayerStore::Commit(Engine::Db::Transaction& tx) {
+    RunProbe("before-commit");
+    tx.Commit();
+    RunProbe("after-commit");
+}
+
+bool PlayerStore::ExistUser(std::string_view id) {
+    return Guarded([&] { return players_->Exists(id); });
+}
+
+std::optional<std::string> PlayerStore::SelectPlayer(std::string_view id) {
+    return Guarded([&] { return players_->Select(id); });
+}
 
 void PlayerStore::AddOrUpdatePlayer(std::string_view id, std::string_view document) {
-    Engine::Db::Transaction tx{db_};
-    if (!players_->Update(id, document)) players_->Insert(id, document);
-    tx.Commit();
+    Guarded([&] {
+        Engine::Db::Transaction tx{db_};
+        if (!players_->Update(id, document)) players_->Insert(id, document);
+        Commit(tx);
+    });
 }
 
 bool PlayerStore::UpdatePlayer(std::string_view id, std::string_view document) {
-    Engine::Db::Transaction tx{db_};
-    const bool updated = players_->Update(id, document);
-    tx.Commit();
-    return updated;
+    return Guarded([&] {
+        Engine::Db::Transaction tx{db_};
+        const bool updated = players_->Update(id, document);
+        tx.Commit();
+        return updated;
+    });
 }
 
 std::optional<GameLog> PlayerStore::GetLastLog() {
-    auto text = logs_->Select(GameLog::kLastId);
+    auto text = Guarded([&] { return logs_->Select(GameLog::kLastId); });
     if (!text) return std::nullopt;
     auto log = GameLog::Parse(*text);
     if (!log) Engine::LogError("The local record of the last save could not be read; it is treated as missing");
@@ -153,26 +304,29 @@ void PlayerStore::WriteLog(std::string_view userId, std::int64_t ticks) {
 }
 
 void PlayerStore::AddLogGame(std::string_view userId, std::int64_t ticks) {
-    Engine::Db::Transaction tx{db_};
-    WriteLog(userId, ticks);
-    tx.Commit();
+    Guarded([&] {
+        Engine::Db::Transaction tx{db_};
+        WriteLog(userId, ticks);
+        tx.Commit();
+    });
 }
 
 void PlayerStore::SavePlayerWithLog(std::string_view id, std::string_view document, std::int64_t ticks) {
-    Engine::Db::Transaction tx{db_};
-    if (!players_->Update(id, document)) players_->Insert(id, document);
-    WriteLog(id, ticks);
-    tx.Commit();
+    Guarded([&] {
+        Engine::Db::Transaction tx{db_};
+        if (!players_->Update(id, document)) players_->Insert(id, document);
+        WriteLog(id, ticks);
+        Commit(tx);
+    });
 }
 
 std::optional<fs::path> PlayerStore::SetAsideRow(std::string_view table, std::string_view id, std::string_view text) {
     fs::path dir = file_.parent_path() / "unreadable";
-    std::error_code ec;
-    fs::create_directories(dir, ec);
     fs::path out = dir / (std::string(SafeName(table)) + "-" + SafeName(id) + "-" +
                           std::to_string(Engine::Clock::UtcNowTicks()) + ".json");
-    if (ec || !Engine::Assets::WriteFileAtomic(out, text)) {
-        Engine::LogError("Could not keep the unreadable " + std::string(table) + " row aside in " + dir.string());
+    std::string why;
+    if (!Engine::Files::WriteAtomic(out, text, Engine::Files::kShared, Engine::Files::Durability::Durable, &why)) {
+        Engine::LogError("Could not keep the unreadable " + std::string(table) + " row aside in " + dir.string() + ": " + why);
         return std::nullopt;
     }
     return out;

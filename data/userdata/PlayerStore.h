@@ -4,6 +4,7 @@
 // refused (Engine::Db::KeyError), never cut. Errors of the database reach the caller as Engine::Db::DbError.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +15,10 @@
 #include "engine/base/JsonFwd.h"
 #include "engine/db/Database.h"
 #include "engine/db/DocumentTable.h"
+
+namespace Engine::Db {
+class Transaction;
+}
 
 // The record of the last local save: a text-keyed map like the player document.
 class GameLog {
@@ -49,8 +54,16 @@ public:
     // Database number 1 of the install.
     static constexpr const char* kFileName = "database_1.sqlite";
 
-    // Opens (or makes) the database file and its tables. A file that is no database, or a damaged one, is
-    // moved aside under a new name (kept for recovery, reported in the log) and a new one is made.
+    enum class Mode {
+        File,    // reads and writes the database file
+        Memory,  // the file cannot be used: everything lives in memory for this run and is lost at exit
+    };
+
+    // Opens (or makes) the database file and its tables, and checks the file. A file that is no database,
+    // or a damaged one, is set aside with its "-wal" and "-shm" (kept for recovery, logged) and a new one is
+    // made; the rows it held are gone, as if never saved. A file that cannot be written (a folder in its
+    // place, a read-only file or data folder) is one error in the log: the store then keeps what it could
+    // read in memory and nothing of this run is kept. Never throws for the state of the file.
     explicit PlayerStore(const std::filesystem::path& file);
     ~PlayerStore();
     PlayerStore(const PlayerStore&) = delete;
@@ -58,6 +71,8 @@ public:
 
     static std::filesystem::path DefaultFile(const std::filesystem::path& dataFolder);
 
+    // A corrupt or not-a-database error of any operation is met like a damaged file at the open: the file
+    // is set aside, a new one made and the operation run again on it (a read then finds nothing).
     bool ExistUser(std::string_view id);
     std::optional<std::string> SelectPlayer(std::string_view id);
     // Updates the row when there is one, else inserts it; commits.
@@ -77,14 +92,33 @@ public:
     std::optional<std::filesystem::path> SetAsideRow(std::string_view table, std::string_view id,
                                                      std::string_view text);
 
+    Mode mode() const { return mode_; }
+    // Where the last damaged file was kept; none when none was met.
+    const std::optional<std::filesystem::path>& keptDamaged() const { return keptDamaged_; }
+
     Engine::Db::Database& database() { return db_; }
     const std::filesystem::path& file() const { return file_; }
 
+    // Test hook: called with "before-commit" and "after-commit" around each commit of a player row.
+    using CommitProbe = std::function<void(std::string_view stage)>;
+    static void SetCommitProbe(CommitProbe probe);
+
 private:
     void Open();
+    bool OpenFile();
+    void OpenMemory(const std::string& why, const std::filesystem::path* copyFrom);
+    void MakeTables();
+    void CloseTables();
+    // Sets the damaged file aside and opens a new one; false when it could not be set aside.
+    bool Recover(const std::string& what);
+    template <class F>
+    auto Guarded(F&& f) -> decltype(f());
+    void Commit(Engine::Db::Transaction& tx);
     void WriteLog(std::string_view userId, std::int64_t ticks);
 
     std::filesystem::path file_;
+    Mode mode_ = Mode::File;
+    std::optional<std::filesystem::path> keptDamaged_;
     Engine::Db::Database db_;
     std::unique_ptr<Engine::Db::DocumentTable> players_;
     std::unique_ptr<Engine::Db::DocumentTable> logs_;

@@ -24,7 +24,7 @@ void ClearCache();
 
 // Reads a whole file; nullopt when it cannot be read.
 std::optional<std::string> ReadFile(const std::filesystem::path& path);
-// Writes via a temporary file, flush and rename, so a reader never sees half a file.
+// Engine::Files::WriteAtomic, durable and shared: kept for the callers that write game files.
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view content);
 
 }  // namespace Engine::Assets

@@ -2,7 +2,10 @@
 #include "engine/base/JsonBox.h"
 
 #include <array>
+#include <atomic>
 #include <cctype>
+
+#include "engine/base/StaticReset.h"
 
 namespace Engine {
 
@@ -47,13 +50,84 @@ Json FloatToJson(float f) {
     return Json(d);
 }
 
+namespace {
+std::atomic<std::size_t> g_maxDepth{kDefaultJsonMaxDepth};
+StaticReset depthReset{[] { g_maxDepth = kDefaultJsonMaxDepth; }};
+
+// The library's own tree builder, refusing a value nested deeper than the limit before it is built: every
+// reader of a value recurses, and a deep enough text would overflow the stack.
+struct DepthLimitedBuilder {
+    explicit DepthLimitedBuilder(Json& out, std::size_t limit) : dom(out, false), limit(limit) {}
+    nlohmann::detail::json_sax_dom_parser<Json> dom;
+    std::size_t limit;
+    std::size_t depth = 0;
+    bool tooDeep = false;
+    std::string error;
+
+    bool null() { return dom.null(); }
+    bool boolean(bool v) { return dom.boolean(v); }
+    bool number_integer(Json::number_integer_t v) { return dom.number_integer(v); }
+    bool number_unsigned(Json::number_unsigned_t v) { return dom.number_unsigned(v); }
+    bool number_float(Json::number_float_t v, const Json::string_t& s) { return dom.number_float(v, s); }
+    bool string(Json::string_t& v) { return dom.string(v); }
+    bool binary(Json::binary_t& v) { return dom.binary(v); }
+    bool key(Json::string_t& v) { return dom.key(v); }
+    bool start_object(std::size_t n) { return Deeper() && dom.start_object(n); }
+    bool end_object() {
+        --depth;
+        return dom.end_object();
+    }
+    bool start_array(std::size_t n) { return Deeper() && dom.start_array(n); }
+    bool end_array() {
+        --depth;
+        return dom.end_array();
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
+        // The library quotes what it last read, which can be the whole text: a log line keeps its start.
+        error = e.what();
+        if (error.size() > 240) error = error.substr(0, 240) + "...";
+        return false;
+    }
+    bool Deeper() {
+        if (++depth <= limit) return true;
+        tooDeep = true;
+        return false;
+    }
+};
+}  // namespace
+
+void SetJsonMaxDepth(std::size_t depth) { g_maxDepth = depth == 0 ? kDefaultJsonMaxDepth : depth; }
+std::size_t JsonMaxDepth() { return g_maxDepth; }
+
 Json ParseJson(std::string_view text, const std::string& asset) {
+    const std::string name = asset.empty() ? std::string("json") : asset;
+    Json out;
+    DepthLimitedBuilder builder(out, g_maxDepth);
+    bool ok = false;
     try {
-        return Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& e) {
-        throw FieldError((asset.empty() ? std::string("json") : asset) + ": not valid JSON: " + e.what());
+        ok = Json::sax_parse(text.begin(), text.end(), &builder);
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw FieldError(name + ": not valid JSON: " + e.what());
+    }
+    if (builder.tooDeep)
+        throw FieldError(name + ": not read: nested deeper than " + std::to_string(builder.limit) + " levels");
+    if (!ok || builder.dom.is_errored())
+        throw FieldError(name + ": not valid JSON: " + (builder.error.empty() ? std::string("parse error") : builder.error));
+    return out;
+}
+
+std::optional<Json> TryParseJson(std::string_view text, const std::string& asset, std::string* error) {
+    try {
+        return ParseJson(text, asset);
+    } catch (const FieldError& e) {
+        if (error) *error = e.what();
+        return std::nullopt;
     }
 }
+
+void MapLibraryError(const std::exception& e, const ReadContext& c) { c.Fail(e.what()); }
 
 namespace {
 float ReadComponent(const Json& j, const char* key, std::size_t index, bool required, ReadContext& c, float dflt) {

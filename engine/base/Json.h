@@ -285,16 +285,33 @@ struct ReadOptions {
     bool strictUnknown = false;
 };
 
+// An exception of the JSON library met while reading, as a FieldError naming the asset and the field.
+[[noreturn]] void MapLibraryError(const std::exception& e, const ReadContext& c);
+
+// Every failure is a FieldError naming the asset and the field; no exception of the JSON library leaves.
 template <class T>
 void FromJson(const Json& j, T& out, const ReadOptions& opt = {}) {
     ReadContext c;
     c.asset = opt.asset;
     c.strictUnknown = opt.strictUnknown;
-    ReadValue(j, out, c);
+    try {
+        ReadValue(j, out, c);
+    } catch (const Json::exception& e) {
+        MapLibraryError(e, c);
+    }
 }
 
-// Parses and reads; a text that is no JSON is a FieldError naming the asset.
+// How deep outside JSON may nest (arrays and objects); deeper texts are refused before anything reads them.
+inline constexpr std::size_t kDefaultJsonMaxDepth = 128;
+// 0 restores the default. Reset with the engine.
+void SetJsonMaxDepth(std::size_t depth);
+std::size_t JsonMaxDepth();
+
+// Parses a text; one that is no JSON, nests deeper than JsonMaxDepth or holds a number out of range is a
+// FieldError naming the asset. No exception of the JSON library leaves.
 Json ParseJson(std::string_view text, const std::string& asset);
+// The same, with the error as text for callers that go on without the value.
+std::optional<Json> TryParseJson(std::string_view text, const std::string& asset, std::string* error = nullptr);
 
 template <class T>
 T FromJsonText(std::string_view text, const ReadOptions& opt = {}) {

@@ -1,6 +1,9 @@
 #include "engine/base/Log.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 
@@ -11,6 +14,9 @@ namespace {
 struct LogState {
     std::mutex mutex;
     std::ofstream file;
+    std::string path;
+    std::uintmax_t fileBytes = 0;
+    std::uintmax_t rotateBytes = LogSink::kRotateBytes;
     std::vector<LogRecord> records;
     std::vector<LogRecord> held;  // unconsumed errors a clear took out of `records`, older than them
     bool echoInfo = true;
@@ -27,6 +33,7 @@ StaticReset reset{[] {
     std::lock_guard lock(s.mutex);
     s.records.clear();
     s.held.clear();
+    s.rotateBytes = LogSink::kRotateBytes;
 }};
 const char* Prefix(LogLevel l) {
     switch (l) {
@@ -36,6 +43,32 @@ const char* Prefix(LogLevel l) {
         case LogLevel::Exception: return "exception: ";
     }
     return "";
+}
+// Says once, on stderr, that the file cannot be written; the log goes on there.
+void OpenLocked(LogState& s) {
+    s.file.open(s.path, std::ios::app | std::ios::binary);
+    if (!s.file.is_open()) {
+        std::fprintf(stderr, "error: the log file '%s' cannot be opened (%s); logging to stderr only\n", s.path.c_str(),
+                     std::strerror(errno));
+        return;
+    }
+    std::error_code ec;
+    auto size = std::filesystem::file_size(s.path, ec);
+    s.fileBytes = ec ? 0 : size;
+}
+
+// One previous file is kept: "<log>.1".
+void RotateLocked(LogState& s) {
+    s.file.close();
+    std::error_code ec;
+    std::filesystem::rename(s.path, s.path + ".1", ec);
+    if (ec) {
+        std::fprintf(stderr, "error: the log file '%s' cannot be rotated (%s); logging to stderr only\n",
+                     s.path.c_str(), ec.message().c_str());
+        return;
+    }
+    s.fileBytes = 0;
+    OpenLocked(s);
 }
 }  // namespace
 
@@ -59,6 +92,8 @@ void LogAt(LogLevel level, std::string_view message) {
     if (s.file.is_open()) {
         s.file << Prefix(level) << message << '\n';
         s.file.flush();
+        s.fileBytes += std::strlen(Prefix(level)) + message.size() + 1;
+        if (s.fileBytes >= s.rotateBytes) RotateLocked(s);
     }
 }
 
@@ -73,7 +108,14 @@ void SetFile(const std::string& path) {
     auto& s = State();
     std::lock_guard lock(s.mutex);
     if (s.file.is_open()) s.file.close();
-    if (!path.empty()) s.file.open(path, std::ios::app);
+    s.path = path;
+    s.fileBytes = 0;
+    if (!path.empty()) OpenLocked(s);
+}
+void SetRotateBytes(std::uintmax_t bytes) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    s.rotateBytes = bytes == 0 ? kRotateBytes : bytes;
 }
 void SetEcho(bool info, bool warnings, bool errors) {
     auto& s = State();

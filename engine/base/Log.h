@@ -1,5 +1,6 @@
 #pragma once
 // The engine log: stderr and a log file in the data folder. Tests can capture what was logged.
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <string>
@@ -24,8 +25,13 @@ struct LogRecord {
 };
 
 namespace LogSink {
-// Also write to this file (the data folder's log); empty closes it.
+inline constexpr std::uintmax_t kRotateBytes = 5u * 1024 * 1024;
+// Also write to this file (the data folder's log); empty closes it. A file that cannot be opened is said
+// once on stderr and the log goes on there. At kRotateBytes the file becomes "<path>.1" (replacing the one
+// before) and a new file starts.
 void SetFile(const std::string& path);
+// For tests: rotate at another size (0: the default).
+void SetRotateBytes(std::uintmax_t bytes);
 // Echo to stderr (all on by default; tests keep errors and exceptions on and turn the rest off).
 void SetEcho(bool info, bool warnings, bool errors = true);
 // Every record since the last clear, for tests. Errors and exceptions are never trimmed away, so a test

@@ -13,6 +13,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/base/Log.h"
 #include "engine/base/StaticReset.h"
+#include "engine/base/Files.h"
 #include "engine/core/World.h"
 
 namespace Engine {
@@ -74,6 +75,8 @@ bool MakeFolder(const fs::path& path) {
         LogError("Application: cannot create the data folder '" + path.string() + "': " + ec.message());
         return false;
     }
+    // What a killed run was writing when it died.
+    Files::RemoveStaleTemporaries(path);
     return true;
 }
 
@@ -110,18 +113,6 @@ std::string NewDeviceId() {
         }
     }
     return id;
-}
-
-void SetAside(const fs::path& file) {
-    std::error_code ec;
-    for (int n = 1; n < 1000; ++n) {
-        fs::path aside = file;
-        aside += ".corrupt-" + std::to_string(n);
-        if (fs::exists(aside, ec)) continue;
-        fs::rename(file, aside, ec);
-        if (ec) LogError("Application: cannot set aside '" + file.string() + "': " + ec.message());
-        return;
-    }
 }
 
 std::string Trim(const std::string& s) {
@@ -202,15 +193,14 @@ std::string Application::deviceUniqueIdentifier() {
             s.deviceId = id;
             return s.deviceId;
         }
-        LogError("Application: the device id file '" + file.string() +
-                 (text ? "' holds no valid id; it is set aside and a new id made"
-                       : "' cannot be read; it is set aside and a new id made"));
-        SetAside(file);
+        Files::SetAside(file, text ? "holds no valid device id; a new id is made"
+                                   : "cannot be read as the device id; a new id is made");
     }
     std::string id = NewDeviceId();
-    if (!Assets::WriteFileAtomic(file, id + "\n"))
-        LogError("Application: cannot write the device id file '" + file.string() +
-                 "'; the id holds for this run only");
+    std::string why;
+    if (!Files::WriteAtomic(file, id + "\n", Files::kShared, Files::Durability::Durable, &why))
+        LogError("Application: cannot write the device id file '" + file.string() + "' (" + why +
+                 "); the id holds for this run only");
     s.deviceId = id;
     return s.deviceId;
 }

@@ -123,7 +123,11 @@ Scene& SceneManager::LoadJsonNow(const Json& doc, const std::string& assetName, 
     for (auto it = doc.begin(); it != doc.end(); ++it)
         if (it.key() != "name" && it.key() != "objects")
             throw FieldError(assetName + ": field '" + it.key() + "': unknown scene key");
-    std::string name = doc.value("name", assetName);
+    std::string name = assetName;
+    if (auto it = doc.find("name"); it != doc.end()) {
+        if (!it->is_string()) throw FieldError(assetName + ": field 'name': expected a string, got " + JsonKindName(*it));
+        name = it->get<std::string>();
+    }
     Scene& scene = BeginLoad(name, mode);
     SceneLoader loader(assetName);
     std::vector<GameObject*> roots;
@@ -137,7 +141,12 @@ Scene& SceneManager::LoadJsonNow(const Json& doc, const std::string& assetName, 
         // A broken asset leaves nothing half-built behind; nothing in it has woken.
         for (auto* r : scene.GetRootGameObjects()) SceneLoader::Discard(*r);
         w.RemoveScenes({&scene});
-        throw;
+        try {
+            throw;
+        } catch (const Json::exception& e) {
+            // Callers catch FieldError, as the loaders promise; nothing of the JSON library gets past.
+            throw FieldError(assetName + ": " + e.what());
+        }
     }
     for (auto* r : roots) SceneLoader::Wake(*r);
     sceneLoaded.Invoke(scene, mode);

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <system_error>
 
+#include "engine/base/Files.h"
 #include "engine/core/Application.h"
 #include "engine/assets/Assets.h"
 #include "engine/base/Json.h"
@@ -23,6 +24,7 @@ struct PrefsState {
     Json values = Json::object();
     bool dirty = false;
     bool writeBlocked = false;  // a broken file could not be set aside: never overwrite it
+    bool writeFailSaid = false;  // a folder that cannot be written is said once, not at every save
 
     void Forget() {
         loaded = false;
@@ -30,6 +32,7 @@ struct PrefsState {
         values = Json::object();
         dirty = false;
         writeBlocked = false;
+        writeFailSaid = false;
     }
 };
 
@@ -46,19 +49,10 @@ StaticReset reset{[] {
 
 fs::path CurrentFile() { return fs::path(Application::persistentDataPath()) / PlayerPrefs::kFileName; }
 
-bool SetAside(PrefsState& s, const fs::path& file) {
-    std::error_code ec;
-    for (int n = 1; n < 10000; ++n) {
-        fs::path aside = file;
-        aside += ".corrupt-" + std::to_string(n);
-        if (fs::exists(aside, ec)) continue;
-        fs::rename(file, aside, ec);
-        if (ec) break;
-        LogError("PlayerPrefs: the broken file was kept as '" + aside.string() + "'");
-        return true;
-    }
-    LogError("PlayerPrefs: cannot set aside '" + file.string() + "' (" + ec.message() +
-             "); the stored preferences will not be written over it");
+// `why` says what is wrong with the file; the line logged names where it was kept.
+bool SetAside(PrefsState& s, const fs::path& file, const std::string& why) {
+    if (Files::SetAside(file, why + "; starting with no stored preferences")) return true;
+    // Logged; a file we could not move is never written over.
     s.writeBlocked = true;
     return false;
 }
@@ -77,11 +71,15 @@ bool WriteLocked(PrefsState& s) {
         text = s.values.dump(2, ' ', false, Json::error_handler_t::replace);
     }
     text += '\n';
-    if (!Assets::WriteFileAtomic(s.file, text)) {
-        LogError("PlayerPrefs: cannot write '" + s.file.string() + "'");
+    std::string why;
+    if (!Files::WriteAtomic(s.file, text, Files::kShared, Files::Durability::Durable, &why)) {
+        if (!s.writeFailSaid)
+            LogError("PlayerPrefs: cannot write '" + s.file.string() + "': " + why + "; the values hold for this run");
+        s.writeFailSaid = true;
         return false;
     }
     s.dirty = false;
+    s.writeFailSaid = false;
     return true;
 }
 
@@ -93,22 +91,18 @@ void LoadLocked(PrefsState& s, const fs::path& file) {
     if (!fs::exists(file, ec)) return;
     auto text = Assets::ReadFile(file);
     if (!text) {
-        LogError("PlayerPrefs: cannot read '" + file.string() + "'; starting with no stored preferences");
-        SetAside(s, file);
+        SetAside(s, file, "cannot be read");
         return;
     }
     Json doc;
     try {
-        doc = Json::parse(*text);
-    } catch (const Json::exception& e) {
-        LogError("PlayerPrefs: '" + file.string() + "' is corrupt (" + e.what() +
-                 "); starting with no stored preferences");
-        SetAside(s, file);
+        doc = ParseJson(*text, "stored preferences");
+    } catch (const FieldError& e) {
+        SetAside(s, file, std::string("is corrupt (") + e.what() + ")");
         return;
     }
     if (!doc.is_object()) {
-        LogError("PlayerPrefs: '" + file.string() + "' holds no object of values; starting with no stored preferences");
-        SetAside(s, file);
+        SetAside(s, file, "holds no object of values");
         return;
     }
     s.values = std::move(doc);

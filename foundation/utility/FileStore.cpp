@@ -7,6 +7,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/base/Log.h"
+#include "engine/base/Files.h"
 
 namespace VeloraModule::Utility::FileStore {
 namespace fs = std::filesystem;
@@ -38,13 +39,7 @@ bool Fail(std::string* error, const std::string& what) {
 
 // A file we cannot read is moved out of the way, so that the next save cannot overwrite what it held.
 void SetAside(const std::string& path, const std::string& why) {
-    std::error_code ec;
-    const std::string aside = path + ".damaged";
-    fs::rename(path, aside, ec);
-    if (ec)
-        Engine::LogError("FileStore: '" + path + "' is refused: " + why + "; it could not be set aside: " + ec.message());
-    else
-        Engine::LogError("FileStore: '" + path + "' is refused: " + why + "; kept as '" + aside + "'");
+    Engine::Files::SetAside(path, "is refused by the file store: " + why);
 }
 
 }  // namespace
@@ -138,8 +133,10 @@ bool WriteText(const std::string& folder, const std::string& name, std::string_v
         Engine::LogError("FileStore: cannot create the folder '" + folder + "'" + (ec ? ": " + ec.message() : ""));
         return false;
     }
-    if (!Engine::Assets::WriteFileAtomic(PathOf(folder, name), Encode(json))) {
-        Engine::LogError("FileStore: cannot write '" + PathOf(folder, name) + "'");
+    std::string why;
+    if (!Engine::Files::WriteAtomic(PathOf(folder, name), Encode(json), Engine::Files::kShared,
+                                    Engine::Files::Durability::Durable, &why)) {
+        Engine::LogError("FileStore: cannot write '" + PathOf(folder, name) + "': " + why);
         return false;
     }
     return true;

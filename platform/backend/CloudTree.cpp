@@ -39,9 +39,9 @@ std::optional<Located> StoredAncestor(Engine::Db::Database& db, const BackendPat
 
 Json ParseStored(const std::string& text, const std::string& path) {
     try {
-        return Json::parse(text);
-    } catch (const std::exception& e) {
-        throw std::runtime_error(fmt::format("stored node \"{}\" is not JSON: {}", path, e.what()));
+        return Engine::ParseJson(text, "stored node \"" + path + "\"");
+    } catch (const Engine::FieldError& e) {
+        throw std::runtime_error(e.what());
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/base/Json.h"
 #include "engine/base/Log.h"
+#include "engine/base/Files.h"
 #include "platform/backend/LocalBackend.h"
 #include "platform/backend/PasswordHash.h"
 #include "platform/backend/WorkerState.h"
@@ -57,23 +58,11 @@ void LocalAuth::Start() {
 }
 
 void LocalAuth::WriteSession(const std::string& uid) const {
-    // Written whole to a temporary file and renamed, so a crash leaves the old session or the new one.
+    // A crash leaves the old session or the new one. Who is signed in is the user's own business.
     auto file = SessionFile();
-    std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
-    auto tmp = file;
-    tmp += ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out << uid << '\n';
-        out.flush();
-        if (!out) {
-            Engine::LogError("cannot keep the signed-in session in " + file.string());
-            return;
-        }
-    }
-    std::filesystem::rename(tmp, file, ec);
-    if (ec) Engine::LogError("cannot keep the signed-in session in " + file.string() + ": " + ec.message());
+    std::string why;
+    if (!Engine::Files::WriteAtomic(file, uid + "\n", Engine::Files::kPrivate, Engine::Files::Durability::Durable, &why))
+        Engine::LogError("cannot keep the signed-in session in " + file.string() + ": " + why);
 }
 
 std::optional<FacebookIdentity> LocalAuth::Verify(const Credential& c) const {

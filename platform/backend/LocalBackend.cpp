@@ -1,5 +1,9 @@
 #include "platform/backend/LocalBackend.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <vector>
 
@@ -7,6 +11,7 @@
 #include "engine/base/Log.h"
 #include "engine/task/MainThread.h"
 #include "engine/base/StaticReset.h"
+#include "engine/base/Files.h"
 #include "engine/core/World.h"
 #include "platform/backend/LocalAuth.h"
 #include "platform/backend/LocalRealtimeDatabase.h"
@@ -57,6 +62,28 @@ void LocalBackend::SetOffline(bool offline) {
 
 bool LocalBackend::WaitForWorker(std::chrono::milliseconds limit) { return worker_.WaitIdle(limit); }
 
+namespace {
+// The database holds password hashes and salts: readable by the user only, in a folder only the user can
+// list. SQLite gives its "-wal" and "-shm" files the database file's mode.
+void PrepareDatabaseFile(const std::filesystem::path& file) {
+    std::error_code ec;
+    const auto folder = file.parent_path();
+    std::filesystem::create_directories(folder, ec);
+    ::chmod(folder.c_str(), 0700);
+    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::fchmod(fd, 0600);
+        ::close(fd);
+    }
+    for (const char* companion : {"-wal", "-shm"}) {
+        auto extra = file;
+        extra += companion;
+        ::chmod(extra.c_str(), 0600);
+    }
+    Engine::Files::RemoveStaleTemporaries(folder);
+}
+}  // namespace
+
 WorkerState& LocalBackend::OpenState() {
     auto& s = *state_;
     if (!s.db.IsOpen()) {
@@ -64,6 +91,7 @@ WorkerState& LocalBackend::OpenState() {
         o.busyTimeoutMs = settings_.busyTimeoutMs;
         s.tree.reset();
         s.accounts.reset();
+        PrepareDatabaseFile(settings_.DatabaseFile());
         s.db.Open(settings_.DatabaseFile(), o);
         try {
             s.tree = std::make_unique<CloudTree>(s.db);

@@ -35,8 +35,9 @@ std::optional<FacebookIdentity> LocalFacebookToken::Decode(std::string_view toke
         if (hi < 0 || lo < 0) return std::nullopt;
         text += static_cast<char>(hi * 16 + lo);
     }
-    auto j = Engine::Json::parse(text, nullptr, false);
-    if (!j.is_object()) return std::nullopt;
+    auto parsed = Engine::TryParseJson(text, "facebook token");
+    if (!parsed || !parsed->is_object()) return std::nullopt;
+    const Engine::Json& j = *parsed;
     auto str = [&](const char* k) {
         auto it = j.find(k);
         return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();

@@ -96,8 +96,10 @@ void LocalRealtimeDatabase::Write(const std::string& path, const std::string* js
             };
             Json value = nullptr;
             if (text) {
-                value = Json::parse(*text, nullptr, false);
-                if (value.is_discarded()) return refuse("the value is not JSON");
+                std::string why;
+                auto parsed = Engine::TryParseJson(*text, "the value", &why);
+                if (!parsed) return refuse(why);  // "the value: not valid JSON: ..." or too deep
+                value = std::move(*parsed);
             }
             try {
                 ws.tree->Write(p, std::move(value));

@@ -84,7 +84,7 @@ void RemoteConfig::FetchAsync(double cacheExpirationSeconds, std::function<void(
             auto text = Engine::Assets::ReadFile(file);
             try {
                 if (!text) throw std::runtime_error("unreadable");
-                auto j = Engine::Json::parse(*text);
+                auto j = Engine::ParseJson(*text, "remote config values");
                 if (!j.is_object()) throw std::runtime_error("not a JSON object");
                 for (auto it = j.begin(); it != j.end(); ++it) values[it.key()] = TextOf(*it);
             } catch (const std::exception& e) {
@@ -142,20 +142,35 @@ bool RemoteConfig::GetBool(const std::string& key) const {
 
 std::int64_t RemoteConfig::GetLong(const std::string& key) const {
     auto* v = Lookup(key);
-    if (!v) return 0;
+    if (!v || v->empty()) return 0;
     std::int64_t n = 0;
     auto r = std::from_chars(v->data(), v->data() + v->size(), n);
     if (r.ec == std::errc() && r.ptr == v->data() + v->size()) return n;
-    double d = GetDouble(key);
-    return std::isfinite(d) ? static_cast<std::int64_t>(d) : 0;
+    const bool wholeTooBig = r.ec == std::errc::result_out_of_range && r.ptr == v->data() + v->size();
+    double d = 0;
+    auto rd = std::from_chars(v->data(), v->data() + v->size(), d);
+    if (rd.ptr != v->data() + v->size() || (rd.ec != std::errc() && rd.ec != std::errc::result_out_of_range))
+        return 0;  // no number: reads as 0, as a missing key does
+    // 2^63 is the first double past the range; converting anything outside it is undefined.
+    constexpr double kLimit = 9223372036854775808.0;
+    if (wholeTooBig || rd.ec != std::errc() || !std::isfinite(d) || d >= kLimit || d < -kLimit) {
+        Engine::LogError("remote config \"" + key + "\": " + *v + " is outside the 64-bit range; it reads as 0");
+        return 0;
+    }
+    return static_cast<std::int64_t>(d);
 }
 
 double RemoteConfig::GetDouble(const std::string& key) const {
     auto* v = Lookup(key);
-    if (!v) return 0;
+    if (!v || v->empty()) return 0;
     double d = 0;
     auto r = std::from_chars(v->data(), v->data() + v->size(), d);
-    return (r.ec == std::errc() && r.ptr == v->data() + v->size()) ? d : 0;
+    if (r.ptr != v->data() + v->size()) return 0;
+    if (r.ec == std::errc::result_out_of_range || (r.ec == std::errc() && !std::isfinite(d))) {
+        Engine::LogError("remote config \"" + key + "\": " + *v + " is no finite number; it reads as 0");
+        return 0;
+    }
+    return r.ec == std::errc() ? d : 0;
 }
 
 }  // namespace Platform::Backend

@@ -67,7 +67,11 @@ TEST(KitchenLayoutTest, ABrokenDescriptionNamesTheAssetAndThePlace) {
                    Case{R"({"foods": [{"name": "A", "colour": 1}]})", "unknown key 'colour'"},
                    Case{R"({"stations": []})", "unknown key 'stations'"},
                    Case{R"({"machines": [{"name": "A", "release": "Bake"}]})", "names no operation"},
-                   Case{R"({"machines": [{"name": "A", "trays": [{"lid": 1}]}]})", "trays[0]: unknown key 'lid'"}}) {
+                   Case{R"({"machines": [{"name": "A", "trays": [{"lid": 1}]}]})", "trays[0]: unknown key 'lid'"},
+                   Case{R"({"machines": [{"name": "A", "trays": [{"name": 7}]}]})", "\"name\" must be a text"},
+                   Case{R"({"machines": [{"name": "A", "trays": [{"type": 7}]}]})", "\"type\" must be a text"},
+                   Case{R"({"foods": [{"name": "A", "dish": 1}]})", "\"dish\" must be true or false"},
+                   Case{R"({"name": 5})", "\"name\" must be a text"}}) {
         try {
             Brasswick::Panterra::Core::KitchenLayout::ToScene(Engine::ParseJson(c.text, "bad"), "kitchen/bad");
             ADD_FAILURE() << c.text;
@@ -76,6 +80,15 @@ TEST(KitchenLayoutTest, ABrokenDescriptionNamesTheAssetAndThePlace) {
             EXPECT_NE(std::string(e.what()).find(c.fragment), std::string::npos) << e.what();
         }
     }
+}
+
+TEST(KitchenLayoutTest, ADescriptionNestedTooDeepIsRefusedUnread) {
+    std::string deep = R"({"name": "deep", "objects": [)";
+    for (int i = 0; i < 200000; ++i) deep += "[";
+    for (int i = 0; i < 200000; ++i) deep += "]";
+    deep += "]}";
+    EXPECT_THROW(Brasswick::Panterra::Core::KitchenLayout::ToScene(Engine::ParseJson(deep, "kitchen/deep"), "kitchen/deep"),
+                 Engine::FieldError);
 }
 
 class TrayTest : public BurgerKitchen {

@@ -55,6 +55,8 @@ TEST(Json, WrongKindsAreErrorsNamingTheField) {
         {R"({"level": 99999999999})", "integer out of range"},
         {R"([1])", "expected an object"},
         {R"({"level": )", "not valid JSON"},
+        {R"({"level": 1e309})", "not valid JSON"},
+        {R"({"level": -1e309})", "not valid JSON"},
     };
     for (auto& c : cases) {
         try {
@@ -66,6 +68,33 @@ TEST(Json, WrongKindsAreErrorsNamingTheField) {
             EXPECT_NE(m.find(c.expect), std::string::npos) << m;
         }
     }
+}
+
+TEST(Json, OutsideTextNestedTooDeepIsRefusedBeforeAnythingReadsIt) {
+    const std::string deepArray = std::string(200000, '[') + std::string(200000, ']');
+    std::string deepObject;  // filled below
+    for (int i = 0; i < 20000; ++i) deepObject += R"({"a":)";
+    deepObject += "1" + std::string(20000, '}');
+    for (const std::string* text : {&deepArray, static_cast<const std::string*>(&deepObject)}) {
+        try {
+            ParseJson(*text, "cloud record");
+            ADD_FAILURE() << "a deep text was read";
+        } catch (const FieldError& e) {
+            EXPECT_NE(std::string(e.what()).find("cloud record: not read: nested deeper than 128 levels"),
+                      std::string::npos)
+                << e.what();
+        }
+    }
+    // The limit itself reads; one more level does not; the setting moves it.
+    EXPECT_NO_THROW(ParseJson(std::string(128, '[') + std::string(128, ']'), "x"));
+    EXPECT_THROW(ParseJson(std::string(129, '[') + std::string(129, ']'), "x"), FieldError);
+    SetJsonMaxDepth(200);
+    EXPECT_NO_THROW(ParseJson(std::string(200, '[') + std::string(200, ']'), "x"));
+    SetJsonMaxDepth(0);
+    EXPECT_EQ(JsonMaxDepth(), kDefaultJsonMaxDepth);
+    std::string why;
+    EXPECT_FALSE(TryParseJson(deepArray, "row", &why).has_value());
+    EXPECT_NE(why.find("row: not read"), std::string::npos);
 }
 
 TEST(Json, WritesInDeclaredOrderWithBaseFieldsFirst) {

@@ -183,9 +183,9 @@ TEST(Application, BrokenDeviceIdFileIsReportedAndSetAside) {
         ASSERT_TRUE(Assets::WriteFileAtomic(file, broken));
         std::string id = Application::deviceUniqueIdentifier();
         EXPECT_EQ(id.size(), 32u);
-        world.ExpectLogged(LogLevel::Error, "device id file");
+        world.ExpectLogged(LogLevel::Error, "device id");
         EXPECT_EQ(ReadAll(file), id + "\n");
     }
-    EXPECT_EQ(ReadAll(world.dataDir() / "device_id.corrupt-1"), "has ~ tilde\n");
-    EXPECT_TRUE(fs::exists(world.dataDir() / "device_id.corrupt-3"));
+    EXPECT_EQ(ReadAll(world.dataDir() / "device_id.damaged-1"), "has ~ tilde\n");
+    EXPECT_TRUE(fs::exists(world.dataDir() / "device_id.damaged-3"));
 }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "engine/assets/Assets.h"
 #include "engine/core/SceneManager.h"
@@ -122,8 +123,17 @@ TEST_F(SceneTest, BrokenAssetsNameTheAssetAndField) {
          "missing prefab 'prefabs/none'"},
         {R"({"objects":[{"name":"A","colour":1}]})", "unknown object key"},
         {R"({"objects":[ {"name":)", "not valid JSON"},
+        {R"({"name":1})", "field 'name': expected a string"},
+        {R"({"objects":[{"name":"A","components":[{"type":"TestTray","fields":{"capacity":1e400}}]}]})", "not valid JSON"},
     };
-    for (auto& c : cases) {
+    std::string deep;
+    for (int i = 0; i < 20000; ++i) deep += R"({"name":"A","children":[)";
+    deep += "{}" + std::string(20000 * 2, ' ');
+    for (int i = 0; i < 20000; ++i) deep.replace(deep.size() - 2 * (i + 1), 2, "]}");
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    const std::string deepScene = R"({"objects":[)" + deep + "]}";
+    all.push_back({deepScene.c_str(), "nested deeper than 128 levels"});
+    for (auto& c : all) {
         auto path = WriteAsset("scenes/broken", c.text);
         try {
             SceneManager::LoadNow("broken");

@@ -119,10 +119,10 @@ TEST_F(PlayerPrefsTest, BrokenFilesAreReportedAndSetAside) {
         LogSink::ClearRecords();
         Write(c.content);
         EXPECT_EQ(PlayerPrefs::GetInt("sound", 5), 5);
-        world.ExpectLogged(LogLevel::Error, c.why);
-        world.ExpectLogged(LogLevel::Error, "prefs.json");
+        // One line per broken file, naming the file and what is wrong with it.
+        world.ExpectLogged(LogLevel::Error, std::string("prefs.json' ") + c.why);
         // The broken file is kept, under a new name each time; nothing is written over it.
-        fs::path aside = world.dataDir() / ("prefs.json.corrupt-" + std::to_string(n));
+        fs::path aside = world.dataDir() / ("prefs.json.damaged-" + std::to_string(n));
         EXPECT_EQ(Read(aside), c.content);
         EXPECT_FALSE(fs::exists(File()));
         // The game goes on with fresh values, which save normally.

@@ -347,5 +347,5 @@ TEST(SoundManager, SettingsAreWrittenOnPauseAndDisableAndReadWhenEnabled) {
         EXPECT_TRUE(Store::ReadText(folder, "sound").has_value());
         Engine::LogSink::ClearRecords();
     }
-    EXPECT_EQ(Engine::Assets::ReadFile(path + ".damaged"), std::optional<std::string>("garbage"));
+    EXPECT_EQ(Engine::Assets::ReadFile(path + ".damaged-1"), std::optional<std::string>("garbage"));
 }

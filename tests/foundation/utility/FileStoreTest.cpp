@@ -118,9 +118,9 @@ TEST(FileStore, ADamagedFileIsReportedAndSetAsideUntouched) {
     world.ExpectLogged(LogLevel::Error, "cut.zq");
     // Out of the way of the next save, as it was.
     EXPECT_FALSE(Store::Exists(folder, "cut"));
-    EXPECT_EQ(ReadAll(folder + "/cut.zq.damaged"), cut);
+    EXPECT_EQ(ReadAll(folder + "/cut.zq.damaged-1"), cut);
     ASSERT_TRUE(Store::WriteText(folder, "cut", "{}"));
-    EXPECT_EQ(ReadAll(folder + "/cut.zq.damaged"), cut);
+    EXPECT_EQ(ReadAll(folder + "/cut.zq.damaged-1"), cut);
 
     // Too big to be ours: refused without being read in.
     {

@@ -73,5 +73,5 @@ TEST(UtilFileStore, ATextThatDoesNotParseIsLoggedAndChangesNothing) {
     SoundSettings s{0.3f, 0.6f, true};
     Util::LoadPersident(folder, "sound", s);
     EXPECT_FLOAT_EQ(s.volumeBgm, 0.3f);
-    world.ExpectLogged(LogLevel::Error, "is refused: truncated");
+    world.ExpectLogged(LogLevel::Error, "is refused by the file store: truncated");
 }

@@ -107,7 +107,7 @@ TEST_F(RealtimeDatabaseTest, BadPathsAndBadJsonAreReportedFailuresThatWriteNothi
     Engine::LogSink::ClearRecords();
     auto w = Write("leaderboard/1", "{not json");
     EXPECT_FALSE(w.succeeded);
-    world.ExpectLogged(LogLevel::Error, "not JSON");
+    world.ExpectLogged(LogLevel::Error, "not valid JSON");
     w = Write("leaderboard/1", R"({"a.b":1})");
     EXPECT_FALSE(w.succeeded);
     world.ExpectLogged(LogLevel::Error, "the value holds '.' in the key \"a.b\"");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
 
 #include "engine/assets/Assets.h"
@@ -139,4 +140,39 @@ TEST(Attribution, EventsBeforeStartWaitAndCallbacksReachTheMainLoop) {
     EXPECT_EQ(sessions, 1);
     AppsFlyer::SendEvent("level_1_win");
     EXPECT_EQ(RecentEvents().back()["service"], "appsflyer");
+}
+
+TEST(RemoteConfig, NumbersOutsideTheirRangeReadAsZeroWithOneLine) {
+    Engine::TestWorld world;
+    auto& rc = RemoteConfig::DefaultInstance();
+    struct Case {
+        const char* text;
+        std::int64_t asLong;
+        double asDouble;
+        int lines;  // errors logged by the two reads together
+    };
+    const Case cases[] = {
+        {"1e308", 0, 1e308, 1},
+        {"-9223372036854775809", 0, -9223372036854775809.0, 1},
+        {"9223372036854775808", 0, 9223372036854775808.0, 1},
+        {"9223372036854775807", 9223372036854775807LL, 9223372036854775807.0, 0},
+        {"-9223372036854775808", INT64_MIN, -9223372036854775808.0, 0},
+        {"12.7", 12, 12.7, 0},
+        {"inf", 0, 0, 2},
+        {"nan", 0, 0, 2},
+        {"1e999", 0, 0, 2},
+        {"twelve", 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        rc.SetDefaultsAsync({{"N", std::string(c.text)}});
+        Engine::LogSink::ClearRecords();
+        EXPECT_EQ(rc.GetLong("N"), c.asLong);
+        EXPECT_EQ(rc.GetDouble("N"), c.asDouble);
+        int lines = 0;
+        for (auto& r : Engine::LogSink::Records()) lines += r.level == Engine::LogLevel::Error;
+        EXPECT_EQ(lines, c.lines);
+        if (c.lines >= 1) world.ExpectLogged(Engine::LogLevel::Error, std::string(c.text) + " is outside the 64-bit range");
+        if (c.lines >= 2) world.ExpectLogged(Engine::LogLevel::Error, std::string(c.text) + " is no finite number");
+    }
 }

@@ -1,0 +1,212 @@
+#include "engine/base/Files.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <mutex>
+#include <system_error>
+
+#include "engine/base/Log.h"
+#include "engine/base/StaticReset.h"
+
+namespace Engine::Files {
+namespace fs = std::filesystem;
+namespace {
+
+constexpr std::string_view kTempMark = ".tmp-";
+constexpr std::string_view kKeptMark = ".damaged-";
+
+std::mutex& ProbeMutex() {
+    static std::mutex m;
+    return m;
+}
+WriteProbe& Probe() {
+    static WriteProbe p;
+    return p;
+}
+StaticReset reset{[] {
+    std::lock_guard lock(ProbeMutex());
+    Probe() = nullptr;
+}};
+
+void RunProbe(const fs::path& target, std::string_view stage) {
+    WriteProbe p;
+    {
+        std::lock_guard lock(ProbeMutex());
+        p = Probe();
+    }
+    if (p) p(target, stage);
+}
+
+std::string Errno(const std::string& what) { return what + ": " + std::strerror(errno); }
+
+bool WriteAll(int fd, std::string_view bytes) {
+    const char* p = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool SyncFolder(const fs::path& folder) {
+    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// The name is taken when anything is there, a dangling link included.
+bool Taken(const fs::path& p) {
+    struct stat st {};
+    return ::lstat(p.c_str(), &st) == 0 || errno != ENOENT;
+}
+
+// Renames without ever replacing what is at `to`.
+bool RenameNoReplace(const fs::path& from, const fs::path& to) {
+#ifdef RENAME_NOREPLACE
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+#endif
+    if (Taken(to)) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+// "<name>.tmp-<pid>-<n>" (ours) or "<name>.tmp-<pid>" (earlier versions): the pid, else 0.
+long TempOwner(const std::string& name) {
+    auto at = name.rfind(kTempMark);
+    if (at == std::string::npos || at == 0) return 0;
+    std::string_view rest(name);
+    rest.remove_prefix(at + kTempMark.size());
+    long pid = 0;
+    auto r = std::from_chars(rest.data(), rest.data() + rest.size(), pid);
+    if (r.ec != std::errc() || pid <= 0) return 0;
+    std::string_view tail(r.ptr, static_cast<std::size_t>(rest.data() + rest.size() - r.ptr));
+    if (!tail.empty()) {
+        if (tail[0] != '-' || tail.size() == 1) return 0;
+        for (char c : tail.substr(1))
+            if (c < '0' || c > '9') return 0;
+    }
+    return pid;
+}
+
+}  // namespace
+
+bool WriteAtomic(const fs::path& path, std::string_view bytes, unsigned mode, Durability durability,
+                 std::string* error) {
+    auto fail = [error](std::string why) {
+        if (error) *error = std::move(why);
+        return false;
+    };
+    std::error_code ec;
+    const fs::path folder = path.parent_path();
+    if (!folder.empty() && !fs::is_directory(folder, ec)) {
+        fs::create_directories(folder, ec);
+        if (ec) return fail("cannot create the folder " + folder.string() + ": " + ec.message());
+    }
+    static std::atomic<unsigned> counter{0};
+    fs::path tmp = path;
+    tmp += std::string(kTempMark) + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
+    if (fd < 0) return fail(Errno("cannot create " + tmp.string()));
+    bool ok = WriteAll(fd, bytes);
+    std::string why = ok ? "" : Errno("cannot write " + tmp.string());
+    if (ok && durability == Durability::Durable && ::fsync(fd) != 0) {
+        ok = false;
+        why = Errno("cannot flush " + tmp.string());
+    }
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        why = Errno("cannot close " + tmp.string());
+    }
+    if (ok) RunProbe(path, "written");
+    if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) {
+        ok = false;
+        why = Errno("cannot rename " + tmp.string() + " to " + path.string());
+    }
+    if (!ok) {
+        ::unlink(tmp.c_str());
+        return fail(why);
+    }
+    // The rename is on the disk only once the folder is.
+    if (durability == Durability::Durable && !SyncFolder(folder)) return fail(Errno("cannot flush the folder of " + path.string()));
+    RunProbe(path, "renamed");
+    return true;
+}
+
+std::optional<fs::path> SetAside(const fs::path& path, std::string_view reason,
+                                 std::initializer_list<const char*> companions) {
+    std::string why = "no free name";
+    for (int n = 1; n < 100000; ++n) {
+        fs::path kept = path;
+        kept += std::string(kKeptMark) + std::to_string(n);
+        bool free = !Taken(kept);
+        for (const char* c : companions) {
+            fs::path k = kept;
+            k += c;
+            free = free && !Taken(k);
+        }
+        if (!free) continue;
+        if (!RenameNoReplace(path, kept)) {
+            if (errno == EEXIST) continue;  // taken meanwhile
+            why = std::strerror(errno);
+            break;
+        }
+        for (const char* c : companions) {
+            fs::path from = path, to = kept;
+            from += c;
+            to += c;
+            if (Taken(from) && !RenameNoReplace(from, to))
+                LogError("'" + from.string() + "' could not be kept beside '" + kept.string() + "': " + std::strerror(errno));
+        }
+        LogError("'" + path.string() + "' " + std::string(reason) + "; it was kept as '" + kept.string() + "'");
+        return kept;
+    }
+    LogError("'" + path.string() + "' " + std::string(reason) + "; it could not be set aside (" + why + ")");
+    return std::nullopt;
+}
+
+int RemoveStaleTemporaries(const fs::path& folder, int depth) {
+    int removed = 0;
+    std::error_code ec;
+    fs::directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec);
+    if (ec) return 0;
+    const long self = static_cast<long>(::getpid());
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+        if (ec) break;
+        const fs::path p = it->path();
+        std::error_code sec;
+        if (it->is_directory(sec) && !it->is_symlink(sec)) {
+            if (depth > 0) removed += RemoveStaleTemporaries(p, depth - 1);
+            continue;
+        }
+        const long pid = TempOwner(p.filename().string());
+        if (pid == 0 || pid == self) continue;
+        // A live process (ours or another install's) may still be writing it.
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        if (fs::remove(p, sec)) ++removed;
+    }
+    return removed;
+}
+
+void SetWriteProbe(WriteProbe probe) {
+    std::lock_guard lock(ProbeMutex());
+    Probe() = std::move(probe);
+}
+
+}  // namespace Engine::Files
