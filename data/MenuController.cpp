@@ -7,9 +7,7 @@ namespace Panterra::Controller {
 void MenuController::Awake() { ServiceLocator::Instance().Register<MenuController>(this); }
 
 void MenuController::OnDestroy() {
-    auto& registry = ServiceLocator::Instance();
-    if (registry.Contains<MenuController>() && registry.Resolve<MenuController>() == this)
-        registry.Remove<MenuController>();
+    ServiceLocator::Instance().Remove<MenuController>(this);
 }
 
 const GameData::RestaurantData* MenuController::FindRestaurant(const std::string& type) const {

@@ -71,6 +71,8 @@ void GameplayController::EndGame(GameData::EMission mission) {
     DoPause(true);
 }
 
+void GameplayController::Pause() { DoPause(true); }
+
 void GameplayController::DoPause(bool isPauseMusic) {
     GameState = EGameplayState::NotPlaying;
     ListTimer.ForEach([](VeloraModule::Timer::Timer& t) { t.Pause(); });

@@ -65,6 +65,9 @@ public:
 
     // Pauses the level and ends it for that reason, unless it is already not playing.
     void EndGame(GameData::EMission mission);
+    // The pause the popup controller asks for when the app loses focus during the level: here the state
+    // and the pause lists; the level's own pause (with its popup) overrides it.
+    virtual void Pause();
     // The state and the four pause lists.
     void DoPause(bool isPauseMusic);
     void DoContinue();

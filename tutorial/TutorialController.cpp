@@ -5,9 +5,7 @@
 void TutorialController::Awake() { ServiceLocator::Instance().Register<TutorialController>(this); }
 
 void TutorialController::OnDestroy() {
-    auto& registry = ServiceLocator::Instance();
-    if (registry.Contains<TutorialController>() && registry.Resolve<TutorialController>() == this)
-        registry.Remove<TutorialController>();
+    ServiceLocator::Instance().Remove<TutorialController>(this);
 }
 
 void TutorialController::CheckShowTutorialBurn(Engine::Vector3, std::function<void()>) {}
