@@ -185,3 +185,23 @@ TEST(LockSceneAnimation, TheLoadingLockCountsDotsEverySecondWhileShown) {
     w.controller->LockScene2(true);
     EXPECT_EQ(shown(), "Loading   ");
 }
+
+TEST(PopupNotification, TheComingSoonNoticeSharesTheOneNoticeWhateverItsTemplate) {
+    PopupWorld w;
+    int oks = 0;
+    w.controller->ShowComingSoonNotification("noti_update_title", {}, "quit_popup_description", {}, [&] { ++oks; });
+    auto* notice = w.controller->Notification.Get();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->gameObject().name, "PopupComingSoon");
+    EXPECT_FALSE(notice->imageItem) << "this template has no item picture";
+    notice->buttonOk->ButtonCall();
+    w.world.RunFor(0.4f);
+    EXPECT_EQ(oks, 1);
+    w.controller->ReleaseStack();
+
+    // Hidden, it serves the next notice of another kind.
+    w.controller->ShowNotification("quit_button", {}, "", {}, {}, false);
+    EXPECT_EQ(w.controller->Notification.Get(), notice);
+    EXPECT_EQ(Shown(notice->title), "Quit");
+    EXPECT_EQ(w.controller->transform().childCount(), 1u);
+}
