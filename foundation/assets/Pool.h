@@ -21,7 +21,8 @@ public:
     void Start() override;
 
     // An idle copy of the template (one still parked under the pool), else a new one; placed under parent
-    // (keeping its world position first) at the local position and scale given, and activated.
+    // (keeping its world position first) at the local position and scale given, and activated. Null, with
+    // an error in the log, when the template cannot be copied.
     static Engine::Transform* Spawn(const Engine::Prefab& origin, Engine::Transform* parent, Engine::Vector3 position,
                                     Engine::Vector3 scale);
     // Deactivates the copy and parks it under the pool, keeping its world position.
