@@ -1,5 +1,5 @@
 #pragma once
-// Game-wide flags that several subsystems ask about. Reset with every test world.
+// Game-wide flags and one-line questions that several subsystems ask. Reset with every test world.
 
 class GlobalFunction {
 public:
@@ -13,4 +13,10 @@ public:
 
     // The start-up flow polls this once per frame after asking for the lives manager.
     static bool IsDoneLiveManager() { return RegisteredLiveManangerDone; }
+
+    // The player owns the remove-ads purchase.
+    static bool IsNoAds();
+    // The player holds an active VIP subscription, as the purchase service answers (asked each time; false
+    // while no purchase service runs). Also sets the player's coin bonus: 20 percent when yes, 0 when no.
+    static bool IsVipSubscription();
 };

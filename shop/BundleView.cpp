@@ -1,0 +1,3 @@
+#include "shop/BundleView.h"
+
+ENGINE_COMPONENT(Panterra::Shop::BundleView)

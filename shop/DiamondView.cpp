@@ -1,0 +1,3 @@
+#include "shop/DiamondView.h"
+
+ENGINE_COMPONENT(Panterra::Shop::DiamondView)
