@@ -11,6 +11,15 @@ public:
     // it. Only held here; the lives displays wait for it before they bind.
     static inline bool InitLiveManagerDone = false;
 
+    // Cleared by the level flow before it loads a level.
+    static inline bool IsCanExecuteOnLoaded = false;
+
+    // Makes the one lives manager of the run from the popup controller's template and keeps it in
+    // PopupController::LivesManager; a manager already kept there is reused. The done flag goes false and
+    // then true within the call, so it is true after every call, also when the manager existed (start-up
+    // runs again when the intro is reloaded). With no popup controller, or a template that cannot be made,
+    // it logs the error and the flag stays false.
+    static void CreatLivesManager();
     // The start-up flow polls this once per frame after asking for the lives manager.
     static bool IsDoneLiveManager() { return RegisteredLiveManangerDone; }
 

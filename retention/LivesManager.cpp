@@ -294,8 +294,7 @@ void LivesManager::OnDestroy() {
             Engine::LogError(std::string("LivesManager: the lives could not be saved at the end: ") + e.what());
         }
     }
-    auto& registry = ServiceLocator::Instance();
-    if (registry.Contains<LivesManager>() && registry.Resolve<LivesManager>() == this) registry.Remove<LivesManager>();
+    ServiceLocator::Instance().Remove<LivesManager>(this);
 }
 
 }  // namespace Quillmoor::Common

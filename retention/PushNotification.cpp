@@ -168,9 +168,7 @@ void PushNotification::QueueEvent(const std::string&) {}
 void PushNotification::OnDestroy() {
     if (receivedSubscription_) DeviceNotifications::OnNotificationReceived.Unsubscribe(*receivedSubscription_);
     receivedSubscription_.reset();
-    auto& registry = ServiceLocator::Instance();
-    if (registry.Contains<PushNotification>() && registry.Resolve<PushNotification>() == this)
-        registry.Remove<PushNotification>();
+    ServiceLocator::Instance().Remove<PushNotification>(this);
 }
 
 ENGINE_COMPONENT(PushNotification)

@@ -19,6 +19,9 @@
 
 class PopupBase;
 class PopupNotification;
+namespace Quillmoor::Common {
+class LivesManager;
+}
 
 class PopupController : public Engine::Component {
 public:
@@ -41,6 +44,9 @@ public:
     bool isForceUpdate = false;  // the installed version is not accepted (fixed once the gate has run)
     std::vector<Engine::Ref<IPopupOfController>> stackPopup;  // top = back
     Engine::Ref<PopupNotification> Notification;             // the shared notice
+    // The one lives manager of the run, made by GlobalFunction::CreatLivesManager; it outlives scenes
+    // with this controller.
+    Engine::Ref<Quillmoor::Common::LivesManager> LivesManager;
 
     void Awake() override;
     void Start() override;
