@@ -10,6 +10,9 @@ void MenuController::OnDestroy() {
     ServiceLocator::Instance().Remove<MenuController>(this);
 }
 
+// The country data loading grows here (the load, the addressable scene released, the scene "menu").
+void MenuController::DoSelectionCountry() {}
+
 const GameData::RestaurantData* MenuController::FindRestaurant(const std::string& type) const {
     for (const auto& r : restaurantDatas)
         if (r.type == type) return &r;

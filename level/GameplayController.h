@@ -15,6 +15,11 @@
 class AnimationController;
 class BoosterController;
 class ParticlePlay;
+class PopupLose;
+class PopupOutOfGoal;
+class PopupPauseInGame;
+class PopupQuitInGame;
+class PopupWin;
 class TrayContainer;
 namespace VeloraModule::Timer {
 class Timer;
@@ -41,6 +46,13 @@ public:
     Engine::WeakList<AnimationController> ListAnimation;
     Engine::WeakList<ParticlePlay> ListParticle;
     Engine::SequenceList ListSequence;
+
+    // The level's kept popups, empty until the popup controller first builds each; they die with the level.
+    Engine::Ref<PopupPauseInGame> PauseInGame;
+    Engine::Ref<PopupQuitInGame> QuitInGame;
+    Engine::Ref<PopupOutOfGoal> OutOfGoal;
+    Engine::Ref<PopupWin> Win;
+    Engine::Ref<PopupLose> Lose;
 
     // The serving queue; the two are kept in step.
     std::deque<Engine::Ref<TrayContainer>> listTrayGive;
@@ -70,6 +82,8 @@ public:
     virtual void Pause();
     // The state and the four pause lists.
     void DoPause(bool isPauseMusic);
+    // On the way back to the map: the customer spawner (when one is registered) clears the level's customers.
+    virtual void CleanUp();
     void DoContinue();
 
 private:

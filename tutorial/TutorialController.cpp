@@ -8,6 +8,7 @@ void TutorialController::OnDestroy() {
     ServiceLocator::Instance().Remove<TutorialController>(this);
 }
 
+void TutorialController::CheckShowTutorialAfterActiveStartLevelPopUp(int) {}
 void TutorialController::CheckShowTutorialBurn(Engine::Vector3, std::function<void()>) {}
 
 void TutorialController::CheckShowTutorialLoseBurn(Engine::Vector3, std::function<void()> callback) {

@@ -13,8 +13,11 @@
 #include "engine/ui/Image.h"
 #include "foundation/core/ServiceLocator.h"
 #include "foundation/popup/PopupBase.h"
+#include "foundation/popup/PopupControllerDetail.h"
 #include "foundation/popup/PopupNotification.h"
 #include "level/GameplayController.h"
+#include "map/RealMenuController.h"
+#include "shop/AppLovinManager.h"
 #include "platform/backend/RemoteConfig.h"
 #include "tutorial/TutorialController.h"
 
@@ -155,10 +158,25 @@ void PopupController::OnApplicationFocus(bool hasFocus) {
     if (registry.Contains<TutorialController>())
         if (auto* tutorial = registry.Resolve<TutorialController>(); tutorial && tutorial->isTutorialPlaying) return;
     if (AnyPopupActive()) return;
+    if (IsAdShowing()) return;
     if (!registry.ContainsCache<Panterra::Controller::GameplayController>()) return;
     auto* level = registry.ResolveCache<Panterra::Controller::GameplayController>();
     if (!level || level->IsDestroyed()) return;
     level->Pause();
+}
+
+bool PopupController::IsAdShowing() const {
+    auto& registry = ServiceLocator::Instance();
+    if (!registry.Contains<Panterra::Shop::AppLovinManager>()) return false;
+    auto* ads = registry.Resolve<Panterra::Shop::AppLovinManager>();
+    return ads && ads->IsShowingAd();
+}
+
+RealMenuController* PopupController::RegisteredMenu() const {
+    auto& registry = ServiceLocator::Instance();
+    if (!registry.Contains<RealMenuController>()) return nullptr;
+    auto* menu = registry.Resolve<RealMenuController>();
+    return menu && !menu->IsDestroyed() ? menu : nullptr;
 }
 
 void PopupController::OnApplicationQuit() { Engine::PlayerPrefs::SetString(PauseTimeKey, ""); }
@@ -186,24 +204,6 @@ Engine::Task<> PopupController::VersionGate() {
 
 // ---- message popups -------------------------------------------------------------------------------------
 
-template <class P>
-P* PopupController::Create(const Engine::Prefab& prefab, const char* kind) {
-    if (prefab.empty()) {
-        Engine::LogError(std::string("popup: no template for the ") + kind);
-        return nullptr;
-    }
-    try {
-        Engine::GameObject* copy = Engine::Instantiate(prefab, &transform());
-        if (auto* popup = copy->GetComponent<P>()) return popup;
-        Engine::Destroy(copy);
-        Engine::LogError(std::string("popup: the template of the ") + kind + " ('" + prefab.key + "') is no " +
-                         Engine::TypeName<P>());
-    } catch (const std::exception& e) {
-        Engine::LogError(std::string("popup: the ") + kind + " cannot be made: " + e.what());
-    }
-    return nullptr;
-}
-
 PopupNotification* PopupController::SharedNotice(const Engine::Prefab& prefab, const char* kind) {
     if (Notification.IsLive()) return Notification.Get();  // reused, whatever template it came from
     auto* notice = Create<PopupNotification>(prefab, kind);
@@ -211,9 +211,9 @@ PopupNotification* PopupController::SharedNotice(const Engine::Prefab& prefab, c
     return notice;
 }
 
-void PopupController::ShowStacked(PopupBase& popup) {
+void PopupController::ShowStacked(PopupBase& popup, Action callback) {
     auto* below = CaculateOrderSorting();
-    popup.Show(below, this, {});
+    popup.Show(below, this, std::move(callback));
     SetDimOn(true);
 }
 

@@ -1,0 +1,3 @@
+#include "app/PopupFreeCoinUpgrade.h"
+
+ENGINE_COMPONENT(PopupFreeCoinUpgrade)

@@ -1,0 +1,3 @@
+#include "app/PopupFreeDiamond.h"
+
+ENGINE_COMPONENT(PopupFreeDiamond)

@@ -1,0 +1,9 @@
+#include "app/PopupUpgradeLock.h"
+
+void PopupUpgradeLock::Initialized(const std::string& keyMessage, Action actionOk) {
+    this->keyMessage = keyMessage;
+    this->actionOk = std::move(actionOk);
+    exitAction = this->actionOk;
+}
+
+ENGINE_COMPONENT(PopupUpgradeLock)

@@ -1,0 +1,8 @@
+#include "app/RatingPopup.h"
+
+void RatingPopup::Init(Action callback) {
+    this->callback = std::move(callback);
+    exitAction = this->callback;
+}
+
+ENGINE_COMPONENT(RatingPopup)

@@ -1,0 +1,12 @@
+#include "app/RestaurantUpgradeController.h"
+
+#include "foundation/core/ServiceLocator.h"
+
+void RestaurantUpgradeController::Initialized() {
+    ++initializations;
+    ServiceLocator::Instance().Register<RestaurantUpgradeController>(this);
+}
+
+void RestaurantUpgradeController::OnDestroy() { ServiceLocator::Instance().Remove<RestaurantUpgradeController>(this); }
+
+ENGINE_COMPONENT(RestaurantUpgradeController)

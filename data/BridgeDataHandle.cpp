@@ -1,0 +1,9 @@
+#include "data/BridgeDataHandle.h"
+
+#include "foundation/core/ServiceLocator.h"
+
+void BridgeDataHandle::Awake() { ServiceLocator::Instance().Register<BridgeDataHandle>(this); }
+
+void BridgeDataHandle::OnDestroy() { ServiceLocator::Instance().Remove<BridgeDataHandle>(this); }
+
+ENGINE_COMPONENT(BridgeDataHandle)

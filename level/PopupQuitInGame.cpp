@@ -1,0 +1,11 @@
+#include "level/PopupQuitInGame.h"
+
+void PopupQuitInGame::Initialized(Action actionOk, Action actionExit) {
+    this->actionOk = std::move(actionOk);
+    this->actionExit = std::move(actionExit);
+    exitAction = [self = Engine::Ref<PopupQuitInGame>(this)] {
+        if (self) self->Close(self->actionExit);
+    };
+}
+
+ENGINE_COMPONENT(PopupQuitInGame)

@@ -1,0 +1,3 @@
+#include "map/BonusLevelHandle.h"
+
+ENGINE_COMPONENT(BonusLevelHandle)

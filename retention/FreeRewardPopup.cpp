@@ -1,0 +1,3 @@
+#include "retention/FreeRewardPopup.h"
+
+ENGINE_COMPONENT(FreeRewardPopup)

@@ -1,0 +1,11 @@
+#include "retention/PopupDoubleDailyGift.h"
+
+void PopupDoubleDailyGift::Init(const Daily::DailyGiftData& gift, int day) {
+    data = gift;
+    index = day;
+    exitAction = [self = Engine::Ref<PopupDoubleDailyGift>(this)] {
+        if (self) self->Close({});
+    };
+}
+
+ENGINE_COMPONENT(PopupDoubleDailyGift)

@@ -1,0 +1,5 @@
+#include "retention/PopupRewardOnline.h"
+
+void PopupRewardOnline::Init(std::vector<RewardOnline::RewardOnlineData> schedule) { data = std::move(schedule); }
+
+ENGINE_COMPONENT(PopupRewardOnline)

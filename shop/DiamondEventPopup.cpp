@@ -1,0 +1,3 @@
+#include "shop/DiamondEventPopup.h"
+
+ENGINE_COMPONENT(DiamondEventPopup)

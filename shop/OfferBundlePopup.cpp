@@ -1,0 +1,7 @@
+#include "shop/OfferBundlePopup.h"
+
+void OfferBundlePopup::Init(Panterra::Shop::EOffer offer, Action callback, bool cooldown) {
+    OfferPopup::Init(offer, std::move(callback), cooldown);
+}
+
+ENGINE_COMPONENT(OfferBundlePopup)

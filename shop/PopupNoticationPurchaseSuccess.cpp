@@ -1,0 +1,3 @@
+#include "shop/PopupNoticationPurchaseSuccess.h"
+
+ENGINE_COMPONENT(PopupNoticationPurchaseSuccess)
