@@ -8,10 +8,11 @@ namespace Panterra::Controller {
 void MenuController::Awake() { ServiceLocator::Instance().Register<MenuController>(this); }
 
 void MenuController::OnDestroy() {
-    auto& registry = ServiceLocator::Instance();
-    if (registry.Contains<MenuController>() && registry.Resolve<MenuController>() == this)
-        registry.Remove<MenuController>();
+    ServiceLocator::Instance().Remove<MenuController>(this);
 }
+
+// The country data loading grows here (the load, the addressable scene released, the scene "menu").
+void MenuController::DoSelectionCountry() {}
 
 const GameData::RestaurantData* MenuController::FindRestaurant(const std::string& type) const {
     for (const auto& r : restaurantDatas)

@@ -15,6 +15,9 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
+    // Switches to the (already changed) current country: reloads its level data and loads the scene "menu".
+    virtual void DoSelectionCountry();
+
     // The restaurant of that ERestaurant name, or nullptr.
     const GameData::RestaurantData* FindRestaurant(const std::string& type) const;
 };

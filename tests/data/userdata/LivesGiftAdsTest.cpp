@@ -426,10 +426,11 @@ TEST_F(AssetValues, SettersReachTheirOwnFields) {
 TEST_F(AssetValues, TheNoAdsReadIsLoggedAndTheOfferIsTheDocumentsOwn) {
     Engine::LogSink::ClearRecords();
     EXPECT_FALSE(UDB::IsNoAds());
-    EXPECT_TRUE(Engine::LogSink::Contains(Engine::LogLevel::Error, "Is No Ads: False"));
+    EXPECT_TRUE(Engine::LogSink::Contains(Engine::LogLevel::Info, "Is No Ads: False"));
     UDB::SetNoAds(true);
     EXPECT_TRUE(UDB::IsNoAds());
-    EXPECT_TRUE(Engine::LogSink::Contains(Engine::LogLevel::Error, "Is No Ads: True"));
+    EXPECT_TRUE(Engine::LogSink::Contains(Engine::LogLevel::Info, "Is No Ads: True"));
+    EXPECT_FALSE(Engine::LogSink::Contains(Engine::LogLevel::Error, "Is No Ads")) << "a debug line, not an error";
 
     SpecialOfferData& offer = UDB::GetCurrentOfferData();
     offer.bought = true;

@@ -1,0 +1,24 @@
+#include "shop/AdManager.h"
+
+#include "foundation/core/ServiceLocator.h"
+#include "foundation/sound/SoundManager.h"
+#include "engine/core/ComponentRegistrar.h"
+
+namespace Panterra::Shop {
+
+void AdManager::Awake() { ServiceLocator::Instance().Register<AdManager>(this); }
+
+void AdManager::Start() {
+    interstitialState = AdState::Loading;
+    auto& registry = ServiceLocator::Instance();
+    if (registry.Contains<VeloraModule::Sound::SoundManager>())
+        soundManager = registry.Resolve<VeloraModule::Sound::SoundManager>();
+}
+
+void AdManager::OnDestroy() {
+    ServiceLocator::Instance().Remove<AdManager>(this);
+}
+
+}  // namespace Panterra::Shop
+
+ENGINE_COMPONENT(Panterra::Shop::AdManager)

@@ -1,0 +1,4 @@
+#include "shop/DiamondView.h"
+#include "engine/core/ComponentRegistrar.h"
+
+ENGINE_COMPONENT(Panterra::Shop::DiamondView)
