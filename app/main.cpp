@@ -1,63 +1,230 @@
-// panterra: the game's executable.
-//   panterra [--headless] [--frames N] [--data-dir PATH] [--cloud-dir PATH]
-// Headless runs frames of a fixed 1/60 s back to back; otherwise frames are paced to the target frame rate.
+// panterra: the game's executable. `panterra --help` lists the options.
+// Headless (the default) runs frames of a fixed 1/60 s back to back; --window draws in a window, paced to
+// the target frame rate, or with --fixed-step one 1/60 s frame per drawn frame.
+// SIGINT and SIGTERM ask for a quit: the frame loop ends, the quit event runs (the player's quit save),
+// the preferences are flushed and the exit code is 0. A second signal while quitting ends at once.
+#include <atomic>
+#include <charconv>
 #include <chrono>
-#include <cstdlib>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <memory>
 #include <string>
+#include <system_error>
 #include <thread>
 
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+
+#include "app/StartScene.h"
+#include "app/WindowOptions.h"
+#include "engine/audio/SdlMixer.h"
 #include "engine/core/Application.h"
 #include "engine/base/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/FrameDriver.h"
+#include "engine/render/LayoutFile.h"
+#include "engine/render/PlayLog.h"
+#include "engine/render/SdlBackend.h"
 #include "platform/backend/BackendServices.h"
 #include "platform/backend/BackendSettings.h"
 
-int main(int argc, char** argv) {
-    bool ok = true;
-    auto args = Engine::Application::ApplyCommandLine(argc, argv, &ok);
-    if (!ok) return 2;
-    Platform::Backend::BackendSettings backend;
-    args = backend.ApplyCommandLine(args, &ok);
-    if (!ok) return 2;
-    Platform::Backend::Configure(backend);
+namespace {
+namespace fs = std::filesystem;
+
+// A run of about two days at 60 frames a second; a larger count is a typing slip.
+constexpr long kMaxFrames = 10'000'000;
+
+struct Options {
     bool headless = false;
-    long frames = -1;
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        if (args[i] == "--headless") headless = true;
-        else if (args[i] == "--frames" && i + 1 < args.size()) frames = std::strtol(args[++i].c_str(), nullptr, 10);
-        else {
-            Engine::LogError("unknown argument: " + args[i]);
-            return 2;
-        }
+    long frames = -1;  // -1: until a quit is asked for
+    std::string dataDir;
+    std::string cloudDir;
+};
+
+// A folder the run may use: one that exists, or one that can be made under an existing folder we may
+// write in. Checked before anything is written, so a bad value changes nothing on disk.
+std::string CheckFolder(const std::string& value) {
+    if (value.empty()) return "needs a folder";
+    std::error_code ec;
+    fs::path p = fs::absolute(value, ec);
+    if (ec) return "'" + value + "' is not a usable path";
+    if (fs::exists(p, ec)) {
+        if (!fs::is_directory(p, ec)) return "'" + value + "' is a file, not a folder";
+        if (::access(p.c_str(), W_OK | X_OK) != 0) return "'" + value + "' cannot be written";
+        return {};
     }
+    for (fs::path up = p.parent_path(); !up.empty(); up = up.parent_path()) {
+        if (fs::exists(up, ec)) {
+            if (!fs::is_directory(up, ec)) return "'" + value + "' cannot be made: '" + up.string() + "' is a file";
+            if (::access(up.c_str(), W_OK | X_OK) != 0)
+                return "'" + value + "' cannot be made: '" + up.string() + "' cannot be written";
+            return {};
+        }
+        if (up == up.parent_path()) break;
+    }
+    return "'" + value + "' cannot be made";
+}
+
+// A whole number of frames in range, written plainly ("12x", "1e3" and "0x10" are typing slips).
+std::string CheckFrameCount(const std::string& value) {
+    long n = 0;
+    auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+    if (value.empty() || ec == std::errc::invalid_argument || end != value.data() + value.size())
+        return "'" + value + "' is not a whole number";
+    if (ec == std::errc::result_out_of_range || n < 0 || n > kMaxFrames)
+        return "'" + value + "' is out of range (0 to " + std::to_string(kMaxFrames) + ")";
+    return {};
+}
+
+// Makes a checked folder; false (said on one line) when it still cannot be made.
+bool MakeFolder(const char* option, const std::string& value) {
+    if (value.empty()) return true;
+    std::error_code ec;
+    fs::create_directories(value, ec);
+    if (ec || !fs::is_directory(value)) {
+        std::cerr << "panterra: " << option << ": '" << value << "' cannot be made: " << ec.message() << "\n";
+        return false;
+    }
+    return true;
+}
+
+// Every option of the executable is declared here, in one place; add new ones here too.
+std::unique_ptr<CLI::App> MakeCommandLine(Options& o) {
+    auto app = std::make_unique<CLI::App>("Panterra, a cooking and restaurant time-management game.", "panterra");
+    const CLI::Validator folder(CheckFolder, "FOLDER", "folder");
+    app->add_flag("--headless", o.headless, "Run without a window, frames of 1/60 s back to back (the default)");
+    app->add_option("--frames", o.frames, "Stop after this many frames, 0 to 10000000 (default: run until quit)")
+        ->check(CLI::Validator(CheckFrameCount, "COUNT", "count"));
+    app->add_option("--data-dir", o.dataDir, "This install's data folder (default: under the user's data home)")
+        ->check(folder);
+    app->add_option("--cloud-dir", o.cloudDir, "The local backend's cloud folder (default: <data folder>/cloud)")
+        ->check(folder);
+    app->footer(std::string("Window options:\n") + Panterra::App::WindowOptions::Usage());
+    return app;
+}
+
+std::atomic<int> g_quitSignal{0};
+std::atomic<bool> g_quitting{false};
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
+
+extern "C" void OnQuitSignal(int sig) {
+    // Only lock-free atomics and _exit here: the frame loop sees the request at its next frame.
+    if (g_quitSignal.exchange(sig) != 0 || g_quitting.load()) ::_exit(128 + sig);
+}
+
+void InstallSignalHandlers() {
+    struct sigaction sa {};
+    sa.sa_handler = OnQuitSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = 0;
+    ::sigaction(SIGINT, &sa, nullptr);
+    ::sigaction(SIGTERM, &sa, nullptr);
+}
+
+// A quit asked for by a signal becomes the game's own quit request.
+bool QuitAsked() {
+    if (int sig = g_quitSignal.load(); sig != 0 && !Engine::Application::quitRequested()) {
+        Engine::Log(std::string("panterra: ") + (sig == SIGINT ? "SIGINT" : "SIGTERM") + " received; quitting");
+        Engine::Application::Quit();
+    }
+    return Engine::Application::quitRequested();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The window options are taken out first (they keep their own checks); the rest goes to the one
+    // command line. Either refusal stops the run before anything is written.
+    std::vector<std::string> raw(argv, argv + argc);
+    Panterra::App::WindowOptions window;
+    std::string error;
+    raw = Panterra::App::WindowOptions::Parse(raw, window, error);
+    if (!error.empty()) {
+        std::cerr << "panterra: " << error << "\n";
+        return 2;
+    }
+    Options options;
+    auto cli = MakeCommandLine(options);
+    try {
+        std::vector<std::string> rest(raw.rbegin(), raw.rend() - 1);  // CLI11 takes them reversed, no name
+        cli->parse(rest);
+    } catch (const CLI::CallForHelp&) {
+        std::cout << cli->help();
+        return 0;
+    } catch (const CLI::ParseError& e) {
+        std::cerr << "panterra: " << e.what() << " (see panterra --help)\n";
+        return 2;
+    }
+    if (options.headless && window.window) {
+        std::cerr << "panterra: --headless and --window exclude each other\n";
+        return 2;
+    }
+    InstallSignalHandlers();
+
+    if (!MakeFolder("--data-dir", options.dataDir) || !MakeFolder("--cloud-dir", options.cloudDir)) return 2;
+    if (!options.dataDir.empty() && !Engine::Application::SetPersistentDataPath(options.dataDir)) return 2;
+    Platform::Backend::BackendSettings backend;
+    backend.cloudDir = options.cloudDir;
+    Platform::Backend::Configure(backend);
     Engine::LogSink::SetFile(Engine::Application::persistentDataPath() + "/panterra.log");
 
     Engine::World world;
+    Engine::LayoutFile::Enable();
+    if (window.window) {
+        Engine::WindowSettings settings;
+        settings.width = window.width;
+        settings.height = window.height;
+        auto sdl = Engine::SdlBackend::Open(settings);
+        if (!sdl) return 1;
+        Engine::RenderBackend::Install(std::move(sdl));
+        Engine::SdlMixer::Open();
+    }
     try {
-        Engine::SceneManager::LoadNow("boot");
+        if (window.scene.empty()) Engine::SceneManager::LoadNow("boot");
+        else Panterra::App::StartScene::Load(window.scene);
     } catch (const std::exception& e) {
-        Engine::LogError(std::string("boot scene: ") + e.what());
+        Engine::LogError(std::string("start scene: ") + e.what());
+        Engine::RenderBackend::Install(nullptr);
         return 1;
     }
-    using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    for (long f = 0; (frames < 0 || f < frames) && !Engine::Application::quitRequested(); ++f) {
-        if (headless) {
-            world.Step(1.0f / 60);
-            continue;
-        }
-        auto target = std::chrono::duration<double>(1.0 / std::max(1, Engine::Application::targetFrameRate()));
-        std::this_thread::sleep_until(last + std::chrono::duration_cast<Clock::duration>(target));
-        auto now = Clock::now();
-        float dt = std::min(std::chrono::duration<float>(now - last).count(), Engine::Time::maximumDeltaTime);
-        last = now;
-        world.Step(dt);
-    }
+
+    // The screenshot: when the awaited event is first logged, else at the last frame.
+    bool shotTaken = false;
+    auto takeShot = [&] {
+        if (shotTaken || window.screenshot.empty()) return;
+        shotTaken = Engine::RenderBackend::Current().RequestScreenshot(window.screenshot);
+    };
+    if (!window.until.empty())
+        Engine::PlayLog::SetListener([&](std::string_view event) {
+            if (event == window.until) takeShot();
+        });
+
+    Engine::FrameDriverSettings driver;
+    driver.mode = !window.window ? Engine::FrameMode::Headless
+                  : window.fixedStep ? Engine::FrameMode::FixedStep
+                                     : Engine::FrameMode::RealTime;
+    driver.frames = options.frames;
+    Engine::FrameDriver::Run(world, driver, [&](long f) {
+        QuitAsked();
+        if (f == 1) Engine::Log("panterra: running");
+        if (options.frames > 0 && f == options.frames - 1) takeShot();
+    });
+    QuitAsked();  // a signal during the last frame is reported too
+    g_quitting = true;
+    Engine::PlayLog::SetListener(nullptr);
     Engine::Application::RaiseQuit();
+    Engine::Log("panterra: the quit event ran");
     Engine::PlayerPrefs::Save();
-    Engine::Log("panterra: ran " + std::to_string(Engine::Time::frameCount) + " frames" + (headless ? " (headless)" : ""));
+    Engine::Log("panterra: ran " + std::to_string(Engine::Time::frameCount) + " frames" +
+                (window.window ? " (window)" : " (headless)"));
+    Engine::RenderBackend::Install(nullptr);
+    Engine::SdlMixer::Close();
     return 0;
 }

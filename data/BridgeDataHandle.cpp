@@ -1,8 +1,8 @@
 #include "data/BridgeDataHandle.h"
 
-#include "foundation/core/ServiceLocator.h"
-#include "engine/core/ComponentRegistrar.h"
 #include "data/gamedata/DataAssetJson.h"
+#include "engine/core/ComponentRegistrar.h"
+#include "foundation/core/ServiceLocator.h"
 
 void BridgeDataHandle::Awake() { ServiceLocator::Instance().Register<BridgeDataHandle>(this); }
 

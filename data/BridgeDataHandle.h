@@ -1,6 +1,6 @@
 #pragma once
-// The scene's pictures and booster table that the level and the map show, set in the editor and found in
-// the long-lived table once it wakes.
+// The pictures and the booster table that the level, the map and the booster logic show, set in the
+// editor and found in the registry. It has no behaviour of its own.
 #include "data/gamedata/ArraySpriteData.h"
 #include "data/gamedata/CountrySpriteData.h"
 #include "data/gamedata/StringData.h"
@@ -8,10 +8,11 @@
 
 class BridgeDataHandle : public Engine::Component {
 public:
-    VeloraModule::DataStorage::ArraySpriteData spriteMission;        // by EMission value
-    VeloraModule::DataStorage::ArraySpriteData spriteBooster;        // by EBooster value - 1
-    VeloraModule::DataStorage::StringData boosterData;               // JSON array of BoosterBase
-    VeloraModule::DataStorage::CountrySpriteData countrySpriteData;  // each country's coin
+    VeloraModule::DataStorage::ArraySpriteData spriteMission;  // by EMission value
+    VeloraModule::DataStorage::ArraySpriteData spriteBooster;  // by EBooster value - 1
+    VeloraModule::DataStorage::StringData boosterData;         // JSON array of BoosterBase
+    VeloraModule::DataStorage::CountrySpriteData countrySpriteData;  // a coin picture per country
+
     ENGINE_FIELDS(BridgeDataHandle, spriteMission, spriteBooster, boosterData, countrySpriteData)
 
     void Awake() override;

@@ -1,5 +1,8 @@
 #include "foundation/GlobalFunction.h"
 
+#include <exception>
+#include <string>
+
 #include "data/userdata/UserDatabaseController.h"
 #include "engine/base/Log.h"
 #include "engine/base/StaticReset.h"

@@ -1,8 +1,8 @@
 #include "shop/AdManager.h"
 
+#include "engine/core/ComponentRegistrar.h"
 #include "foundation/core/ServiceLocator.h"
 #include "foundation/sound/SoundManager.h"
-#include "engine/core/ComponentRegistrar.h"
 
 namespace Panterra::Shop {
 

@@ -5,12 +5,12 @@
 #include "data/remote/FirebaseEvents.h"
 #include "data/userdata/UserDatabaseController.h"
 #include "engine/base/Log.h"
+#include "engine/core/ComponentRegistrar.h"
 #include "foundation/GlobalFunction.h"
 #include "foundation/core/ServiceLocator.h"
 #include "foundation/sound/SoundManager.h"
 #include "platform/ads/AdMediation.h"
 #include "platform/attribution/Attribution.h"
-#include "engine/core/ComponentRegistrar.h"
 
 namespace Panterra::Shop {
 namespace {

@@ -5,15 +5,17 @@
 
 #include <fmt/format.h>
 
+#include "data/gamedata/DataAssetJson.h"
 #include "data/gamedata/EBooster.h"
-#include "engine/base/Json.h"  // before JsonHelper.h, whose templates use it
 #include "data/gamedata/JsonHelper.h"
 #include "data/gamedata/StringIntSerialize.h"
 #include "data/remote/AdjustSdkManager.h"
 #include "data/remote/FirebaseEvents.h"
 #include "data/userdata/UserDataController.h"
 #include "data/userdata/UserDatabaseController.h"
+#include "engine/base/Json.h"
 #include "engine/base/Log.h"
+#include "engine/core/ComponentRegistrar.h"
 #include "engine/core/Time.h"
 #include "foundation/GlobalFunction.h"
 #include "foundation/core/FunctionHelper.h"
@@ -29,8 +31,6 @@
 #include "shop/records/BundleItemData.h"
 #include "shop/records/DiamondItemData.h"
 #include "shop/records/TicketsItem.h"
-#include "engine/core/ComponentRegistrar.h"
-#include "data/gamedata/DataAssetJson.h"
 
 namespace Panterra::Shop {
 namespace {

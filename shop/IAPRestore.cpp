@@ -1,10 +1,10 @@
 #include "shop/IAPRestore.h"
 
 #include "engine/base/Log.h"
+#include "engine/core/ComponentRegistrar.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "foundation/core/ServiceLocator.h"
 #include "shop/IAPManager.h"
-#include "engine/core/ComponentRegistrar.h"
 
 namespace Panterra::Shop {
 

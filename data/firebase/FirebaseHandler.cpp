@@ -1,5 +1,7 @@
 #include "data/firebase/FirebaseHandler.h"
 
+#include <fmt/format.h>
+
 #include "data/firebase/AnswerDeadline.h"
 #include "engine/task/MainThread.h"
 #include "engine/base/StaticReset.h"
@@ -99,7 +101,7 @@ void FirebaseHandler::GetValueFromFirebaseByPath(const std::string& path,
                                                  float timeoutSeconds) {
     const float seconds = Seconds(timeoutSeconds);
     auto done = AnswerDeadline::Wrap<ValueRead>(seconds, std::move(onFinish), [path, seconds] {
-        std::string why = "no answer within " + std::to_string(static_cast<int>(seconds)) + " s";
+        std::string why = fmt::format("no answer within {:g} s", seconds);
         Engine::LogError("Cloud read of \"" + path + "\" failed: " + why);
         return ValueRead{ReadOutcome::Failed, {}, why};
     });

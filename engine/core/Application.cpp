@@ -189,34 +189,6 @@ bool Application::SetPersistentDataPath(const fs::path& path) {
     return true;
 }
 
-std::vector<std::string> Application::ApplyCommandLine(int argc, const char* const* argv, bool* ok) {
-    std::vector<std::string> rest;
-    bool good = true;
-    for (int i = 0; i < argc; ++i) {
-        std::string arg = argv[i] ? argv[i] : "";
-        if (i > 0 && arg == "--data-dir") {
-            if (i + 1 >= argc || !argv[i + 1] || !argv[i + 1][0]) {
-                LogError("Application: --data-dir needs a folder");
-                good = false;
-                continue;
-            }
-            good = SetPersistentDataPath(argv[++i]) && good;
-        } else if (i > 0 && arg.rfind("--data-dir=", 0) == 0) {
-            std::string value = arg.substr(11);
-            if (value.empty()) {
-                LogError("Application: --data-dir needs a folder");
-                good = false;
-                continue;
-            }
-            good = SetPersistentDataPath(value) && good;
-        } else {
-            rest.push_back(arg);
-        }
-    }
-    if (ok) *ok = good;
-    return rest;
-}
-
 std::string Application::deviceUniqueIdentifier() {
     auto& s = State();
     std::lock_guard lock(s.mutex);

@@ -33,9 +33,6 @@ public:
     // Creates the folder; false (and logged) when it cannot be made.
     static bool SetPersistentDataPath(const std::filesystem::path& path);
     static std::filesystem::path DefaultPersistentDataPath();
-    // Takes "--data-dir PATH" / "--data-dir=PATH" out of the arguments, applies it, and returns the rest
-    // (the program name first). False in `ok` when the option is malformed or the folder cannot be made.
-    static std::vector<std::string> ApplyCommandLine(int argc, const char* const* argv, bool* ok = nullptr);
 
     // Stable per install: made once, then kept in the data folder's "device_id" file.
     static std::string deviceUniqueIdentifier();

@@ -93,6 +93,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
     std::vector<GameObject*> changed;
     owner_->UpdateActiveInHierarchy(np ? np->activeInHierarchy_ : true, changed);
+    GameObject::RunActivityCallbacks(changed);
 }
 
 int Transform::GetSiblingIndex() const {
@@ -175,33 +176,41 @@ void GameObject::SetActive(bool value) {
     activeSelf_ = value;
     std::vector<GameObject*> changed;
     UpdateActiveInHierarchy(parent_ ? parent_->activeInHierarchy_ : true, changed);
-    if (!woken_) return;  // still being built by a load: the load wakes it
+    RunActivityCallbacks(changed);
+}
+
+void GameObject::RunActivityCallbacks(const std::vector<GameObject*>& changed) {
+    if (changed.empty()) return;
+    // Callbacks may add components, change activity again or destroy objects: each object is taken by a
+    // handle and checked against its state when its turn comes, and its components by index.
+    std::vector<Ref<GameObject>> list(changed.begin(), changed.end());
     auto& world = World::Current();
-    for (GameObject* g : changed) {
-        if (g->IsDestroyed()) continue;
+    for (auto& ref : list) {
+        GameObject* g = ref.Get();
+        if (!g || g->IsDestroyed() || !g->woken_) continue;  // an object still being built wakes with its load
         if (g->activeInHierarchy_) {
             for (std::size_t i = 0; i < g->components_.size(); ++i) {
                 Component* c = g->components_[i].get();
-                if (c->IsDestroyed()) continue;
+                if (c->IsDestroyed() || !g->activeInHierarchy_) continue;
                 if (!c->awoken_) {
                     c->awoken_ = true;
                     SafeCall("Awake", *c, &Component::Awake);
                 }
-                if (c->enabled_ && !c->enableCalled_ && g->activeInHierarchy_) {
+                if (c->enabled_ && !c->enableCalled_ && !c->IsDestroyed() && g->activeInHierarchy_) {
                     c->enableCalled_ = true;
                     SafeCall("OnEnable", *c, &Component::OnEnable);
                     if (!c->started_) world.QueueStart(*c);
                 }
             }
         } else {
-            for (auto& cp : g->components_) {
-                Component* c = cp.get();
-                if (c->enableCalled_) {
+            for (std::size_t i = 0; i < g->components_.size(); ++i) {
+                Component* c = g->components_[i].get();
+                if (c->enableCalled_ && !g->activeInHierarchy_) {
                     c->enableCalled_ = false;
                     SafeCall("OnDisable", *c, &Component::OnDisable);
                 }
             }
-            g->RunLifeHooks(LifeEvent::Deactivated);
+            if (!g->activeInHierarchy_) g->RunLifeHooks(LifeEvent::Deactivated);
         }
     }
 }

@@ -79,6 +79,8 @@ private:
     explicit GameObject(std::string n);
     void AttachComponent(std::unique_ptr<Component> c);
     void UpdateActiveInHierarchy(bool parentActive, std::vector<GameObject*>& changed);
+    // The callbacks of objects whose activity in the hierarchy changed (parents first).
+    static void RunActivityCallbacks(const std::vector<GameObject*>& changed);
     void MoveTo(GameObject* newParent, Scene* newScene, int index);
 
     Transform transform_;

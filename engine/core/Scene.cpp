@@ -1,5 +1,7 @@
 #include "engine/core/Scene.h"
 
+#include <algorithm>
+
 #include "engine/base/Json.h"
 #include "engine/assets/Assets.h"
 #include "engine/base/Log.h"
@@ -90,6 +92,24 @@ SceneLoader::SceneLoader(std::string asset) {
 }
 
 GameObject* SceneLoader::Build(const Json& o, GameObject* parent, Scene* scene) {
+    GameObject* made = nullptr;
+    try {
+        return BuildObject(o, parent, scene, made);
+    } catch (...) {
+        if (made) Discard(*made);
+        throw;
+    }
+}
+
+void SceneLoader::Discard(GameObject& g) {
+    auto& list = g.parent_ ? g.parent_->children_ : g.scene_->roots_;
+    auto it = std::find_if(list.begin(), list.end(), [&g](auto& p) { return p.get() == &g; });
+    if (it == list.end()) return;
+    std::unique_ptr<GameObject> owned = std::move(*it);
+    list.erase(it);
+}
+
+GameObject* SceneLoader::BuildObject(const Json& o, GameObject* parent, Scene* scene, GameObject*& made) {
     auto& c = ctx_;
     if (!o.is_object()) c.Fail(std::string("expected an object, got ") + JsonKindName(o));
     for (auto it = o.begin(); it != o.end(); ++it) {
@@ -107,6 +127,7 @@ GameObject* SceneLoader::Build(const Json& o, GameObject* parent, Scene* scene) 
         if (!Assets::Exists(key)) c.Fail("missing prefab '" + key + "'");
         SceneLoader inner(key);
         g = inner.Build(Assets::LoadJson(key), parent, scene);
+        made = g;
         inner.ResolveRefs(scene, g);
     } else {
         auto owned = std::unique_ptr<GameObject>(new GameObject("GameObject"));
@@ -116,6 +137,7 @@ GameObject* SceneLoader::Build(const Json& o, GameObject* parent, Scene* scene) 
         g->parent_ = parent;
         if (parent) parent->children_.push_back(std::move(owned));
         else scene->roots_.push_back(std::move(owned));
+        made = g;
     }
     if (auto it = o.find("name"); it != o.end()) {
         if (!it->is_string()) c.Fail("name must be a string");
@@ -125,10 +147,13 @@ GameObject* SceneLoader::Build(const Json& o, GameObject* parent, Scene* scene) 
     c.path.push_back(objPath);
     if (auto it = o.find("tag"); it != o.end()) ReadValue(*it, g->tag, c);
     ReadPlacement(o, g->transform_, c);
-    bool active = true;
+    bool active = g->activeSelf_;  // a prefab instance keeps its asset's unless the scene says otherwise
     if (auto it = o.find("active"); it != o.end()) ReadValue(*it, active, c);
     g->activeSelf_ = active;
-    g->activeInHierarchy_ = active && (!parent || parent->activeInHierarchy_);
+    // A prefab instance already has children: an instance marked inactive keeps them inactive too.
+    // Nothing here has woken, so no callbacks run.
+    std::vector<GameObject*> changed;
+    g->UpdateActiveInHierarchy(!parent || parent->activeInHierarchy_, changed);
 
     if (auto comps = o.find("components"); comps != o.end()) {
         if (!comps->is_array()) c.Fail("components must be an array");
@@ -171,7 +196,8 @@ GameObject* SceneLoader::Build(const Json& o, GameObject* parent, Scene* scene) 
     }
     if (auto kids = o.find("children"); kids != o.end()) {
         if (!kids->is_array()) c.Fail("children must be an array");
-        for (auto& k : *kids) Build(k, g, nullptr);
+        GameObject* child = nullptr;  // freed with g when anything fails
+        for (auto& k : *kids) BuildObject(k, g, nullptr, child);
     }
     c.path.pop_back();
     return g;

@@ -18,8 +18,12 @@ public:
     // Copies of live objects carry their component types directly (types need not be registered by name).
     void AllowTypePointers() { typePointers_ = true; }
 
-    // Builds one object (and its subtree) under parent, or at the root of scene; not yet woken.
+    // Builds one object (and its subtree) under parent, or at the root of scene; not yet woken. When the
+    // asset is broken it throws and leaves nothing behind (no half-built object under the parent).
     GameObject* Build(const Json& obj, GameObject* parent, Scene* scene);
+    // Takes an object that has not woken (a failed build) out of the tree and frees it, with no callbacks
+    // and without finishing anybody else's pending destruction.
+    static void Discard(GameObject& notWoken);
     // Resolves references: paths from the scene root, or from `prefabRoot` when one is given.
     void ResolveRefs(Scene* scene, GameObject* prefabRoot);
     // Awake and OnEnable in document order, parents first.
@@ -31,6 +35,7 @@ public:
     static Json Serialize(const GameObject& g, const GameObject& root);
 
 private:
+    GameObject* BuildObject(const Json& obj, GameObject* parent, Scene* scene, GameObject*& made);
     struct Pending {
         std::string path;
         std::function<void(GameObject*)> assign;

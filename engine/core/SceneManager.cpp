@@ -84,6 +84,17 @@ std::size_t SceneManager::sceneCount() {
 }
 
 namespace {
+// Loading at once unloads scenes and finishes pending destruction, which would free objects that a
+// running pass still holds (destroyed ones must stay readable to the end of the frame). So it is for
+// boot, tools and tests, and for the engine's own end-of-frame load step; game code asks for a load.
+void CheckLoadNowAllowed(const std::string& name) {
+    auto& w = World::Current();
+    if (!w.InFrame() || w.InEndOfFrameStep()) return;
+    throw std::logic_error("SceneManager::LoadNow(\"" + name + "\") called during the " + w.Stage() +
+                           " part of a frame: it loads at once, for boot, tools and tests; game code loads "
+                           "with LoadScene or LoadSceneAsync");
+}
+
 // A single load unloads every scene but the persistent one before the new scene is built.
 Scene& BeginLoad(const std::string& name, LoadSceneMode mode) {
     auto& w = World::Current();
@@ -106,6 +117,7 @@ Scene& BeginLoad(const std::string& name, LoadSceneMode mode) {
 }  // namespace
 
 Scene& SceneManager::LoadJsonNow(const Json& doc, const std::string& assetName, LoadSceneMode mode) {
+    CheckLoadNowAllowed(assetName);
     auto& w = World::Current();
     if (!doc.is_object()) throw FieldError(assetName + ": a scene is an object with \"objects\"");
     for (auto it = doc.begin(); it != doc.end(); ++it)
@@ -122,10 +134,8 @@ Scene& SceneManager::LoadJsonNow(const Json& doc, const std::string& assetName, 
         }
         loader.ResolveRefs(&scene, nullptr);
     } catch (...) {
-        // A broken asset leaves nothing half-built behind.
-        for (auto* r : roots) Destroy(r);
-        for (auto* r : scene.GetRootGameObjects()) Destroy(r);
-        w.FinishDestructionNow();
+        // A broken asset leaves nothing half-built behind; nothing in it has woken.
+        for (auto* r : scene.GetRootGameObjects()) SceneLoader::Discard(*r);
         w.RemoveScenes({&scene});
         throw;
     }
@@ -135,6 +145,7 @@ Scene& SceneManager::LoadJsonNow(const Json& doc, const std::string& assetName, 
 }
 
 Scene& SceneManager::LoadNow(const std::string& name, LoadSceneMode mode) {
+    CheckLoadNowAllowed(name);
     auto& w = World::Current();
     if (auto it = Builders().find(name); it != Builders().end()) {
         Scene& previous = w.ActiveScene();
@@ -151,6 +162,7 @@ Scene& SceneManager::LoadNow(const std::string& name, LoadSceneMode mode) {
 }
 
 Scene& SceneManager::LoadFileNow(const std::string& path, LoadSceneMode mode) {
+    CheckLoadNowAllowed(path);
     auto text = Assets::ReadFile(path);
     if (!text) throw FieldError(path + ": missing scene asset");
     return LoadJsonNow(ParseJson(*text, path), path, mode);
@@ -192,24 +204,37 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(const std::string
 // ---- Instantiate --------------------------------------------------------------------------------
 
 namespace {
-GameObject* BuildAndWake(SceneLoader& loader, const Json& j, Transform* parent, bool worldPositionStays) {
+struct WorldPlacement {
+    Vector3 position;
+    Vector3 scale;
+    float rotationZ = 0;
+};
+
+WorldPlacement PlacementOf(const Transform& t) { return {t.position(), t.lossyScale(), t.worldRotationZ()}; }
+
+void Place(Transform& t, const WorldPlacement& p) {
+    t.SetPosition(p.position);
+    Transform* parent = t.parent();
+    Vector3 ps = parent ? parent->lossyScale() : Vector3::one();
+    auto div = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
+    t.localScale = {div(p.scale.x, ps.x), div(p.scale.y, ps.y), div(p.scale.z, ps.z)};
+    t.localEulerAngles.z = p.rotationZ - (parent ? parent->worldRotationZ() : 0);
+}
+
+// A failed build leaves nothing: no object under the parent, nothing woken, and nobody else's pending
+// destruction finished early.
+GameObject* BuildAndWake(SceneLoader& loader, const Json& j, Transform* parent,
+                         const std::function<void(GameObject&)>& place) {
     auto& w = World::Current();
     GameObject* p = parent ? &parent->gameObject() : nullptr;
-    GameObject* g = nullptr;
+    GameObject* g = loader.Build(j, p, p ? nullptr : &w.ActiveScene());
     try {
-        g = loader.Build(j, p, p ? nullptr : &w.ActiveScene());
         loader.ResolveRefs(nullptr, g);
     } catch (...) {
-        if (g) {
-            Destroy(g);
-            w.FinishDestructionNow();
-        }
+        SceneLoader::Discard(*g);
         throw;
     }
-    if (worldPositionStays && parent) {
-        Vector3 local = g->transform().localPosition;
-        g->transform().SetPosition(local);
-    }
+    if (place) place(*g);
     SceneLoader::Wake(*g);
     return g;
 }
@@ -218,7 +243,10 @@ GameObject* BuildAndWake(SceneLoader& loader, const Json& j, Transform* parent, 
 GameObject* Instantiate(const Prefab& prefab, Transform* parent, bool worldPositionStays) {
     if (prefab.empty()) throw std::invalid_argument("Instantiate of an empty prefab");
     SceneLoader loader(prefab.key);
-    return BuildAndWake(loader, Assets::LoadJson(prefab.key), parent, worldPositionStays);
+    std::function<void(GameObject&)> place;
+    if (worldPositionStays && parent)  // the asset's placement is a world placement
+        place = [](GameObject& g) { g.transform().SetPosition(g.transform().localPosition); };
+    return BuildAndWake(loader, Assets::LoadJson(prefab.key), parent, place);
 }
 
 GameObject* Instantiate(const GameObject& original, Transform* parent, bool worldPositionStays) {
@@ -226,7 +254,13 @@ GameObject* Instantiate(const GameObject& original, Transform* parent, bool worl
     j["name"] = original.name + "(Clone)";
     SceneLoader loader("copy of '" + original.name + "'");
     loader.AllowTypePointers();
-    return BuildAndWake(loader, j, parent, worldPositionStays);
+    // The copy stands where the original stands, unless it is placed under a parent by its local values.
+    std::function<void(GameObject&)> place;
+    if (!parent || worldPositionStays) {
+        WorldPlacement at = PlacementOf(original.transform());
+        place = [at](GameObject& g) { Place(g.transform(), at); };
+    }
+    return BuildAndWake(loader, j, parent, place);
 }
 
 }  // namespace Engine

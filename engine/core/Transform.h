@@ -22,6 +22,9 @@ public:
     Transform* Find(std::string_view path) const;  // "A/B" below this transform
     Transform* root() const;
 
+    // Moves this object under `parent` (nullptr: to the root of its scene). Its activity follows the new
+    // parent exactly as SetActive would change it: what becomes active wakes (Awake once, OnEnable, Start
+    // queued), what becomes inactive gets OnDisable and its deactivation hooks (its routines stop).
     void SetParent(Transform* parent, bool worldPositionStays = true);
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);

@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/base/Log.h"
 #include "engine/task/MainThread.h"
@@ -126,8 +127,15 @@ void World::RunStartPass() {
 }
 
 void World::RunUpdatePass(bool late) {
+    // Components added during the pass are past `n` and join the next one; the list may shrink only
+    // when a pass is not running, but the bound is checked each time all the same.
     const std::size_t n = components_.size();
-    for (std::size_t i = 0; i < n; ++i) {
+    ++passDepth_;
+    struct Leave {
+        int& depth;
+        ~Leave() { --depth; }
+    } leave{passDepth_};
+    for (std::size_t i = 0; i < n && i < components_.size(); ++i) {
         Component* c = components_[i];
         if (!c) continue;
         if (late ? !c->type_->hasLateUpdate : !c->type_->hasUpdate) continue;
@@ -180,12 +188,14 @@ void DontDestroyOnLoad(GameObject* obj) {
 
 void World::ProcessTimedDestroys() {
     if (timedDestroys_.empty()) return;
-    for (auto& t : timedDestroys_) {
-        t.remaining -= Time::deltaTime;
-        if (t.remaining <= 0) {
-            if (GameObject* g = t.obj.Get()) Destroy(g);
-            t.obj = nullptr;
-        }
+    // Destroy runs hooks that may ask for more timed destroys: the list may grow under this loop, so it
+    // is indexed afresh each time, and what was added starts counting from the next frame.
+    const std::size_t n = timedDestroys_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        timedDestroys_[i].remaining -= Time::deltaTime;
+        if (timedDestroys_[i].remaining > 0) continue;
+        Ref<GameObject> due = std::exchange(timedDestroys_[i].obj, nullptr);
+        if (GameObject* g = due.Get()) Destroy(g);
     }
     std::erase_if(timedDestroys_, [](const TimedDestroy& t) { return !t.obj; });
 }
@@ -240,7 +250,7 @@ void World::FinishDestruction() {
             else if (auto* c = dynamic_cast<Component*>(o)) FreeComponent(*c);
         }
     }
-    if (deadComponents_ > 64 && deadComponents_ * 4 > components_.size()) {
+    if (passDepth_ == 0 && deadComponents_ > 64 && deadComponents_ * 4 > components_.size()) {
         std::erase(components_, nullptr);
         for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->trackIndex_ = i;
         deadComponents_ = 0;
@@ -255,33 +265,51 @@ void World::Step(float dt) {
     Time::unscaledTime += dt;
     ++Time::frameCount;
 
+    stage_ = "Time";
     RunSystems(FramePhase::Time);
+    stage_ = "Input";
     RunSystems(FramePhase::Input);
+    stage_ = "Start";
     RunStartPass();
+    stage_ = "Update";
     RunUpdatePass(false);
+    stage_ = "EveryUpdate";
     RunSystems(FramePhase::EveryUpdate);
+    stage_ = "main-thread posts";
     MainThread::Drain();
+    stage_ = "Routines";
     RunSystems(FramePhase::Routines);
+    stage_ = "Tweens";
     RunSystems(FramePhase::Tweens);
+    stage_ = "Physics";
     RunSystems(FramePhase::Physics);
+    stage_ = "LateUpdate";
     RunUpdatePass(true);
 
+    stage_ = "end-of-frame destruction";
     ProcessTimedDestroys();
     FinishDestruction();
     while (!endOfFrame_.empty()) {
         std::vector<std::function<void()>> batch;
         batch.swap(endOfFrame_);
         for (auto& fn : batch) {
+            stage_ = "end-of-frame scene loads";
+            endOfFrameStep_ = true;
             try {
                 fn();
             } catch (const std::exception& e) {
                 LogException(e);
             }
+            endOfFrameStep_ = false;
+            stage_ = "end-of-frame destruction";
             FinishDestruction();
         }
     }
+    stage_ = "EndOfFrame";
     RunSystems(FramePhase::EndOfFrame);
+    stage_ = "Draw";
     RunSystems(FramePhase::Draw);
+    stage_ = "";
     inFrame_ = false;
 }
 
@@ -290,8 +318,12 @@ Scene& World::ActiveScene() { return *active_; }
 void World::RemoveScenes(const std::vector<Scene*>& gone) {
     for (Scene* s : gone) {
         if (s == dontDestroy_) continue;
-        // Objects created meanwhile (by OnDestroy handlers) are destroyed with their scene.
-        for (auto& r : s->roots_) MarkDestroyed(*r);
+        // Objects created meanwhile (by OnDestroy handlers) are destroyed with their scene. Destroyed hooks
+        // may make more objects, so the roots are taken by handle first.
+        std::vector<Ref<GameObject>> roots;
+        for (auto& r : s->roots_) roots.emplace_back(r.get());
+        for (auto& r : roots)
+            if (GameObject* g = r.Get()) MarkDestroyed(*g);
         s->roots_.clear();
         std::erase_if(scenes_, [s](auto& p) { return p.get() == s; });
         if (active_ == s) active_ = nullptr;
@@ -316,8 +348,12 @@ Scene& World::CreateScene(const std::string& name) {
 void World::DestroyEverything() {
     tearingDown_ = true;
     for (int round = 0; round < 4; ++round) {
+        // Destroyed hooks may make objects or scenes: take every root by handle, then destroy.
+        std::vector<Ref<GameObject>> roots;
         for (auto& s : scenes_)
-            for (auto& r : s->roots_) Destroy(r.get());
+            for (auto& r : s->roots_) roots.emplace_back(r.get());
+        for (auto& r : roots)
+            if (GameObject* g = r.Get()) Destroy(g);
         FinishDestruction();
         bool empty = true;
         for (auto& s : scenes_) empty = empty && s->roots_.empty();

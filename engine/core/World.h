@@ -35,6 +35,11 @@ public:
     // One frame with this unscaled frame time.
     void Step(float unscaledDt);
     bool InFrame() const { return inFrame_; }
+    // The part of the frame running now ("Update", "LateUpdate", "end-of-frame destruction"…); empty
+    // between frames.
+    const char* Stage() const { return stage_; }
+    // Inside the end-of-frame step that runs what AtEndOfFrame queued (the scene loads).
+    bool InEndOfFrameStep() const { return inFrame_ && endOfFrameStep_; }
 
     // Handle table.
     bool Alive(std::uint32_t slot, std::uint32_t gen) const {
@@ -62,7 +67,8 @@ public:
 
     std::vector<Component*> AllComponents(bool includeInactive) const;
 
-    // Runs pending destruction now (scene loads that must unload before the next scene wakes).
+    // Runs pending destruction now (scene loads that must unload before the next scene wakes). Objects
+    // destroyed earlier in a frame are meant to stay readable to its end: only a load calls this.
     void FinishDestructionNow() { FinishDestruction(); }
     // Forgets scenes whose objects are gone; the active scene moves to the newest remaining one.
     void RemoveScenes(const std::vector<Scene*>& scenes);
@@ -117,6 +123,9 @@ private:
     Scene* dontDestroy_ = nullptr;
     int nextSceneHandle_ = 1;
     bool inFrame_ = false;
+    bool endOfFrameStep_ = false;
+    const char* stage_ = "";
+    int passDepth_ = 0;  // update passes running: the component list is not compacted under them
     bool tearingDown_ = false;
 };
 

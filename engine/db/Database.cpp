@@ -3,7 +3,9 @@
 #include <sqlite3.h>
 
 #include <cctype>
+#include <chrono>
 #include <system_error>
+#include <thread>
 
 #include <fmt/format.h>
 
@@ -51,12 +53,24 @@ void Database::Open(const std::filesystem::path& file, const OpenOptions& option
         // A file that is not a database shows itself at the first read, so read once here.
         Execute("PRAGMA schema_version");
         if (options.wal && !options.readOnly) {
-            std::string mode = JournalMode();
-            if (mode != "wal") {
-                auto st = Prepare("PRAGMA journal_mode=WAL");
-                mode = st.Step() ? st.ColumnText(0) : "";
-                if (mode != "wal") throw DbError(fmt::format("cannot switch {} to WAL (journal mode {})", file.string(), mode));
+            // Two connections switching a new file to WAL at once can meet a lock SQLite does not wait
+            // for (waiting could deadlock), so the busy time-out does not cover it: retry within it.
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(options.busyTimeoutMs);
+            std::string mode;
+            for (;;) {
+                try {
+                    mode = JournalMode();
+                    if (mode != "wal") {
+                        auto st = Prepare("PRAGMA journal_mode=WAL");
+                        mode = st.Step() ? st.ColumnText(0) : "";
+                    }
+                    break;
+                } catch (const DbError& e) {
+                    if (!e.IsBusy() || std::chrono::steady_clock::now() >= deadline) throw;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                }
             }
+            if (mode != "wal") throw DbError(fmt::format("cannot switch {} to WAL (journal mode {})", file.string(), mode));
             // In WAL mode NORMAL loses no committed data on a crash of the process, only on power loss.
             Execute("PRAGMA synchronous=NORMAL");
         }

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <gtest/gtest.h>
+
 #include "engine/core/Application.h"
 #include "engine/assets/Assets.h"
 #include "engine/base/Clock.h"
@@ -31,8 +33,8 @@ TestWorld::~TestWorld() {
 void TestWorld::Begin() {
     ResetAllStatics();
     bool verbose = std::getenv("PANTERRA_TEST_VERBOSE") != nullptr;
-    LogSink::SetEcho(verbose, verbose);
-    LogSink::ClearRecords();
+    LogSink::SetEcho(verbose, verbose, true);
+    LogSink::Reset();
     MainThread::BindToCurrentThread();
     world_ = std::make_unique<World>();
     Application::SetPersistentDataPath(dataDir_);
@@ -41,9 +43,59 @@ void TestWorld::Begin() {
     Random::InitState(0);
 }
 
+namespace {
+const char* LevelName(LogLevel l) {
+    switch (l) {
+        case LogLevel::Info: return "info";
+        case LogLevel::Warning: return "warning";
+        case LogLevel::Error: return "error";
+        case LogLevel::Exception: return "exception";
+    }
+    return "?";
+}
+
+// Inside a GoogleTest test the failure belongs to it; elsewhere (benchmarks) it is only printed.
+void ReportFailure(const std::string& text) {
+    if (::testing::UnitTest::GetInstance()->current_test_info()) ADD_FAILURE() << text;
+    else std::fprintf(stderr, "TestWorld: %s\n", text.c_str());
+}
+}  // namespace
+
+void TestWorld::ExpectLogged(LogLevel level, std::string_view fragment) {
+    if (LogSink::Consume(level, fragment)) return;
+    std::string text = "expected a logged " + std::string(LevelName(level)) + " holding \"" + std::string(fragment) +
+                       "\", but none was logged (or each was already consumed)";
+    auto records = LogSink::Records();
+    std::size_t shown = 0;
+    for (auto it = records.rbegin(); it != records.rend() && shown < 20; ++it) {
+        if (it->level == LogLevel::Info) continue;
+        text += std::string(shown == 0 ? "; latest warnings and errors:" : "") + "\n  " + LevelName(it->level) + ": " +
+                it->message + (it->consumed ? " (consumed)" : "");
+        ++shown;
+    }
+    ReportFailure(text);
+}
+
+void TestWorld::CheckLog() {
+    auto left = LogSink::UnconsumedErrors();
+    if (left.empty()) return;
+    // One failure that lists them all, oldest first: the first is usually the cause of the rest.
+    std::string text;
+    std::size_t shown = 0;
+    for (auto& r : left) {
+        if (++shown > 20) {
+            text += "\n  ... and " + std::to_string(left.size() - 20) + " more";
+            break;
+        }
+        text += std::string(text.empty() ? "" : "\n") + "unexpected logged " + LevelName(r.level) + ": " + r.message;
+    }
+    ReportFailure(text + "\n  (a test that causes these on purpose says so with TestWorld::ExpectLogged)");
+}
+
 void TestWorld::End() {
     if (!world_) return;
     world_->DestroyEverything();
+    CheckLog();
     std::size_t left = world_->LiveObjectCount();
     if (left != 0) {
         std::fprintf(stderr, "TestWorld: %zu objects left alive at the end of the test\n", left);

@@ -2,11 +2,17 @@
 // A fresh engine for one test: every class-wide static reset, a new world, the data folder in a new temp
 // directory, a manual clock at a fixed date, the random generator at a fixed seed. Frames have a fixed
 // length and never wait for the wall clock.
+//
+// The log is part of what a test checks: the frame loop only logs what a component throws, so every error
+// or exception logged while the world lives fails the test that owns it, unless the test consumed it
+// with ExpectLogged. Test worlds link into test programs only (they report through GoogleTest).
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
+#include "engine/base/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 
@@ -43,6 +49,10 @@ public:
     // Loads a scene asset by file path (relative paths are from the source tree), at once.
     Scene& LoadScene(const std::string& path, LoadSceneMode mode = LoadSceneMode::Single);
 
+    // Consumes the oldest logged record of this level holding `fragment`, for a test that causes it on
+    // purpose; the test fails (listing what was logged) when none matches. Call it after the cause.
+    void ExpectLogged(LogLevel level, std::string_view fragment);
+
     // Simulates a restart of the game on the same data folder: the world and every class-wide static are
     // rebuilt, files stay.
     void Restart();
@@ -50,6 +60,7 @@ public:
 private:
     void Begin();
     void End();
+    void CheckLog();
     FixedFrame frame_;
     std::unique_ptr<World> world_;
     std::filesystem::path dataDir_;

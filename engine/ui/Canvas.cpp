@@ -1,5 +1,6 @@
 #include "engine/ui/Canvas.h"
 
+#include "engine/anim/SkeletonAnimation.h"
 #include "engine/base/StaticReset.h"
 #include "engine/core/ComponentRegistrar.h"
 
@@ -41,6 +42,10 @@ DrawKey DrawKeyOf(const GameObject& g) {
         const Canvas& s = c->SortingCanvas();
         k.layer = SortingLayer::GetLayerValueFromName(s.sortingLayerName);
         k.order = s.sortingOrder;
+    } else if (auto* skeleton = g.GetComponent<SkeletonAnimation>()) {
+        // A world renderer on no canvas sorts by its own layer and order.
+        k.layer = SortingLayer::GetLayerValueFromName(skeleton->sortingLayerName);
+        k.order = skeleton->sortingOrder;
     }
     for (const GameObject* t = &g; t; t = t->parent()) k.hierarchy.insert(k.hierarchy.begin(), t->transform().GetSiblingIndex());
     return k;

@@ -31,7 +31,8 @@ public:
 };
 
 
-// One draw-order key for canvases and world renderers alike: layer, then order, then hierarchy order.
+// One draw-order key for canvases and world renderers alike: layer, then order, then hierarchy order. An
+// object under a canvas takes its sorting canvas's layer and order; a scene skeleton on no canvas its own.
 struct DrawKey {
     int layer = 0;
     int order = 0;

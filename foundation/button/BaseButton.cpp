@@ -1,3 +1,4 @@
+#include "engine/render/PlayLog.h"
 #include "foundation/button/BaseButton.h"
 
 #include <cmath>
@@ -165,6 +166,7 @@ bool BaseButton::Checking() {
 
 void BaseButton::Release() {
     if (!interactable || isPressDone) return;
+    Engine::PlayLog::Write("tap", {{"object", gameObject().Path()}});
     PlayingSound();
     TaskOnRelease();
     if (taskRelease) taskRelease();
@@ -181,6 +183,7 @@ void BaseButton::PlayingSound() {
 void BaseButton::OnLongPress() {
     if (!interactable || isLongTapDone) return;
     isLongTapDone = true;
+    Engine::PlayLog::Write("long-press", {{"object", gameObject().Path()}});
     TaskLongTap();
     if (taskLongTap) taskLongTap();
     longTapEvent.Invoke();
@@ -193,6 +196,7 @@ void BaseButton::DoubleClick() {
         bool& flag;
         ~Clear() { flag = false; }
     } clear{isDoubleClickDone};
+    Engine::PlayLog::Write("double-tap", {{"object", gameObject().Path()}});
     TaskDoubleClick();
     if (taskDoubleClick) taskDoubleClick();
     releaseDoubleEvent.Invoke();

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "engine/base/Log.h"
+#include "engine/render/PlayLog.h"
 #include "foundation/core/ServiceLocator.h"
 #include "kitchen/LevelServices.h"
 #include "kitchen/food/FoodProduct.h"
@@ -63,6 +64,7 @@ FoodController::FoodBase* FoodController::SpawnOnto(FoodBase& food, Engine::Comp
     FoodBase* clone = Clone(food);
     if (!clone) return nullptr;
     clone->Move(target, machine, nullptr);
+    Engine::PlayLog::Write("food-placed", {{"food", clone->FoodTypeName()}, {"object", target->gameObject().Path()}});
     if (onSpawn) onSpawn(clone);
     return clone;
 }

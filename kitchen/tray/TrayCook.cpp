@@ -14,6 +14,7 @@
 #include "kitchen/machine/Machine.h"
 #include "kitchen/machine/MachineController.h"
 #include "kitchen/machine/RecycleMachine.h"
+#include "engine/render/PlayLog.h"
 #include "level/BoosterController.h"
 #include "level/GameplayController.h"
 #include "level/GameplayDataHandle.h"
@@ -175,6 +176,7 @@ void TrayCook::Cooked() {
     isPlaySoundCook = false;
     if (!Food()) return;
     if (ICook* cook = CookFood()) cook->State(GD::EFoodState::Cooked);
+    Engine::PlayLog::Write("food-cooked", {{"food", Food()->FoodTypeName()}, {"object", gameObject().Path()}});
     SendState(GD::EFoodState::Cooked, FoodObject());
     SendState(GD::EFoodState::Cooked, MachineObject());
     if (SmokeEffectController* smoke = smokeEffect.Get()) smoke->Play(SmokeEffect::NameAnimation::cooked, false);
@@ -239,6 +241,7 @@ void TrayCook::Burned() {
             .AddTo(this);
     }
     if (ICook* cook = CookFood()) cook->State(GD::EFoodState::Burned);
+    Engine::PlayLog::Write("food-burned", {{"food", Food()->FoodTypeName()}, {"object", gameObject().Path()}});
     SendState(GD::EFoodState::Burned, FoodObject());
 
     GameplayController* level = Level();
@@ -379,6 +382,7 @@ bool ThrowToRecycleBin(TrayContainer& from, FoodBase* thrown) {
     TrayContainer* binTray = bin->GetEmptyTray();
     if (!binTray) return false;
     bin->PlayBinOpening();
+    Engine::PlayLog::Write("food-thrown", {{"food", thrown->FoodTypeName()}, {"object", from.gameObject().Path()}});
     binTray->SetFood(thrown, 0, 0);
     from.RemoveFood(thrown);
     if (auto* recycle = dynamic_cast<RecycleMachine*>(bin)) recycle->Animation(true);

@@ -1,7 +1,6 @@
 #include "platform/backend/BackendSettings.h"
 
 #include "engine/core/Application.h"
-#include "engine/base/Log.h"
 
 namespace Platform::Backend {
 
@@ -22,35 +21,6 @@ BackendSettings BackendSettings::OtherInstall(const std::filesystem::path& other
     BackendSettings s = Resolved();
     s.installDir = otherInstallDir;
     return s;
-}
-
-std::vector<std::string> BackendSettings::ApplyCommandLine(const std::vector<std::string>& args, bool* ok) {
-    static const std::string kOpt = "--cloud-dir";
-    std::vector<std::string> rest;
-    bool good = true;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == kOpt) {
-            if (i + 1 < args.size() && !args[i + 1].empty()) {
-                cloudDir = args[++i];
-            } else {
-                Engine::LogError("--cloud-dir needs a folder");
-                good = false;
-            }
-        } else if (a.rfind(kOpt + "=", 0) == 0) {
-            std::string v = a.substr(kOpt.size() + 1);
-            if (v.empty()) {
-                Engine::LogError("--cloud-dir needs a folder");
-                good = false;
-            } else {
-                cloudDir = v;
-            }
-        } else {
-            rest.push_back(a);
-        }
-    }
-    if (ok) *ok = good;
-    return rest;
 }
 
 }  // namespace Platform::Backend

@@ -26,10 +26,6 @@ struct BackendSettings {
     std::filesystem::path StorageRoot() const;
     // The same cloud as these settings, seen from another install with its own folder.
     BackendSettings OtherInstall(const std::filesystem::path& otherInstallDir) const;
-
-    // Takes "--cloud-dir PATH" / "--cloud-dir=PATH" out of the arguments and returns the rest. False in
-    // `ok` when the option has no value.
-    std::vector<std::string> ApplyCommandLine(const std::vector<std::string>& args, bool* ok = nullptr);
 };
 
 }  // namespace Platform::Backend

@@ -137,7 +137,7 @@ TEST(CompressData, InflatedTextMustBeUtf8) {
 TEST(CompressData, TryUnCompressLogsTheFailureAndGivesNone) {
     Engine::TestWorld world;
     EXPECT_FALSE(CompressData::TryUnCompress("not base64!", "NewYork_Res2").has_value());
-    EXPECT_TRUE(Engine::LogSink::Contains(Engine::LogLevel::Error, "NewYork_Res2: damaged Base64"));
+    world.ExpectLogged(Engine::LogLevel::Error, "NewYork_Res2: damaged Base64");
     EXPECT_EQ(CompressData::TryUnCompress(CompressData::Compress("[1]"), "x"), "[1]");
 }
 

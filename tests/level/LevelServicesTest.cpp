@@ -50,7 +50,8 @@ TEST_F(LevelServicesTest, ACustomerLosesTheServedItemAtOnceSoASecondGiveSeesWhat
     customer->ReceivedFood(3, nullptr, nullptr);
     customer->ReceivedFood(-1, nullptr, nullptr);
     EXPECT_EQ(customer->FoodOrder.size(), 1u);
-    EXPECT_TRUE(Engine::LogSink::Contains(Engine::LogLevel::Error, "no order item 3"));
+    world.ExpectLogged(Engine::LogLevel::Error, "no order item 3");
+    world.ExpectLogged(Engine::LogLevel::Error, "no order item -1");
 }
 
 TEST_F(LevelServicesTest, TheSpawnerIsFoundWhileTheLevelRunsAndListsStandingCustomersWeakly) {

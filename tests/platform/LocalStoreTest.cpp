@@ -224,7 +224,7 @@ TEST(LocalStore, ForgedReceiptsFailTheCheckAndACorruptPurchaseFileIsSetAside) {
     world.Restart();
     std::ofstream(file) << "{ broken";
     EXPECT_TRUE(LocalStore::Purchases().empty());
-    EXPECT_TRUE(Engine::LogSink::Contains(Engine::LogLevel::Error, "set aside"));
+    world.ExpectLogged(Engine::LogLevel::Error, "set aside");
     auto aside = file;
     aside += ".corrupt";
     EXPECT_TRUE(std::filesystem::exists(aside));

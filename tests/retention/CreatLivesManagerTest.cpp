@@ -28,7 +28,8 @@ TEST_F(RetentionWorld, CreatLivesManagerMakesOneRealManagerAndReportsDoneAfterEa
 }
 
 TEST_F(RetentionWorld, CreatLivesManagerWithoutAPopupControllerStaysNotDone) {
-    GlobalFunction::CreatLivesManager();  // logs the missing controller
+    GlobalFunction::CreatLivesManager();
+    world.ExpectLogged(Engine::LogLevel::Error, "CreatLivesManager: no PopupController is running");
     EXPECT_FALSE(GlobalFunction::IsDoneLiveManager());
     EXPECT_TRUE(Engine::FindObjectsOfType<LivesManager>(true).empty());
 }

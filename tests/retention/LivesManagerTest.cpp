@@ -324,7 +324,7 @@ TEST_F(Lives, WithoutANotificationServiceTheFocusHandlerOnlyLogs) {
     Saved(3, MinutesAgo(10));
     Started();
     Engine::Application::RaiseFocus(false);
-    EXPECT_TRUE(Engine::LogSink::Contains(Engine::LogLevel::Error, "no PushNotification is running"));
+    world.ExpectLogged(Engine::LogLevel::Error, "no PushNotification is running");
 }
 
 }  // namespace

@@ -186,12 +186,13 @@ TEST_F(PurchaseWorld, ASuccessReportsTheStoresRevenueToEverySink) {
     EXPECT_FLOAT_EQ(IAPManager::Revenue("$4.99"), 4.99f);
     EXPECT_FLOAT_EQ(IAPManager::Revenue("1.49$"), 1.49f);
     EXPECT_FLOAT_EQ(IAPManager::Revenue("free"), 0);
-    EXPECT_TRUE(Engine::LogSink::Contains(Engine::LogLevel::Error, "'free' is no number"));
+    world.ExpectLogged(Engine::LogLevel::Error, "'free' is no number");
     auto gems = Gems();
     iap->PurchaseDiamond(Pack(0, 100, 0, "gratis"));
     world.Step();
     EXPECT_EQ(Gems() - gems, 100);
     EXPECT_EQ(Param(Events("panterra_iap").back(), "panterra_revenue"), "0");
+    world.ExpectLogged(Engine::LogLevel::Error, "'gratis' is no number");
 }
 
 TEST_F(PurchaseWorld, FailuresGrantNothingButTheTicketCallbackStillRuns) {
@@ -399,7 +400,7 @@ TEST_F(PurchaseWorld, AReceiptThatFailsItsCheckIsAFailure) {
     EXPECT_EQ(Gems(), gems);
     EXPECT_EQ(done, 0);
     EXPECT_EQ(Played("TapButton"), 1u);
-    EXPECT_TRUE(Engine::LogSink::Contains(Engine::LogLevel::Error, "fails its check"));
+    world.ExpectLogged(Engine::LogLevel::Error, "fails its check");
     EXPECT_FALSE(LocalStore::Purchases()[0].confirmed);
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/remote/AdjustSdkManager.h"
+#include "engine/base/Json.h"
 #include "engine/core/GameObject.h"
 #include "engine/base/Log.h"
 #include "engine/core/Time.h"

@@ -115,11 +115,11 @@ TEST_F(AuthControllerTest, UnavailableDependenciesLeaveItUnstarted) {
     EXPECT_FALSE(c->IsInited());
     EXPECT_EQ(c->auth, nullptr);
     EXPECT_EQ(c->dependencyStatus, DependencyStatus::UnavailableUpdateRequired);
-    EXPECT_TRUE(Engine::LogSink::Contains(Engine::LogLevel::Error,
-                                          "Could not resolve all Firebase dependencies: UnavailableUpdateRequired"));
+    world.ExpectLogged(Engine::LogLevel::Error, "Could not resolve all Firebase dependencies: UnavailableUpdateRequired");
     auto got = Link(*c, Token("fb1", "chef@example.invalid"), "chef@example.invalid");
     ASSERT_TRUE(got);
     EXPECT_FALSE(got->success);
+    world.ExpectLogged(Engine::LogLevel::Error, "Facebook account link failed: the backend sign-in is not started");
 }
 
 TEST_F(AuthControllerTest, FirstLinkMakesTheDeviceAccountAndLinksFacebookToIt) {
@@ -220,6 +220,7 @@ TEST_F(AuthControllerTest, ADeviceAccountThatRefusesThisInstallFallsBackToTheFac
     auto refused = Link(c, "not-a-token", "chef@example.invalid");
     ASSERT_TRUE(refused);
     EXPECT_FALSE(refused->success);
+    world.ExpectLogged(Engine::LogLevel::Error, "the Facebook access token is not valid");
 }
 
 TEST_F(AuthControllerTest, EveryFailureEndsTheLinkWithAReportedFailure) {
@@ -252,7 +253,7 @@ TEST_F(AuthControllerTest, EveryFailureEndsTheLinkWithAReportedFailure) {
         EXPECT_FALSE(got->success);
         EXPECT_EQ(got->fbId, "");
         EXPECT_EQ(got->backendId, "");
-        EXPECT_TRUE(Engine::LogSink::Contains(Engine::LogLevel::Error, "Facebook account link failed"));
+        world.ExpectLogged(Engine::LogLevel::Error, "Facebook account link failed");
         authService().Controls().Clear();
         Engine::Destroy(&controller.gameObject());
         world.Step();
@@ -269,6 +270,7 @@ TEST_F(AuthControllerTest, ALinkWhoseControllerGoesAwayStillEnds) {
     Engine::Destroy(&c.gameObject());
     ASSERT_TRUE(world.RunUntil([&] { return ok.has_value(); }, 5));
     EXPECT_FALSE(*ok);
+    world.ExpectLogged(Engine::LogLevel::Error, "Facebook account link failed: the sign-in service is gone");
 }
 
 TEST_F(AuthControllerTest, UnlinkRemovesTheFacebookProvider) {

@@ -75,11 +75,12 @@ TEST_F(FirebaseHandlerTest, EveryReadReachesTheCallerOnTheMainLoopWithItsOwnOutc
     auto failed = Read("leaderboard/42");
     EXPECT_EQ(failed->read.outcome, ReadOutcome::Failed);
     EXPECT_EQ(failed->read.error, "permission denied");
-    EXPECT_TRUE(Engine::LogSink::Contains(Engine::LogLevel::Error, "permission denied"));
+    world.ExpectLogged(Engine::LogLevel::Error, "permission denied");
 
     db().Controls().Clear();
     db().Controls().SetOffline();
     EXPECT_EQ(Read("leaderboard/42")->read.outcome, ReadOutcome::Failed);
+    world.ExpectLogged(Engine::LogLevel::Error, "the backend cannot be reached (offline)");
 
     for (auto* a : {stored.get(), empty.get(), failed.get()}) {
         EXPECT_EQ(a->calls, 1);
@@ -96,13 +97,14 @@ TEST_F(FirebaseHandlerTest, AReadThatNeverAnswersEndsWithAFailureAtItsTimeOut) {
     world.RunFor(0.2f);
     ASSERT_EQ(a->calls, 1);
     EXPECT_EQ(a->read.outcome, ReadOutcome::Failed);
-    EXPECT_TRUE(Engine::LogSink::Contains(Engine::LogLevel::Error, "NEW/DATA/u1"));
+    world.ExpectLogged(Engine::LogLevel::Error, "Cloud read of \"NEW/DATA/u1\" failed: no answer within 1.5 s");
     EXPECT_EQ(Panterra::DataHelper::AnswerDeadline::Pending(), 0u);
 
     // A paused game still gives up: the time-out runs on unscaled time.
     Engine::Time::timeScale = 0;
     auto paused = Read("NEW/DATA/u1", 1.0f, 3);
     EXPECT_EQ(paused->calls, 1);
+    world.ExpectLogged(Engine::LogLevel::Error, "Cloud read of \"NEW/DATA/u1\" failed: no answer within 1 s");
 }
 
 TEST_F(FirebaseHandlerTest, AnAnswerLaterThanItsTimeOutIsDropped) {
@@ -113,6 +115,7 @@ TEST_F(FirebaseHandlerTest, AnAnswerLaterThanItsTimeOutIsDropped) {
     EXPECT_EQ(a->read.outcome, ReadOutcome::Failed);
     world.RunFor(4);
     EXPECT_EQ(a->calls, 1);
+    world.ExpectLogged(Engine::LogLevel::Error, "Cloud read of \"NEW/HASH/u1\" failed: no answer within 1 s");
 }
 
 TEST_F(FirebaseHandlerTest, RecordReadOverwritesTheTargetOnlyFromAReadableNode) {
@@ -125,12 +128,14 @@ TEST_F(FirebaseHandlerTest, RecordReadOverwritesTheTargetOnlyFromAReadableNode) 
         bool fail;
         ReadOutcome outcome;
         bool changes;
+        const char* logged;
     } cases[] = {
-        {nullptr, false, ReadOutcome::Empty, false},
-        {R"({"listHighScore":[{"countryId":2}],"unknown":1})", false, ReadOutcome::Ok, true},
-        {R"({"listHighScore":[{"countryId":2}]})", true, ReadOutcome::Failed, false},
-        {R"({"listHighScore":[{"countryId":"two"}]})", false, ReadOutcome::Failed, false},
-        {R"("just a text")", false, ReadOutcome::Failed, false},
+        {nullptr, false, ReadOutcome::Empty, false, nullptr},
+        {R"({"listHighScore":[{"countryId":2}],"unknown":1})", false, ReadOutcome::Ok, true, nullptr},
+        {R"({"listHighScore":[{"countryId":2}]})", true, ReadOutcome::Failed, false, "failed: refused"},
+        {R"({"listHighScore":[{"countryId":"two"}]})", false, ReadOutcome::Failed, false,
+         "field 'listHighScore[0].countryId': expected a number"},
+        {R"("just a text")", false, ReadOutcome::Failed, false, "expected an object, got a string"},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -150,6 +155,7 @@ TEST_F(FirebaseHandlerTest, RecordReadOverwritesTheTargetOnlyFromAReadableNode) 
         } else {
             EXPECT_EQ(*target, before);
         }
+        if (c.logged) world.ExpectLogged(Engine::LogLevel::Error, c.logged);
     }
 }
 
@@ -165,6 +171,7 @@ TEST_F(FirebaseHandlerTest, TextReadTellsFailureFromAnEmptyNode) {
     EXPECT_EQ(text("users/b"), std::nullopt);
     db().Controls().Fail("down");
     EXPECT_EQ(text("users/a"), std::optional<std::string>(""));
+    world.ExpectLogged(Engine::LogLevel::Error, "Cloud read of \"users/a\" failed: down");
 }
 
 TEST_F(FirebaseHandlerTest, ExistenceCheckAndItsDoneFlag) {
@@ -186,6 +193,7 @@ TEST_F(FirebaseHandlerTest, ExistenceCheckAndItsDoneFlag) {
     EXPECT_FALSE(check("NEW/HASH/u2"));
     db().Controls().Fail("down");
     EXPECT_FALSE(check("NEW/HASH/u1"));
+    world.ExpectLogged(Engine::LogLevel::Error, "Cloud read of \"NEW/HASH/u1\" failed: down");
 }
 
 TEST_F(FirebaseHandlerTest, WritesByPath) {
@@ -218,7 +226,7 @@ TEST_F(FirebaseHandlerTest, WritesByPath) {
     db().Controls().Fail("quota exceeded");
     FirebaseHandler::SaveDatabaseRawByPath("NEW/DATA/u1", R"({"ID":"new"})");
     world.Steps(3);
-    EXPECT_TRUE(Engine::LogSink::Contains(Engine::LogLevel::Error, "quota exceeded"));
+    world.ExpectLogged(Engine::LogLevel::Error, "quota exceeded");
 }
 
 TEST_F(FirebaseHandlerTest, BadPathsAndIdsAreRefused) {
@@ -227,18 +235,22 @@ TEST_F(FirebaseHandlerTest, BadPathsAndIdsAreRefused) {
     for (const char* id : {"", "1/../x", "a.b", "..", "a#b", "$a", "a[0]", "b]", "x/y", "tab\there"}) {
         Engine::LogSink::ClearRecords();
         EXPECT_EQ(FirebaseHandler::PathWithId("leaderboard/", id), std::nullopt) << id;
-        EXPECT_TRUE(Engine::LogSink::Contains(Engine::LogLevel::Error, "Refused a cloud path")) << id;
+        world.ExpectLogged(Engine::LogLevel::Error, "Refused a cloud path");
     }
 
     Store("NEW/DATA/u1", R"({"ID":"keep"})");
     EXPECT_EQ(Read("NEW//DATA")->read.outcome, ReadOutcome::Failed);
+    world.ExpectLogged(Engine::LogLevel::Error, "Cloud read of \"NEW//DATA\" refused: bad path");
     EXPECT_EQ(Read("a.b")->read.outcome, ReadOutcome::Failed);
+    world.ExpectLogged(Engine::LogLevel::Error, "Cloud read of \"a.b\" refused: bad path");
     // The root holds every player's data; no write or delete may address it.
     FirebaseHandler::SaveDatabaseRawByPath("", R"({"x":1})");
     FirebaseHandler::SaveDatabaseRawByPath("/", R"({"x":1})");
     FirebaseHandler::DeleteChild("");
     world.Steps(3);
     EXPECT_EQ(Stored("NEW/DATA/u1"), std::optional<std::string>(R"({"ID":"keep"})"));
+    for (const char* refused : {"Cloud write to \"\" refused", "Cloud write to \"/\" refused", "Cloud delete of \"\" refused"})
+        world.ExpectLogged(Engine::LogLevel::Error, refused);
 }
 
 TEST(FirebaseHandlerBeforeWake, RecordWritesAreDroppedAndReadsFail) {
@@ -249,6 +261,7 @@ TEST(FirebaseHandlerBeforeWake, RecordWritesAreDroppedAndReadsFail) {
     FirebaseHandler::GetValueFromFirebaseByPath("NEW/HASH/u1", [&](const ValueRead& r) { got = r; });
     ASSERT_TRUE(world.RunUntil([&] { return got.has_value(); }, 1));
     EXPECT_EQ(got->outcome, ReadOutcome::Failed);
+    world.ExpectLogged(Engine::LogLevel::Error, "the cloud database is not open yet");
 
     auto* go = Engine::GameObject::Create("Firebase");
     go->AddComponent<FirebaseHandler>();
@@ -349,8 +362,7 @@ TEST_F(BackendWorld, StorageControllerStartsAfterTheDependencyCheck) {
     world.Steps(3);
     EXPECT_FALSE(missing->IsInited());
     EXPECT_EQ(missing->storage, nullptr);
-    EXPECT_TRUE(Engine::LogSink::Contains(Engine::LogLevel::Error,
-                                          "Could not resolve all Firebase dependencies: UnavailableMissing"));
+    world.ExpectLogged(Engine::LogLevel::Error, "Could not resolve all Firebase dependencies: UnavailableMissing");
 }
 
 }  // namespace

@@ -70,6 +70,7 @@ TEST_F(AppleSignInTest, OutcomesOfTheLogin) {
     auto silent = SignIn(s, 5);
     EXPECT_EQ(silent.fail, 1) << "the wait ends";
     EXPECT_EQ(silent.success, 0);
+    world.ExpectLogged(Engine::LogLevel::Error, "Sign in with Apple: no answer in time");
 }
 
 TEST_F(AppleSignInTest, QuickLoginKeepsOnlyAnAppleIdCredential) {

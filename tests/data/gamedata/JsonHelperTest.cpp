@@ -49,6 +49,10 @@ TEST(JsonHelper, TextsWithoutItemsYieldNone) {
         Engine::LogSink::ClearRecords();
         EXPECT_FALSE(JsonHelper::TryFromJson<CupcakeData>(c.text, "cupcakeData").has_value()) << c.what;
         EXPECT_TRUE(JsonHelper::FromJson<CupcakeData>(c.text, "cupcakeData").empty()) << c.what;
-        EXPECT_EQ(Engine::LogSink::Contains(Engine::LogLevel::Error, "cupcakeData"), c.logged) << c.what;
+        // Each of the two reads reports its own failure.
+        auto reports = Engine::LogSink::ConsumeAll(Engine::LogLevel::Error, [](std::string_view m) {
+            return m.find("cupcakeData") != std::string_view::npos;
+        });
+        EXPECT_EQ(reports, c.logged ? 2u : 0u) << c.what;
     }
 }

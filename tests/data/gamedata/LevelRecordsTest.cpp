@@ -55,7 +55,7 @@ TEST(CustomerOrderData, AnOrderThatIsNoListOfIdsIsReportedAndLeftAlone) {
     EXPECT_EQ(table.CustomerOrder[0].order1, "3,x");
     EXPECT_EQ(table.CustomerOrder[0].order2, "3104");
     EXPECT_EQ(table.CustomerOrder[1].order1, "3201");
-    EXPECT_TRUE(Engine::LogSink::Contains(Engine::LogLevel::Error, "CustomerOrder 3-2 order1"));
+    world.ExpectLogged(Engine::LogLevel::Error, "CustomerOrder 3-2 order1");
 }
 
 TEST(CustomerOrderData, ReadFromDataThenConvertedToTheOrderList) {

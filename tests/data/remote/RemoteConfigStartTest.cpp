@@ -99,6 +99,7 @@ TEST_F(RemoteStart, FailedOrSilentFetchStillEndsTheSequence) {
         const char* name;
         std::function<void()> set;
         const char* rule;
+        const char* logged = nullptr;
     };
     const Case cases[] = {
         {"failed fetch", [] { RemoteConfig::DefaultInstance().controls.Fail("no network"); },
@@ -106,7 +107,8 @@ TEST_F(RemoteStart, FailedOrSilentFetchStillEndsTheSequence) {
         {"fetch never answers", [] { RemoteConfig::DefaultInstance().controls.NeverAnswer(); },
          Constant::DefaultInterstitialRule},
         // The start goes on after the check's time-out, and its fetch works.
-        {"dependency check never answers", [] { BackendDependencies::SetNeverAnswer(true); }, "remote"},
+        {"dependency check never answers", [] { BackendDependencies::SetNeverAnswer(true); }, "remote",
+         "Could not resolve all backend dependencies: UnavailableOther"},
     };
     for (auto& c : cases) {
         world.Restart();
@@ -118,6 +120,7 @@ TEST_F(RemoteStart, FailedOrSilentFetchStillEndsTheSequence) {
         ASSERT_TRUE(world.RunUntil([] { return FirebaseHandler::isDataFetch; }, 60)) << c.name;
         EXPECT_EQ(Constant::interstitialRule, c.rule) << c.name;
         EXPECT_TRUE(adjust->isEnabled) << c.name;
+        if (c.logged) world.ExpectLogged(Engine::LogLevel::Error, c.logged);
     }
 }
 

@@ -160,6 +160,7 @@ TEST_F(WithoutPlayer, DocumentAccessorsFailAndTheRestStillWork) {
         {"IsTutorialStepFinish", [] { UDB::IsTutorialStepFinish("level1"); }},
     };
     for (const auto& [name, call] : calls) EXPECT_THROW(call(), UserDatabaseError) << name;
+    ExpectInterstitialTraces();  // the check traces its first steps before it needs the player
 
     EXPECT_FALSE(UDB::IsTutorialStarted());
     EXPECT_TRUE(UDB::UserAssetSound());
@@ -219,7 +220,7 @@ TEST_F(Account, TheLeaderboardIsWrittenOnlyWithScoresAndAPlainFacebookId) {
     // An id that is no plain key never becomes a path.
     UDB::SetUserFacebookId("../NEW/DATA/uid-7", "Eve", "uid-7");
     UDB::SaveUserScoreToLeaderboard();
-    EXPECT_TRUE(Engine::LogSink::Contains(Engine::LogLevel::Error, "Refused a cloud path"));
+    world.ExpectLogged(Engine::LogLevel::Error, "Refused a cloud path");
     auto board = Cloud("leaderboard");
     ASSERT_TRUE(board);
     EXPECT_EQ(Engine::ParseJson(*board, "leaderboard").size(), 1u) << "only the first player's entry";
@@ -252,13 +253,17 @@ TEST_F(FriendScores, EveryReadEndsAndSetsTheSharedFlag) {
         std::function<void()> backend;
         ReadOutcome outcome;
         bool filled;
+        const char* logged = nullptr;
     };
     const std::vector<Case> cases = {
         {"a friend with scores", "2001", [] {}, ReadOutcome::Ok, true},
         {"a friend without scores", "2002", [] {}, ReadOutcome::Empty, false},
-        {"a failing backend", "2001", [&] { cloud().Controls().Fail("boom"); }, ReadOutcome::Failed, false},
-        {"a backend that never answers", "2001", [&] { cloud().Controls().NeverAnswer(); }, ReadOutcome::Failed, false},
-        {"an id that is no plain key", "20/01", [] {}, ReadOutcome::Failed, false},
+        {"a failing backend", "2001", [&] { cloud().Controls().Fail("boom"); }, ReadOutcome::Failed, false,
+         "Cloud read of \"leaderboard/2001\" failed: boom"},
+        {"a backend that never answers", "2001", [&] { cloud().Controls().NeverAnswer(); }, ReadOutcome::Failed, false,
+         "Cloud read of \"leaderboard/2001\" failed: no answer within 2 s"},
+        {"an id that is no plain key", "20/01", [] {}, ReadOutcome::Failed, false,
+         "Refused a cloud path built from \"leaderboard/\" and an id: '/' in the key \"20/01\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -273,6 +278,7 @@ TEST_F(FriendScores, EveryReadEndsAndSetsTheSharedFlag) {
         if (c.filled) {
             EXPECT_EQ(read->record->listHighScore.at(0).listScore.at(0).coin, 90);
         }
+        if (c.logged) world.ExpectLogged(Engine::LogLevel::Error, c.logged);
     }
 }
 

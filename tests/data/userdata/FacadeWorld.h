@@ -5,7 +5,9 @@
 
 #include <filesystem>
 #include <optional>
+#include <regex>
 #include <string>
+#include <string_view>
 
 #include "tests/data/CloudHelpers.h"
 #include "data/firebase/AnswerDeadline.h"
@@ -17,6 +19,7 @@
 #include "data/userdata/UserDatabaseController.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/base/Log.h"
 #include "engine/testing/TestWorld.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "platform/backend/BackendServices.h"
@@ -27,6 +30,17 @@ namespace FacadeTesting {
 
 using Panterra::UserData::MainPlayerData;
 using UDB = Panterra::UserData::UserDatabaseController;
+
+// The interstitial check writes its trace lines ("level:", "rule:", "countryName:", "Step N") to the error
+// log, as the game does; a test that runs the check expects them. How many there were.
+inline std::size_t ExpectInterstitialTraces() {
+    static const std::regex trace(R"(Step \d|level:-?\d+|rule:.*|countryName:.*)");
+    std::size_t n = Engine::LogSink::ConsumeAll(Engine::LogLevel::Error, [](std::string_view m) {
+        return std::regex_match(m.begin(), m.end(), trace);
+    });
+    EXPECT_GT(n, 0u) << "no interstitial trace was logged";
+    return n;
+}
 
 class FacadeWorld : public ::testing::Test {
 protected:

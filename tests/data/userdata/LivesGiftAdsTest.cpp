@@ -57,6 +57,7 @@ TEST_F(Interstitials, TheDefaultRulePacesTheFirstCountryAndAllowsTheOthers) {
         EXPECT_EQ(UDB::IsShowAds(c.country, c.level), c.show)
             << c.country << " level " << c.level << ", " << c.secondsAgo << " s since the last one";
     }
+    ExpectInterstitialTraces();
 }
 
 TEST_F(Interstitials, TheSwitchAndAFutureLastTimeHoldThemBack) {
@@ -71,6 +72,7 @@ TEST_F(Interstitials, TheSwitchAndAFutureLastTimeHoldThemBack) {
     EXPECT_FALSE(UDB::IsShowAds("NewYork", 5)) << "the last interstitial lies 120 seconds ahead";
     world.RunFor(181);  // the clock moves with the frames
     EXPECT_TRUE(UDB::IsShowAds("NewYork", 5));
+    ExpectInterstitialTraces();
 }
 
 TEST_F(Interstitials, ARuleThatCannotBeReadAllowsNoneAndIsReportedOnce) {
@@ -79,19 +81,20 @@ TEST_F(Interstitials, ARuleThatCannotBeReadAllowsNoneAndIsReportedOnce) {
         const char* country;
         int level;
         bool show;
+        bool reported;  // the first check under a rule that cannot be read says so
     };
     const Case cases[] = {
-        {"3-9,abc#10-20,30", "NewYork", 5, false},
-        {"3-9,abc#10-20,30", "Paris", 5, false},
-        {"3-9,abc#10-20,30", "NewYork", 0, true},  // level 0 needs no piece
-        {"", "NewYork", 5, false},
-        {"", "Paris", 0, true},
-        {"##,-", "Paris", 5, false},
-        {"3-9,99999999999", "Paris", 5, false},   // no 32-bit number
-        {"3-9", "Paris", 5, false},               // no whole group
-        {"3-9", "NewYork", 5, false},
-        {"3-9,60", "Paris", 5, true},
-        {" 3 - 9 , 60 ", "NewYork", 5, true},     // numbers may carry blanks
+        {"3-9,abc#10-20,30", "NewYork", 5, false, true},
+        {"3-9,abc#10-20,30", "Paris", 5, false, false},  // reported once per rule text
+        {"3-9,abc#10-20,30", "NewYork", 0, true, false},  // level 0 needs no piece
+        {"", "NewYork", 5, false, true},
+        {"", "Paris", 0, true, false},
+        {"##,-", "Paris", 5, false, true},
+        {"3-9,99999999999", "Paris", 5, false, true},   // no 32-bit number
+        {"3-9", "Paris", 5, false, false},              // no whole group
+        {"3-9", "NewYork", 5, false, false},
+        {"3-9,60", "Paris", 5, true, false},
+        {" 3 - 9 , 60 ", "NewYork", 5, true, false},     // numbers may carry blanks
     };
     LastShownSecondsAgo(1000);
     for (const auto& c : cases) {
@@ -99,6 +102,9 @@ TEST_F(Interstitials, ARuleThatCannotBeReadAllowsNoneAndIsReportedOnce) {
         bool shown = !c.show;
         EXPECT_NO_THROW(shown = UDB::IsShowAds(c.country, c.level)) << c.rule;
         EXPECT_EQ(shown, c.show) << "rule \"" << c.rule << "\", " << c.country << " level " << c.level;
+        if (c.reported)
+            world.ExpectLogged(Engine::LogLevel::Error,
+                               "The interstitial rule \"" + std::string(c.rule) + "\" cannot be read");
     }
 
     Engine::LogSink::ClearRecords();
@@ -110,15 +116,20 @@ TEST_F(Interstitials, ARuleThatCannotBeReadAllowsNoneAndIsReportedOnce) {
         return r.level == Engine::LogLevel::Error && r.message.find("cannot be read") != std::string::npos;
     });
     EXPECT_EQ(reports, 1);
+    world.ExpectLogged(Engine::LogLevel::Error, "The interstitial rule \"1-x,5\" cannot be read");
+    ExpectInterstitialTraces();
 }
 
 TEST_F(Interstitials, EachCallTracesItsInputs) {
     Engine::LogSink::ClearRecords();
     UDB::IsShowAds("Paris", 7);
-    EXPECT_TRUE(Engine::LogSink::Contains(Engine::LogLevel::Error, "level:7"));
-    EXPECT_TRUE(Engine::LogSink::Contains(Engine::LogLevel::Error, "countryName:Paris"));
-    EXPECT_TRUE(Engine::LogSink::Contains(Engine::LogLevel::Error, "rule:3-9,60#"));
-    EXPECT_TRUE(Engine::LogSink::Contains(Engine::LogLevel::Error, "Step 0"));
+    std::vector<std::string> lines;
+    for (const auto& r : Engine::LogSink::Records())
+        if (r.level == Engine::LogLevel::Error) lines.push_back(r.message);
+    EXPECT_EQ(lines, (std::vector<std::string>{"level:7", "rule:3-9,60#10-20,30#21-31,30#32-190,30",
+                                               "countryName:Paris", "Step 0", "Step 1", "Step 4", "Step 5",
+                                               "Step 5", "Step 5", "Step 5", "Step 7"}));
+    EXPECT_EQ(ExpectInterstitialTraces(), lines.size());
 }
 
 // ---- daily gift ---------------------------------------------------------------------------------------
@@ -279,7 +290,7 @@ TEST_F(DailyGift, WithoutARecordOfTheCurrentRestaurantTheWeekStillMovesAndItIsLo
     Week(1);
     EXPECT_NO_THROW(UDB::RandomWeekIndex());
     EXPECT_EQ(UDB::GetDailyGiftWeekIndex(), 2);
-    EXPECT_TRUE(Engine::LogSink::Contains(Engine::LogLevel::Error, "Nowhere"));
+    world.ExpectLogged(Engine::LogLevel::Error, "Nowhere");
 }
 
 TEST_F(DailyGift, TheStateResetsOnlyFromPeriodEight) {
@@ -426,11 +437,12 @@ TEST_F(AssetValues, SettersReachTheirOwnFields) {
 TEST_F(AssetValues, TheNoAdsReadIsLoggedAndTheOfferIsTheDocumentsOwn) {
     Engine::LogSink::ClearRecords();
     EXPECT_FALSE(UDB::IsNoAds());
-    EXPECT_TRUE(Engine::LogSink::Contains(Engine::LogLevel::Info, "Is No Ads: False"));
+    world.ExpectLogged(Engine::LogLevel::Info, "Is No Ads: False");
+    EXPECT_FALSE(Engine::LogSink::Contains(Engine::LogLevel::Error, "Is No Ads"));
     UDB::SetNoAds(true);
     EXPECT_TRUE(UDB::IsNoAds());
-    EXPECT_TRUE(Engine::LogSink::Contains(Engine::LogLevel::Info, "Is No Ads: True"));
-    EXPECT_FALSE(Engine::LogSink::Contains(Engine::LogLevel::Error, "Is No Ads")) << "a debug line, not an error";
+    world.ExpectLogged(Engine::LogLevel::Info, "Is No Ads: True");
+    EXPECT_FALSE(Engine::LogSink::Contains(Engine::LogLevel::Error, "Is No Ads"));
 
     SpecialOfferData& offer = UDB::GetCurrentOfferData();
     offer.bought = true;

@@ -71,7 +71,8 @@ TEST_F(Loaders, DefaultsComeFromTheAssetTheSceneNamesOrTheInlineText) {
     auto* other = Engine::GameObject::Create("Other")->AddComponent<UserDataController>();
     other->defaultUserData.data = "not json";
     EXPECT_EQ(other->DefaultUser().primaryCurrency, 0);
-    EXPECT_TRUE(Engine::LogSink::Contains(Engine::LogLevel::Error, "defaultUserData"));
+    world.ExpectLogged(Engine::LogLevel::Error, "defaultUserData: not valid JSON");
+    world.ExpectLogged(Engine::LogLevel::Error, "The new player's defaults (defaultUserData) hold no UserDefault record");
 }
 
 TEST(UserDataScene, TheSceneNamesTheDefaultsAssetAndTheGameStartsWithItsGemsAndLives) {
@@ -90,8 +91,7 @@ TEST(UserDataScene, TheSceneNamesTheDefaultsAssetAndTheGameStartsWithItsGemsAndL
 
 TEST_F(Loaders, AMissingLocalRowGivesANewPlayerUnderTheSameId) {
     controller->LoadLocalData("vx_gone");
-    EXPECT_TRUE(Engine::LogSink::Contains(Engine::LogLevel::Error,
-                                          "Local User Data Lost vx_gone Reg New One! Please check why!"));
+    world.ExpectLogged(Engine::LogLevel::Error, "Local User Data Lost vx_gone Reg New One! Please check why!");
     EXPECT_EQ(Current().ID(), "vx_gone");
     EXPECT_TRUE(Row("vx_gone").has_value());
 }
@@ -99,6 +99,9 @@ TEST_F(Loaders, AMissingLocalRowGivesANewPlayerUnderTheSameId) {
 TEST_F(Loaders, AnUnreadableLocalRowIsKeptAsideBeforeAnythingReplacesIt) {
     controller->auto_->AddOrUpdatePlayer("vx_bad", R"({"ID":"vx_bad","UserAsset":"{not a record"})");
     controller->LoadLocalData("vx_bad");
+    world.ExpectLogged(Engine::LogLevel::Error, "Player document could not be read: player document \"UserAsset\": not valid JSON");
+    world.ExpectLogged(Engine::LogLevel::Error, "The local save of vx_bad could not be read");
+    world.ExpectLogged(Engine::LogLevel::Error, "Local User Data Lost vx_bad Reg New One!");
     EXPECT_EQ(controller->loadOutcome, LoadDataOutcome::Loaded);
     EXPECT_EQ(Current().ID(), "vx_bad");
     int kept = 0;
@@ -155,6 +158,8 @@ TEST_F(Loaders, ACloudReadThatFailsOrNeverAnswersChangesNothing) {
     EXPECT_EQ(controller->loadOutcome, LoadDataOutcome::Failed);
     EXPECT_NE(controller->loadError.find("permission denied"), std::string::npos);
     EXPECT_EQ(Current().ID(), local);
+    world.ExpectLogged(Engine::LogLevel::Error, "Cloud read of \"NEW/DATA/" + uid + "\" failed: permission denied");
+    world.ExpectLogged(Engine::LogLevel::Error, "Loading the player failed: the cloud copy could not be read: permission denied");
 
     cloud().Controls().Clear();
     cloud().Controls().NeverAnswer();
@@ -166,6 +171,8 @@ TEST_F(Loaders, ACloudReadThatFailsOrNeverAnswersChangesNothing) {
     EXPECT_EQ(controller->loadOutcome, LoadDataOutcome::Failed);
     EXPECT_EQ(Current().ToRawJson(), before);
     EXPECT_EQ(StoredPlayer(local)->ToRawJson(), before);
+    world.ExpectLogged(Engine::LogLevel::Error, "Cloud read of \"NEW/DATA/" + uid + "\" failed: no answer within 3 s");
+    world.ExpectLogged(Engine::LogLevel::Error, "Loading the player failed: the cloud copy could not be read: no answer within 3 s");
 
     cloud().Controls().Clear();
     auto hash = Engine::FromJsonText<HashObject>(Cloud("NEW/HASH/" + uid).value_or("{}"));
@@ -184,6 +191,8 @@ TEST_F(Loaders, ACloudTextThatCannotBeReadNeverReplacesTheLocalPlayer) {
         EXPECT_EQ(controller->loadOutcome, LoadDataOutcome::Failed) << broken;
         EXPECT_EQ(Current().ToRawJson(), before) << broken;
         EXPECT_EQ(Cloud("NEW/DATA/" + uid), stored) << "left as it was";
+        world.ExpectLogged(Engine::LogLevel::Error, "Player document could not be read: ");
+        world.ExpectLogged(Engine::LogLevel::Error, "Loading the player failed: the cloud copy could not be read: ");
     }
 }
 
@@ -198,6 +207,8 @@ TEST_F(Loaders, NoCloudCopyLeavesTheCurrentPlayerAsItWas) {
     controller->LoadRemoteDataSync("bad/id");
     WaitForLoad();
     EXPECT_EQ(controller->loadOutcome, LoadDataOutcome::Failed);
+    world.ExpectLogged(Engine::LogLevel::Error, "Refused a cloud path built from \"NEW/DATA/\" and an id: '/' in the key \"bad/id\"");
+    world.ExpectLogged(Engine::LogLevel::Error, "Loading the player failed: \"bad/id\" is not a backend user id");
 }
 
 TEST_F(Loaders, ALostLocalRowOfALinkedPlayerLoadsTheCloudCopyInsteadOfUploadingABlankOne) {
@@ -205,7 +216,7 @@ TEST_F(Loaders, ALostLocalRowOfALinkedPlayerLoadsTheCloudCopyInsteadOfUploadingA
     auto remote = CloudPlayer(uid, "vx_lost", 900);
     // The preferences survived, the database row did not.
     controller->LoadLocalDataSync("vx_lost", uid);
-    EXPECT_TRUE(Engine::LogSink::Contains(Engine::LogLevel::Error, "Local User Data Lost vx_lost"));
+    world.ExpectLogged(Engine::LogLevel::Error, "Local User Data Lost vx_lost");
     WaitForLoad();
     EXPECT_EQ(controller->loadOutcome, LoadDataOutcome::Loaded);
     EXPECT_EQ(Current().UserAssetData()->gem, 900);
@@ -217,6 +228,7 @@ TEST_F(Loaders, ALostLocalRowOfALinkedPlayerLoadsTheCloudCopyInsteadOfUploadingA
     // With nothing in the cloud either, the new player under that id is what is left to save.
     const std::string uid2 = SignUp("lost2@example.test");
     controller->LoadLocalDataSync("vx_lost2", uid2);
+    world.ExpectLogged(Engine::LogLevel::Error, "Local User Data Lost vx_lost2");
     WaitForLoad();
     EXPECT_EQ(controller->loadOutcome, LoadDataOutcome::Loaded);
     EXPECT_EQ(Current().ID(), "vx_lost2");
@@ -284,7 +296,8 @@ TEST_F(Loaders, ABackendIdThatIsNoPlainKeyIsNeverWrittenTo) {
     controller->RegisterNewUser();
     Current().SetFirebaseID("a/../b");
     EXPECT_TRUE(controller->SaveCurrentPlayer(true, true));
-    EXPECT_TRUE(Engine::LogSink::Contains(Engine::LogLevel::Error, "Refused a cloud path"));
+    world.ExpectLogged(Engine::LogLevel::Error, "Refused a cloud path built from \"NEW/DATA/\"");
+    world.ExpectLogged(Engine::LogLevel::Error, "Refused a cloud path built from \"NEW/HASH/\"");
     EXPECT_FALSE(Cloud("NEW/DATA/a").has_value());
     EXPECT_FALSE(Cloud("NEW/b").has_value());
 }
@@ -310,6 +323,7 @@ TEST_F(Loaders, TheSessionCheckWritesTheCloudCopyOnlyOverItsOwnPlayersHash) {
     PutCloud("NEW/HASH/" + uid, R"({"localId":"vx_someone_else","hash":"h"})");
     cloud().Controls().Fail("offline");
     check();
+    world.ExpectLogged(Engine::LogLevel::Error, "Cloud read of \"NEW/HASH/" + uid + "\" failed: offline");
     cloud().Controls().Clear();
     EXPECT_EQ(cloudHash().localId, "vx_someone_else") << "a failed read is not taken for an empty one";
 }
@@ -348,6 +362,7 @@ TEST_F(Loaders, TheSessionCheckHoldsTheDataLockOnEveryWayOut) {
     cloud().Controls().Fail("offline");
     check();
     cloud().Controls().Clear();
+    world.ExpectLogged(Engine::LogLevel::Error, "failed: offline");
     EXPECT_EQ(popups->lock2, (std::vector<bool>{true, false}));
 }
 

@@ -266,7 +266,7 @@ TEST_F(PlayerDocument, MalformedDocumentsAreReportedAndNeverHalfRead) {
         auto doc = MainPlayerData::parseFromJson(text, &error);
         EXPECT_FALSE(doc.has_value()) << text;
         EXPECT_FALSE(error.empty()) << text;
-        EXPECT_TRUE(Engine::LogSink::Contains(Engine::LogLevel::Error, "Player document could not be read")) << text;
+        world.ExpectLogged(Engine::LogLevel::Error, "Player document could not be read");
     }
 }
 

@@ -96,7 +96,7 @@ TEST_F(PlayerStoreTest, ADamagedDatabaseIsKeptAsideAndANewOneIsMade) {
     PlayerStore store{File()};
     store.AddOrUpdatePlayer("p1", "{}");
     EXPECT_EQ(store.SelectPlayer("p1"), std::optional<std::string>("{}"));
-    EXPECT_TRUE(Engine::LogSink::Contains(Engine::LogLevel::Error, "could not be read"));
+    world.ExpectLogged(Engine::LogLevel::Error, "could not be read");
 
     int kept = 0;
     for (auto& entry : fs::directory_iterator(world.dataDir())) {

@@ -53,8 +53,8 @@ TEST(ResolveRule, ComparesTheLocalAndCloudHashes) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(UserDataResolveResponse::CompareHashes(c.local, c.remote), c.expected) << c.name;
-    EXPECT_TRUE(Engine::LogSink::Contains(Engine::LogLevel::Error, "d~p~9~maybe"))
-        << "a last part that is no boolean is reported";
+    for (int twice = 0; twice < 2; ++twice)  // both cases with that hash report it
+        world.ExpectLogged(Engine::LogLevel::Error, "d~p~9~maybe");
 }
 
 TEST(ResolveRule, WithoutABackendUserOnlyTheLocalSaveCounts) {

@@ -104,7 +104,7 @@ TEST_F(SaveCycle, NothingIsSavedWithoutAPlayerOrAfterTheDebugReset) {
     EXPECT_EQ(Pref(UserDataController::kActiveUserIdKey), std::optional<std::string>("marker"));
 
     controller->AfterLocalOnly();
-    EXPECT_TRUE(Engine::LogSink::Contains(Engine::LogLevel::Error, "Something Went Wrong Please Check Log!"));
+    world.ExpectLogged(Engine::LogLevel::Error, "Something Went Wrong Please Check Log!");
 }
 
 TEST_F(SaveCycle, AnUnlinkedPlayerNeverTouchesTheCloud) {
@@ -212,7 +212,7 @@ TEST_F(SaveCycle, AFailedLocalWriteSkipsThePreferencesAndTheCloudAndTheAutoSaveG
 
     // The auto save logs the failure and keeps going; once the id is sound again it writes.
     world.RunFor(15.5f);
-    EXPECT_TRUE(Engine::LogSink::Contains(Engine::LogLevel::Exception, "longer than the 100 allowed"));
+    world.ExpectLogged(Engine::LogLevel::Exception, "longer than the 100 allowed");
     EXPECT_EQ(Engine::Routines::CountByTag(UserDataController::kAutoSaveTag), 1);
     Current().SetID(id);
     Current().UserAssetData()->gem = 5;

@@ -73,14 +73,14 @@ TEST_F(SaveTiming, ASaveThatCannotBeMadeIsLoggedAndTheChangeKept) {
     const auto gems = Player().UserAssetData()->gem;
     EXPECT_NO_THROW(UDB::UpdateUserAssetPrimaryCurrency(3));
     EXPECT_EQ(Player().UserAssetData()->gem, gems + 3);
-    EXPECT_TRUE(Engine::LogSink::Contains(Engine::LogLevel::Error, "The player could not be saved"));
+    world.ExpectLogged(Engine::LogLevel::Error, "The player could not be saved");
 
     // Without the saving service the change stays in memory as well.
     ServiceLocator::Instance().Remove<UserDataController>();
     Engine::LogSink::ClearRecords();
     EXPECT_NO_THROW(UDB::SetUserAssetBooster("Helper", 2));
     EXPECT_EQ(UDB::UserAssetBoosterValue("Helper"), 2);
-    EXPECT_TRUE(Engine::LogSink::Contains(Engine::LogLevel::Error, "No UserDataController"));
+    world.ExpectLogged(Engine::LogLevel::Error, "No UserDataController");
 }
 
 TEST_F(FacadeWorld, SoundReadsThePlayersSwitchAndCountry) {

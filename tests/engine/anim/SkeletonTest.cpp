@@ -66,7 +66,7 @@ TEST(SkeletonData, BrokenOrMissingAssetsAreLoggedAndReadAsNoData) {
     for (const char* key : keys) {
         LogSink::ClearRecords();
         EXPECT_EQ(SkeletonData::Load(key), nullptr) << key;
-        EXPECT_TRUE(LogSink::Contains(LogLevel::Error, key)) << key;
+        w.world.ExpectLogged(LogLevel::Error, key);
         LogSink::ClearRecords();
         EXPECT_EQ(SkeletonData::Load(key), nullptr) << key;
         EXPECT_FALSE(LogSink::Contains(LogLevel::Error, key)) << key << ": reported once";
@@ -211,7 +211,7 @@ TEST(AnimationState, HandlersMayReplaceTheAnimationAndUnknownNamesAreRefused) {
     EXPECT_EQ(st->GetCurrent(0)->AnimationName(), "idle");
 
     EXPECT_EQ(st->SetAnimation(0, "dance", false), nullptr);
-    EXPECT_TRUE(LogSink::Contains(LogLevel::Error, "Animation not found: dance"));
+    w.world.ExpectLogged(LogLevel::Error, "Animation not found: dance");
     EXPECT_EQ(st->GetCurrent(0)->AnimationName(), "idle");
 
     std::vector<std::string> ended;
@@ -232,7 +232,7 @@ TEST(SkeletonAnimation, SkinsAndSwappingTheDataAsset) {
     s->initialSkinName = "mars";
     s->Initialize(true);
     EXPECT_EQ(s->skinName(), "default");
-    EXPECT_TRUE(LogSink::Contains(LogLevel::Error, "Skin not found: mars"));
+    w.world.ExpectLogged(LogLevel::Error, "Skin not found: mars");
 
     // A new data set, initialised again: a new state, without the old one's listeners.
     Assets::SetRoot(std::filesystem::path(PANTERRA_SOURCE_DIR) / "assets");

@@ -77,7 +77,10 @@ TEST(Addressables, AHeldLoadWaitsAndAFailingOneReportsWhy) {
     }
     EXPECT_EQ(outside.Status(), AsyncOperationStatus::Failed);
     EXPECT_EQ(failed.OperationException(), "no network");
-    EXPECT_TRUE(LogSink::Contains(LogLevel::Error, "addressable 'boards/none' could not be loaded"));
+    w.world.ExpectLogged(LogLevel::Error, "addressable 'Upgrade_Cafe' could not be loaded: no network");
+    w.world.ExpectLogged(LogLevel::Error, "addressable 'boards/none' could not be loaded");
+    w.world.ExpectLogged(LogLevel::Error, "addressable 'texts/NewYorkData' could not be loaded");
+    w.world.ExpectLogged(LogLevel::Error, "addressable '../secret' could not be loaded");
 }
 
 TEST(Addressables, AnAwaitingTaskResumesWhenTheLoadEnds) {

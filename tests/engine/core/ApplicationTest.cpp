@@ -131,9 +131,10 @@ TEST(Application, DataFolder) {
     // A folder that cannot be made leaves the current one in place and says why.
     std::ofstream(world.dataDir() / "plain-file") << "x";
     EXPECT_FALSE(Application::SetPersistentDataPath(world.dataDir() / "plain-file" / "sub"));
-    EXPECT_TRUE(LogSink::Contains(LogLevel::Error, "cannot create the data folder"));
+    world.ExpectLogged(LogLevel::Error, "cannot create the data folder");
     EXPECT_EQ(fs::path(Application::persistentDataPath()), nested);
     EXPECT_FALSE(Application::SetPersistentDataPath(""));
+    world.ExpectLogged(LogLevel::Error, "an empty data folder path");
 }
 
 TEST(Application, DefaultDataFolderFollowsTheUserDataHome) {
@@ -148,28 +149,6 @@ TEST(Application, DefaultDataFolderFollowsTheUserDataHome) {
     }
     ScopedEnv xdg("XDG_DATA_HOME", nullptr);
     EXPECT_EQ(Application::DefaultPersistentDataPath(), fs::path("/home/tester/.local/share/panterra"));
-}
-
-TEST(Application, DataDirOnTheCommandLine) {
-    TestWorld world;
-    std::string a = (world.dataDir() / "one").string();
-    std::string b = (world.dataDir() / "two").string();
-    bool ok = false;
-    const char* argv1[] = {"panterra", "--data-dir", a.c_str(), "--windowed"};
-    EXPECT_EQ(Application::ApplyCommandLine(4, argv1, &ok), (std::vector<std::string>{"panterra", "--windowed"}));
-    EXPECT_TRUE(ok);
-    EXPECT_EQ(Application::persistentDataPath(), a);
-
-    std::string eq = "--data-dir=" + b;
-    const char* argv2[] = {"panterra", eq.c_str()};
-    EXPECT_EQ(Application::ApplyCommandLine(2, argv2, &ok), (std::vector<std::string>{"panterra"}));
-    EXPECT_TRUE(ok);
-    EXPECT_EQ(Application::persistentDataPath(), b);
-
-    const char* argv3[] = {"panterra", "--data-dir"};
-    Application::ApplyCommandLine(2, argv3, &ok);
-    EXPECT_FALSE(ok);
-    EXPECT_EQ(Application::persistentDataPath(), b);
 }
 
 TEST(Application, DeviceIdIsStablePerInstall) {
@@ -204,7 +183,7 @@ TEST(Application, BrokenDeviceIdFileIsReportedAndSetAside) {
         ASSERT_TRUE(Assets::WriteFileAtomic(file, broken));
         std::string id = Application::deviceUniqueIdentifier();
         EXPECT_EQ(id.size(), 32u);
-        EXPECT_TRUE(LogSink::Contains(LogLevel::Error, "device id file"));
+        world.ExpectLogged(LogLevel::Error, "device id file");
         EXPECT_EQ(ReadAll(file), id + "\n");
     }
     EXPECT_EQ(ReadAll(world.dataDir() / "device_id.corrupt-1"), "has ~ tilde\n");

@@ -205,5 +205,5 @@ TEST_F(LifecycleTest, ExceptionInUpdateIsLoggedAndTheFrameGoesOn) {
     a->onUpdate = [](Recorder&) { throw std::runtime_error("boom"); };
     world.Step();
     EXPECT_NE(std::find(g_log.begin(), g_log.end(), "B:Update"), g_log.end());
-    EXPECT_TRUE(LogSink::Contains(LogLevel::Exception, "boom"));
+    world.ExpectLogged(LogLevel::Exception, "boom");
 }

@@ -2,7 +2,9 @@
 
 #include <filesystem>
 #include <stdexcept>
+#include <latch>
 #include <string>
+#include <thread>
 
 #include "engine/testing/TestWorld.h"
 #include "engine/db/Database.h"
@@ -140,6 +142,29 @@ TEST_F(DbTest, TwoConnectionsOnOneFileSeeEachOthersCommits) {
     EXPECT_EQ(tb.Select("p1"), "one");
     tb.Upsert("p1", "two");
     EXPECT_EQ(ta.Select("p1"), "two");
+}
+
+TEST_F(DbTest, TwoConnectionsOpeningOneNewFileAtOnceBothSwitchItToWal) {
+    // Two installs sharing a cloud folder open its new database together; the switch to WAL meets a lock
+    // SQLite does not wait for, and must not fail the open.
+    for (int round = 0; round < 40; ++round) {
+        const auto path = world.dataDir() / ("race-" + std::to_string(round) + ".db");
+        std::latch ready(2);
+        std::string errors[2];
+        auto open = [&](int i) {
+            ready.arrive_and_wait();
+            try {
+                Database db(path);
+                if (db.JournalMode() != "wal") errors[i] = "journal mode " + db.JournalMode();
+            } catch (const DbError& e) {
+                errors[i] = e.what();
+            }
+        };
+        std::thread a(open, 0), b(open, 1);
+        a.join();
+        b.join();
+        ASSERT_EQ(errors[0] + errors[1], "") << "round " << round;
+    }
 }
 
 TEST_F(DbTest, AWriterWaitsForTheBusyTimeOutAndThenFailsWithBusy) {

@@ -233,5 +233,5 @@ TEST(EventSystem, HandlersFoundUpTheHierarchyAndOneThatThrowsIsLogged) {
     PointerEventData data;
     EXPECT_TRUE(ExecuteEvents::Execute<IPointerClickHandler>(parent, [&](IPointerClickHandler& h) { h.OnPointerClick(data); }));
     EXPECT_EQ(counter->clicks, 1);
-    EXPECT_TRUE(LogSink::Contains(LogLevel::Exception, "boom"));
+    world.ExpectLogged(LogLevel::Exception, "boom");
 }

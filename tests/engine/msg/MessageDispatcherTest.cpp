@@ -76,7 +76,7 @@ TEST_F(MessageDispatcherTest, AThrowingHandlerIsLoggedAndTheRestStillRun) {
     MessageDispatcher::AddListener(a, "Cooked", [&](const Message&) { heard.push_back("second"); });
     EXPECT_EQ(MessageDispatcher::SendMessage("Cooked", nullptr, a), 2);
     EXPECT_EQ(heard, (std::vector<std::string>{"second"}));
-    EXPECT_TRUE(LogSink::Contains(LogLevel::Error, "boom"));
+    world.ExpectLogged(LogLevel::Error, "boom");
 }
 
 TEST_F(MessageDispatcherTest, RemovingByTypeLeavesOtherTypes) {

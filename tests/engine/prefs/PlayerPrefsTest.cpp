@@ -119,8 +119,8 @@ TEST_F(PlayerPrefsTest, BrokenFilesAreReportedAndSetAside) {
         LogSink::ClearRecords();
         Write(c.content);
         EXPECT_EQ(PlayerPrefs::GetInt("sound", 5), 5);
-        EXPECT_TRUE(LogSink::Contains(LogLevel::Error, c.why));
-        EXPECT_TRUE(LogSink::Contains(LogLevel::Error, "prefs.json"));
+        world.ExpectLogged(LogLevel::Error, c.why);
+        world.ExpectLogged(LogLevel::Error, "prefs.json");
         // The broken file is kept, under a new name each time; nothing is written over it.
         fs::path aside = world.dataDir() / ("prefs.json.corrupt-" + std::to_string(n));
         EXPECT_EQ(Read(aside), c.content);
@@ -170,7 +170,7 @@ TEST_F(PlayerPrefsTest, AFailedSaveIsReportedAndKeepsTheChanges) {
     // Something else stands where the file must go: the rename cannot replace it.
     fs::create_directories(File() / "blocker");
     EXPECT_FALSE(PlayerPrefs::Save());
-    EXPECT_TRUE(LogSink::Contains(LogLevel::Error, "cannot write"));
+    world.ExpectLogged(LogLevel::Error, "cannot write");
     fs::remove_all(File());
     ASSERT_TRUE(PlayerPrefs::Save());
     world.Restart();

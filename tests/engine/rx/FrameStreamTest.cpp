@@ -60,7 +60,7 @@ TEST_F(FrameStreamTest, AThrowingPerFrameSubscriberIsLoggedAndTheOthersStillTick
     Rx::EveryUpdate().Subscribe([&](float) { ++ticks; });
     world.Steps(3);
     EXPECT_EQ(ticks, 3);
-    EXPECT_TRUE(LogSink::Contains(LogLevel::Exception, "broken handler"));
+    world.ExpectLogged(LogLevel::Exception, "broken handler");
 }
 
 struct TimerCase {

@@ -134,7 +134,7 @@ TEST(Subject, AThrowingHandlerIsLoggedAndDetachedWhileTheOthersStillReceive) {
     s.OnNext(2);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(others, (std::vector<int>{1, 2}));
-    EXPECT_TRUE(LogSink::Contains(LogLevel::Exception, "handler broke"));
+    world.ExpectLogged(LogLevel::Exception, "handler broke");
 }
 
 TEST(Subject, AThrowingHandlerOfANestedStreamDoesNotDetachTheOuterSubscription) {
@@ -148,6 +148,7 @@ TEST(Subject, AThrowingHandlerOfANestedStreamDoesNotDetachTheOuterSubscription) 
     });
     inner.Subscribe([](int) { throw std::runtime_error("inner handler"); });
     outer.OnNext(1);
+    world.ExpectLogged(LogLevel::Exception, "inner handler");
     outer.OnNext(2);
     EXPECT_EQ(relayed, (std::vector<int>{1, 2}));
 }

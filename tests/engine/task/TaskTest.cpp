@@ -136,7 +136,7 @@ TEST_F(TaskTest, AnExceptionLeavingARunTaskIsLogged) {
     };
     Engine::Run(body());
     world.Steps(2);
-    EXPECT_TRUE(LogSink::Contains(LogLevel::Exception, "load failed: no such asset"));
+    world.ExpectLogged(LogLevel::Exception, "load failed: no such asset");
 }
 
 TEST_F(TaskTest, WhenAllWaitsForEveryTaskAndKeepsTheResults) {
@@ -313,7 +313,7 @@ TEST_F(RoutineTest, StartingOnAnInactiveObjectIsALoggedNoOp) {
     owner->gameObject().SetActive(false);
     auto h = Routines::Run(Ticker(&log, "t", 0.1f), owner);
     EXPECT_FALSE(h.IsRunning());
-    EXPECT_TRUE(LogSink::Contains(LogLevel::Error, "Sleeper"));
+    world.ExpectLogged(LogLevel::Error, "Sleeper");
     world.RunFor(1);
     EXPECT_TRUE(log.empty());
 }

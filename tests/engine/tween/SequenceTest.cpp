@@ -400,8 +400,9 @@ TEST(Sequence, ItCannotChangeOnceStartedAndAFaultyCallbackIsLogged) {
     s->OnUpdate([] { throw std::runtime_error("callback fault"); });
     f.world.Step();
     EXPECT_THROW(s->Append(Tween::ScaleTo(f.t, {1, 1, 1}, 1)), std::logic_error);
-    EXPECT_TRUE(LogSink::Contains(LogLevel::Exception, "callback fault"));
+    f.world.ExpectLogged(LogLevel::Exception, "callback fault");
     f.world.Steps(3);
+    for (int frame = 0; frame < 3; ++frame) f.world.ExpectLogged(LogLevel::Exception, "callback fault");
     EXPECT_EQ(f.t->localScale, Vector3(2, 2, 2));  // it ran on
 }
 

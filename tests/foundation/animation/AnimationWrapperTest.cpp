@@ -146,7 +146,7 @@ TEST(AnimationController, AnUnknownNameIsLeftToTheRuntime) {
     s.Load("wrappers_map.json");
     AnimationController* building = s.Get("Building");
     building->PlayAnimationWithName("dance", true);
-    EXPECT_TRUE(LogSink::Contains(LogLevel::Error, "Animation not found: dance"));
+    s.world.ExpectLogged(LogLevel::Error, "Animation not found: dance");
     EXPECT_TRUE(building->IsAnimationPlaying("idle"));
     building->SkeletonAnim()->ClearState();
     EXPECT_FALSE(building->IsAnimationPlaying("idle"));  // nothing on track 0
@@ -171,7 +171,7 @@ TEST(AnimationGraphicController, NamesFromDataOrFromTheEditor) {
     EXPECT_EQ(current->AnimationName(), "open");
     EXPECT_TRUE(current->Loop);
     named->PlayAnimationIndex(2, false);
-    EXPECT_TRUE(LogSink::Contains(LogLevel::Error, "no animation at index 2"));
+    s.world.ExpectLogged(LogLevel::Error, "no animation at index 2");
     EXPECT_EQ(named->SkeletonGraphic()->GetAnimationState()->GetCurrent(0), current);
     EXPECT_FLOAT_EQ(named->DurationAnimation("idle"), 1);
     EXPECT_FLOAT_EQ(named->DurationAnimation("close"), 0);
@@ -206,6 +206,7 @@ TEST(AnimationGraphicController, PlayFreezePauseAndAMissingSkeleton) {
     bare->PlayAnimationWithName("idle", true);
     bare->PlayAnimationWithName("idle", true, 3);
     bare->PlayAnimationIndex(0, true);
+    s.world.ExpectLogged(LogLevel::Error, "PlayAnimationIndex on 'Bare': no animation at index 0");
     EXPECT_FLOAT_EQ(bare->DurationAnimation("idle"), 0);
     EXPECT_FALSE(bare->CheckExistAniamtion("idle"));
 }

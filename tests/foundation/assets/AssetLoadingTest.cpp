@@ -90,10 +90,11 @@ TEST(AddressableManager, LoadsAKeyOnceForEveryCallerUntilItIsReleased) {
 TEST(AddressableManager, AFailedLoadReachesEveryWaiterAndTheNextRequestLoadsAgain) {
     TestWorld world;
     Assets_ assets(world);
-    Addressables::Fail("boards/Upgrade_Cafe", "no network");  // logged as an error
+    Addressables::Fail("boards/Upgrade_Cafe", "no network");
     auto a = StartLoad<Board>("boards/Upgrade_Cafe");
     auto b = StartLoad<Board>("boards/Upgrade_Cafe");
     world.Step();
+    world.ExpectLogged(LogLevel::Error, "addressable 'boards/Upgrade_Cafe' could not be loaded: no network");
     EXPECT_NE(a->error.find("no network"), std::string::npos);
     EXPECT_NE(b->error.find("no network"), std::string::npos);
     EXPECT_EQ(Addressables::LoadCount("boards/Upgrade_Cafe"), 1);

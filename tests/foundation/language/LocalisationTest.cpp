@@ -95,6 +95,10 @@ TEST(LanguageManager, ChoosesTheStoredLanguageByNameElseTheDevices) {
         Application::SetSystemLanguage(c.device);
         auto* manager = w.Wake({{"currentLanguage", c.editor}});
         EXPECT_EQ(manager->currentLanguage, c.expected) << (c.stored ? c.stored : c.device);
+        // The test's folder holds English and French only: another choice reports its missing pack.
+        if (c.expected != Language::English && c.expected != Language::French)
+            w.world.ExpectLogged(LogLevel::Error,
+                                 "no text resource \"LanguageData/" + std::string(EnumName(c.expected)) + "\"");
         EXPECT_EQ(PlayerPrefs::GetString("language"), EnumName(c.expected));
         EXPECT_TRUE(manager->IsLoaded());  // English loads last, and it is there
     }
@@ -107,9 +111,9 @@ TEST(LanguageManager, AnswersFromTheCurrentPackAndFromEnglishWithoutOne) {
     EXPECT_EQ(manager->GetTextByKey("both"), "Les deux");
     EXPECT_EQ(manager->GetTextByKey("only_en"), "BAD_KEY");
 
-    w.Write("French", "both = Les deux\nbroken =line\n");  // logged as an error
+    w.Write("French", "both = Les deux\nbroken =line\n");
     manager->ChangeLanguage();
-    EXPECT_TRUE(LogSink::Contains(LogLevel::Error, "LanguageData/French"));
+    w.world.ExpectLogged(LogLevel::Error, "\"LanguageData/French\" cannot be read: line 2");
     EXPECT_FALSE(manager->currentLanguagePack.has_value());
     EXPECT_TRUE(manager->IsLoaded());
     EXPECT_EQ(manager->GetTextByKey("both"), "Both");

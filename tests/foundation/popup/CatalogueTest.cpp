@@ -265,7 +265,8 @@ TEST_F(Catalogue, RegisteredMenuSlotsFallBackToTheControllerWithoutAMenu) {
 }
 
 TEST_F(Catalogue, AMenuSlotThatIsNotGivenShowsNothing) {
-    controller->ShowGetMoreLive(nullptr, {}, {}, {}, {});  // logs the missing menu
+    controller->ShowGetMoreLive(nullptr, {}, {}, {}, {});
+    world.ExpectLogged(Engine::LogLevel::Error, "popup: the get-more-lives popup needs the menu controller it was not given");
     EXPECT_TRUE(Under<PopupGetMoreLife>().empty());
     EXPECT_EQ(Stack(), 0u);
 }
@@ -401,7 +402,9 @@ TEST_F(Catalogue, TheUpgradeBoardLoadsOncePerRestaurant) {
     controller->ReleaseStack();
     Hide(popup);
     Engine::Addressables::Fail("Upgrade_Pizzeria");
-    open(ERestaurant::Pizzeria);  // logs the failed load
+    open(ERestaurant::Pizzeria);
+    world.ExpectLogged(Engine::LogLevel::Error, "addressable 'Upgrade_Pizzeria' could not be loaded: simulated failure");
+    world.ExpectLogged(Engine::LogLevel::Error, "popup: the upgrade board of Pizzeria cannot be loaded");
     EXPECT_FALSE(popup->gameObject().activeSelf()) << "nothing shown after a failed load";
     EXPECT_EQ(Stack(), 0u);
 }
@@ -446,9 +449,8 @@ TEST_F(Catalogue, TheFreeRewardOpensWhileTheAdsCountedAreAtMostItsTime) {
     EXPECT_EQ(Under<FreeRewardPopup>().size(), 1u);
 
     SetRemote({{"FREE_DIAMOND", std::string("{time: five")}});
-    Engine::LogSink::ClearRecords();
     controller->ShowFreeReward();
-    EXPECT_TRUE(Engine::LogSink::Contains(Engine::LogLevel::Error, "FREE_DIAMOND"));
+    world.ExpectLogged(Engine::LogLevel::Error, "popup: the remote value \"FREE_DIAMOND\" does not read");
     EXPECT_EQ(Under<FreeRewardPopup>().size(), 1u);
 }
 

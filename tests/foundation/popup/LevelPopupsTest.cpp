@@ -270,8 +270,8 @@ TEST(LevelEnd, BackToMapRunsItsStepsInOrderAndEndsWithTheMapAndTheSave) {
         EXPECT_EQ(rig.steps, (Steps{"clean up", "action", "map"}));
         EXPECT_FALSE(ServiceLocator::Instance().ContainsCache<GameplayController>()) << "the level table is empty";
         EXPECT_EQ(rig.StoredLives(), 2) << "the player is saved";
-        EXPECT_EQ(Engine::LogSink::Contains(Engine::LogLevel::Error, "BackToMap: the caller's action: broken"),
-                  c.throwingAction);
+        // Without the throw nothing is logged: the world's end-of-test check would report it.
+        if (c.throwingAction) rig.world.ExpectLogged(Engine::LogLevel::Error, "BackToMap: the caller's action: broken");
     }
 }
 

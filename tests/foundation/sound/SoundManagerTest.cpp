@@ -342,7 +342,7 @@ TEST(SoundManager, SettingsAreWrittenOnPauseAndDisableAndReadWhenEnabled) {
         sound = load();
         EXPECT_FLOAT_EQ(sound->soundData.volumeSe, 0.5f);
         EXPECT_FALSE(sound->soundData.isSoundEffect);
-        EXPECT_TRUE(Engine::LogSink::Contains(Engine::LogLevel::Error, "sound.zq")) << bad;
+        world.ExpectLogged(Engine::LogLevel::Error, "sound.zq");
         sound->gameObject().SetActive(false);  // writes the record as it stands
         EXPECT_TRUE(Store::ReadText(folder, "sound").has_value());
         Engine::LogSink::ClearRecords();

@@ -175,7 +175,7 @@ TEST(Timer, AThrowingSubscriberIsLoggedAndTheTimerKeepsCounting) {
     world.Steps(6);
     EXPECT_TRUE(finished);
     EXPECT_EQ(timer.GetElapsedTime(), 1.5f);
-    EXPECT_TRUE(LogSink::Contains(LogLevel::Exception, "clock label gone"));
+    world.ExpectLogged(LogLevel::Exception, "clock label gone");
 }
 
 TEST(Timer, ARunningTimerHoldsOnePerFrameSubscriptionAndAStoppedOneNone) {

@@ -158,13 +158,16 @@ TEST(SequenceExtension, AFailureRunsOnErrorAndReturnsThePartialSequence) {
     ASSERT_TRUE(s);
     EXPECT_FLOAT_EQ(s->Duration(false), 0);
     EXPECT_EQ(s->Loops(), 1);  // building stopped before the loops were set
-    EXPECT_TRUE(LogSink::Contains(LogLevel::Error, "CreateSequence"));
+    f.world.ExpectLogged(LogLevel::Error, "CreateSequence");
 
     // An empty path is an error of the tween library too; an onError that throws is contained.
     EXPECT_NO_THROW(SequenceExtension::CreateSequence(f.t, {}, std::vector<Vector3>{}, 0.3f, 2, 0.5f, 1,
                                                       Ease::Linear, ESequenceType::Path, {},
                                                       [] { throw std::runtime_error("handler"); }));
+    f.world.ExpectLogged(LogLevel::Error, "a path needs at least one point");
+    f.world.ExpectLogged(LogLevel::Exception, "handler");
     EXPECT_NO_THROW(SequenceExtension::CreateSequence(static_cast<Image*>(nullptr), 1.0f));
+    f.world.ExpectLogged(LogLevel::Error, "CreateSequence (Fade): tween target is empty");
 }
 
 TEST(PlayAsObservable, SendsTheSequenceOnceWhenItCompletes) {

@@ -115,7 +115,7 @@ TEST(FileStore, ADamagedFileIsReportedAndSetAsideUntouched) {
     const std::string cut = good.substr(0, good.size() - 4);
     WriteRaw(folder + "/cut.zq", cut);
     EXPECT_FALSE(Store::ReadText(folder, "cut").has_value());
-    EXPECT_TRUE(Contains(LogLevel::Error, "cut.zq"));
+    world.ExpectLogged(LogLevel::Error, "cut.zq");
     // Out of the way of the next save, as it was.
     EXPECT_FALSE(Store::Exists(folder, "cut"));
     EXPECT_EQ(ReadAll(folder + "/cut.zq.damaged"), cut);
@@ -131,7 +131,7 @@ TEST(FileStore, ADamagedFileIsReportedAndSetAsideUntouched) {
     }
     Engine::LogSink::ClearRecords();
     EXPECT_FALSE(Store::ReadText(folder, "big").has_value());
-    EXPECT_TRUE(Contains(LogLevel::Error, "too big"));
+    world.ExpectLogged(LogLevel::Error, "too big");
 
     // A missing file is no error.
     Engine::LogSink::ClearRecords();
@@ -166,8 +166,9 @@ TEST(FileStore, AWriteThatCannotHappenIsReportedAndLosesNothing) {
     // A folder where the file should go: the rename fails, the old content stays.
     std::filesystem::create_directories(folder + "/blocked.zq");
     EXPECT_FALSE(Store::WriteText(folder, "blocked", "{}"));
-    EXPECT_TRUE(Contains(LogLevel::Error, "blocked.zq"));
+    world.ExpectLogged(LogLevel::Error, "blocked.zq");
     // A file where the folder should be.
     EXPECT_FALSE(Store::WriteText(folder + "/keep.zq", "x", "{}"));
+    world.ExpectLogged(LogLevel::Error, "cannot create the folder");
     EXPECT_EQ(Store::ReadText(folder, "keep"), std::optional<std::string>("{\"v\":1}"));
 }

@@ -66,11 +66,12 @@ TEST(UtilFileStore, ATextThatDoesNotParseIsLoggedAndChangesNothing) {
         Util::LoadPersident(folder, "sound", s);
         EXPECT_FLOAT_EQ(s.volumeBgm, 0.3f) << text;  // not even the fields read before the fault
         EXPECT_TRUE(s.isMusicOn) << text;
-        EXPECT_TRUE(LogSink::Contains(LogLevel::Error, "sound.zq")) << text;
+        world.ExpectLogged(LogLevel::Error, "sound.zq");
     }
     // A file that is no store file at all: the store reports it, the target stays.
     ASSERT_TRUE(Assets::WriteFileAtomic(folder + "/sound.zq", "not a store file"));
     SoundSettings s{0.3f, 0.6f, true};
     Util::LoadPersident(folder, "sound", s);
     EXPECT_FLOAT_EQ(s.volumeBgm, 0.3f);
+    world.ExpectLogged(LogLevel::Error, "is refused: truncated");
 }

@@ -242,9 +242,9 @@ TEST_F(FoodStateTest, ALevelOutsideAPictureTableIsLoggedAndThePictureKept) {
     OwnFood("Burgers", 5);
     Engine::LogSink::ClearRecords();
     auto* patty = Spawn<FoodCook>("Patty");
-    EXPECT_TRUE(Engine::LogSink::Contains(Engine::LogLevel::Error, "levelImage"));
+    world.ExpectLogged(Engine::LogLevel::Error, "levelImage");
     Send("Cooked", patty);
-    EXPECT_TRUE(Engine::LogSink::Contains(Engine::LogLevel::Error, "listImageCooked"));
+    world.ExpectLogged(Engine::LogLevel::Error, "listImageCooked");
     EXPECT_EQ(Sprite(patty), "");
 }
 

@@ -234,11 +234,12 @@ TEST_F(DrinkStationsTest, ASmokeWithoutItsSkeletonIsSkippedWithALogLine) {
     Open();
     auto* oven = Station<Machines::ClickSpawnMachineOneClock>("Oven");
     auto* bare = Engine::GameObject::Create("BareSmoke")->AddComponent<SmokeEffectController>();
-    EXPECT_TRUE(Engine::LogSink::Contains(Engine::LogLevel::Error, "has no skeleton; it will not play"));
+    world.ExpectLogged(Engine::LogLevel::Error, "has no skeleton; it will not play");
     oven->smoke = bare;
     EXPECT_NO_THROW(oven->SpawnFood());
-    EXPECT_TRUE(Engine::LogSink::Contains(Engine::LogLevel::Error, "'start' skipped"));
+    world.ExpectLogged(Engine::LogLevel::Error, "'start' skipped");
     world.RunFor(2.1f);
+    world.ExpectLogged(Engine::LogLevel::Error, "'cooked' skipped");
     EXPECT_EQ(FoodsOn("Oven").size(), 3u) << "the bake went on";
 }
 

@@ -107,7 +107,7 @@ TEST_F(StandbyRecycleTest, DishTraysDressHotDogsAndGiveOnlyCookedFood) {
         dishTray->SetFood(hotdog, 0, 0);
         EXPECT_EQ(hotdog->breadImage->sprite, level == 3 ? "bread_1" : "bread_" + std::to_string(level));
     }
-    EXPECT_TRUE(Engine::LogSink::Contains(Engine::LogLevel::Error, "no bread picture for level 3"));
+    world.ExpectLogged(Engine::LogLevel::Error, "no bread picture for level 3");
 
     auto* station = Engine::GameObject::Create("Station")->AddComponent<Refiller>();
     auto* stateTray = Engine::GameObject::Create("StateTray")->AddComponent<TrayDishFoodState>();

@@ -9,25 +9,8 @@
 namespace BackendTesting {
 namespace {
 
-TEST(BackendSettings, CloudDirFromTheCommandLine) {
+TEST(BackendSettings, EmptyFoldersDefaultUnderTheDataFolder) {
     Engine::TestWorld world;
-    struct Case {
-        std::vector<std::string> args;
-        std::vector<std::string> rest;
-        std::string cloud;
-        bool ok;
-    };
-    for (const auto& c : {Case{{"panterra", "--cloud-dir", "/tmp/c1", "--headless"}, {"panterra", "--headless"}, "/tmp/c1", true},
-                          Case{{"panterra", "--cloud-dir=/tmp/c2"}, {"panterra"}, "/tmp/c2", true},
-                          Case{{"panterra", "--cloud-dir"}, {"panterra"}, "", false},
-                          Case{{"panterra", "--cloud-dir="}, {"panterra"}, "", false},
-                          Case{{"panterra", "--frames", "3"}, {"panterra", "--frames", "3"}, "", true}}) {
-        BackendSettings s;
-        bool ok = true;
-        EXPECT_EQ(s.ApplyCommandLine(c.args, &ok), c.rest);
-        EXPECT_EQ(ok, c.ok);
-        EXPECT_EQ(s.cloudDir.string(), c.cloud);
-    }
     auto r = BackendSettings{}.Resolved();
     EXPECT_EQ(r.cloudDir, std::filesystem::path(Engine::Application::persistentDataPath()) / "cloud");
     EXPECT_EQ(r.installDir, std::filesystem::path(Engine::Application::persistentDataPath()) / "backend");
@@ -88,7 +71,8 @@ TEST(BackendInstance, AnUnusableCloudFolderIsAReportedFailure) {
     ASSERT_TRUE(world.RunUntil([&] { return r.has_value(); }));
     EXPECT_FALSE(r->succeeded);
     EXPECT_FALSE(r->error.empty());
-    EXPECT_TRUE(Engine::LogSink::Contains(Engine::LogLevel::Error, "local backend"));
+    world.ExpectLogged(Engine::LogLevel::Error, "local backend");
+    world.ExpectLogged(Engine::LogLevel::Error, "local backend");  // the session restore meets it too
     EXPECT_TRUE(b.Auth().IsReady());  // the session restore gave up, it did not hang
 }
 

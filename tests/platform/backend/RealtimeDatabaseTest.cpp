@@ -101,14 +101,16 @@ TEST_F(RealtimeDatabaseTest, BadPathsAndBadJsonAreReportedFailuresThatWriteNothi
         EXPECT_NE(w.error.find("bad path"), std::string::npos) << w.error;
         auto r = Read(bad);
         EXPECT_FALSE(r.succeeded);
-        EXPECT_TRUE(Contains(LogLevel::Error, "bad path"));
+        world.ExpectLogged(LogLevel::Error, "realtime database write refused: bad path \"" + std::string(bad) + "\"");
+        world.ExpectLogged(LogLevel::Error, "realtime database read refused: bad path \"" + std::string(bad) + "\"");
     }
     Engine::LogSink::ClearRecords();
     auto w = Write("leaderboard/1", "{not json");
     EXPECT_FALSE(w.succeeded);
-    EXPECT_TRUE(Contains(LogLevel::Error, "not JSON"));
+    world.ExpectLogged(LogLevel::Error, "not JSON");
     w = Write("leaderboard/1", R"({"a.b":1})");
     EXPECT_FALSE(w.succeeded);
+    world.ExpectLogged(LogLevel::Error, "the value holds '.' in the key \"a.b\"");
     EXPECT_EQ(Read("").rawJson, R"({"leaderboard":{"1":5}})");
 }
 
@@ -207,6 +209,7 @@ TEST_F(RealtimeDatabaseTest, ABadListenerPathGetsOneErrorEvent) {
     world.Steps(3);
     ASSERT_EQ(events.size(), 1u);
     EXPECT_NE(events[0].error.find("bad path"), std::string::npos);
+    world.ExpectLogged(LogLevel::Error, "realtime database listener refused: bad path \"ask//\"");
 }
 
 TEST_F(RealtimeDatabaseTest, AnotherInstallOnTheSameCloudSeesWritesAndItsListenersFire) {

@@ -89,7 +89,7 @@ TEST(RemoteConfig, FailedDelayedAndSilentFetches) {
     RemoteConfig::DefaultInstance().FetchAsync(0, [&](bool v) { ok = v; });
     world.Step();
     EXPECT_FALSE(ok);
-    EXPECT_TRUE(Engine::LogSink::Contains(Engine::LogLevel::Error, "remote_config.json"));
+    world.ExpectLogged(Engine::LogLevel::Error, "remote_config.json");
 }
 
 TEST(Analytics, EventsAreJsonLinesAndCollectionSwitchDropsThem) {
@@ -122,6 +122,7 @@ TEST(Attribution, EventsBeforeStartWaitAndCallbacksReachTheMainLoop) {
     AdjustConfig bad;
     bad.appToken = "NOT-A-TOKEN";
     EXPECT_FALSE(Adjust::Start(bad));
+    world.ExpectLogged(Engine::LogLevel::Error, "malformed app token");
     int successes = 0, sessions = 0;
     AdjustConfig cfg;
     cfg.appToken = "ruwpxn5b7c3d";

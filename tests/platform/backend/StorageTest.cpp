@@ -47,6 +47,7 @@ TEST_F(StorageTest, PathsCannotLeaveTheStorageFolder) {
         auto r = Url(bad);
         EXPECT_FALSE(r.succeeded) << bad;
         EXPECT_TRUE(r.url.empty()) << bad;
+        world.ExpectLogged(Engine::LogLevel::Error, std::string("bad storage path \"") + bad + "\"");
     }
     EXPECT_TRUE(Url("inside.txt").succeeded);
 }

@@ -138,12 +138,15 @@ TEST_F(DeviceSchedule, TestControlsAndRefusals) {
     LocalNotification early;
     early.title = "too early";
     EXPECT_FALSE(m->ScheduleNotification(early));
-    EXPECT_TRUE(Engine::LogSink::Contains(Engine::LogLevel::Error, "before Initialize"));
+    world.ExpectLogged(Engine::LogLevel::Error, "scheduled before Initialize; dropped (\"too early\")");
     EXPECT_FALSE(m->Initialize({}));
+    world.ExpectLogged(Engine::LogLevel::Error, "cannot initialise without channels");
     EXPECT_FALSE(m->Initialize({{"", "nameless", "", {}}}));
+    world.ExpectLogged(Engine::LogLevel::Error, "a channel has no id (\"nameless\")");
     EXPECT_FALSE(m->IsInitialized());
     ASSERT_TRUE(m->Initialize({{"Main", "Main channel", "", {}}}));
     EXPECT_FALSE(m->Initialize({{"Other", "Other", "", {}}})) << "once";
+    world.ExpectLogged(Engine::LogLevel::Error, "NotificationManager: already initialised");
 
     DeviceNotifications::SetCreateGivesNothing(true);
     EXPECT_FALSE(m->CreateNotification());
@@ -167,7 +170,8 @@ TEST_F(DeviceSchedule, ABrokenScheduleIsSetAsideAndReported) {
     std::filesystem::create_directories(File().parent_path());
     std::ofstream(File()) << "{ not json";
     EXPECT_TRUE(DeviceNotifications::Pending().empty());
-    EXPECT_TRUE(Engine::LogSink::Contains(Engine::LogLevel::Error, "is unreadable"));
+    world.ExpectLogged(Engine::LogLevel::Error, "is unreadable");
+    world.ExpectLogged(Engine::LogLevel::Error, "the broken schedule was kept as");
     EXPECT_TRUE(std::filesystem::exists(File().string() + ".corrupt-1"));
 
     Send(Manager(), "fresh", 60);

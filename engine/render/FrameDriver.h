@@ -1,0 +1,27 @@
+#pragma once
+// The executable's frame loop. Headless runs frames of a fixed 1/60 s back to back. Fixed-step runs the
+// same nominal frame for each drawn frame, but while a window is open no faster than 60 frames a real
+// second, so that a real pointer's timings map onto game time. Real-time steps by the wall clock, paced to
+// the target frame rate.
+#include <functional>
+
+namespace Engine {
+
+class World;
+
+enum class FrameMode { Headless, FixedStep, RealTime };
+
+struct FrameDriverSettings {
+    FrameMode mode = FrameMode::Headless;
+    long frames = -1;  // -1: until a quit is requested
+    float fixedFrame = 1.0f / 60;
+    int maxFramesPerSecond = 60;  // fixed-step pacing while a window is open
+};
+
+namespace FrameDriver {
+// Runs frames until the count is reached or a quit is requested; `beforeFrame` runs ahead of each frame
+// with its index from 0. Returns how many frames ran.
+long Run(World& world, const FrameDriverSettings& settings, const std::function<void(long frame)>& beforeFrame = {});
+}  // namespace FrameDriver
+
+}  // namespace Engine

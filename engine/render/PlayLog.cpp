@@ -1,0 +1,77 @@
+#include "engine/render/PlayLog.h"
+
+#include <fstream>
+#include <mutex>
+
+#include "engine/core/Application.h"
+#include "engine/base/Json.h"
+#include "engine/base/Log.h"
+#include "engine/base/StaticReset.h"
+#include "engine/core/Time.h"
+
+namespace Engine::PlayLog {
+namespace {
+
+struct State {
+    std::mutex mutex;
+    std::ofstream out;
+    bool opened = false;
+    bool failed = false;
+    std::filesystem::path file;
+    std::function<void(std::string_view)> listener;
+
+    void Reset() {
+        std::lock_guard lock(mutex);
+        if (out.is_open()) out.close();
+        out.clear();
+        opened = failed = false;
+        file.clear();
+        listener = nullptr;
+    }
+};
+
+State& S() {
+    static State s;
+    return s;
+}
+StaticReset reset{[] { S().Reset(); }};
+
+}  // namespace
+
+std::filesystem::path File() { return std::filesystem::path(Application::persistentDataPath()) / kFileName; }
+
+void Write(std::string_view event, std::initializer_list<PlayLogField> fields) {
+    Json line = Json::object();
+    line["frame"] = Time::frameCount;
+    line["event"] = std::string(event);
+    for (const auto& f : fields)
+        std::visit([&](const auto& v) { line[f.name] = v; }, f.value);
+    std::function<void(std::string_view)> listener;
+    {
+        auto& s = S();
+        std::lock_guard lock(s.mutex);
+        if (!s.opened) {
+            s.opened = true;
+            s.file = File();
+            s.out.open(s.file, std::ios::out | std::ios::trunc);
+            if (!s.out) {
+                s.failed = true;
+                LogError("PlayLog: cannot write '" + s.file.string() + "'; game events are not logged");
+            }
+        }
+        if (!s.failed) {
+            s.out << line.dump() << '\n';
+            s.out.flush();
+        }
+        listener = s.listener;
+    }
+    if (listener) listener(event);
+}
+
+void SetListener(std::function<void(std::string_view event)> listener) {
+    auto& s = S();
+    std::lock_guard lock(s.mutex);
+    s.listener = std::move(listener);
+}
+
+}  // namespace Engine::PlayLog
