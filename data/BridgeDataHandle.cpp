@@ -6,10 +6,6 @@
 
 void BridgeDataHandle::Awake() { ServiceLocator::Instance().Register<BridgeDataHandle>(this); }
 
-void BridgeDataHandle::OnDestroy() {
-    auto& registry = ServiceLocator::Instance();
-    if (registry.Contains<BridgeDataHandle>() && registry.Resolve<BridgeDataHandle>() == this)
-        registry.Remove<BridgeDataHandle>();
-}
+void BridgeDataHandle::OnDestroy() { ServiceLocator::Instance().Remove<BridgeDataHandle>(this); }
 
 ENGINE_COMPONENT(BridgeDataHandle)

@@ -83,9 +83,7 @@ void MenuController::Awake() {
 }
 
 void MenuController::OnDestroy() {
-    auto& registry = ServiceLocator::Instance();
-    if (registry.Contains<MenuController>() && registry.Resolve<MenuController>() == this)
-        registry.Remove<MenuController>();
+    ServiceLocator::Instance().Remove<MenuController>(this);
 }
 
 // ---- loading ------------------------------------------------------------------------------------------

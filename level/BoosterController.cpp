@@ -9,9 +9,7 @@ using Panterra::GameData::StringIntSerialize;
 void BoosterController::Awake() { ServiceLocator::Instance().Register<BoosterController>(this); }
 
 void BoosterController::OnDestroy() {
-    auto& registry = ServiceLocator::Instance();
-    if (registry.Contains<BoosterController>() && registry.Resolve<BoosterController>() == this)
-        registry.Remove<BoosterController>();
+    ServiceLocator::Instance().Remove<BoosterController>(this);
 }
 
 const StringIntSerialize* BoosterController::Selected(EBooster booster) const {

@@ -5,4 +5,7 @@
 
 void CustomerController::Awake() { ServiceLocator::Instance().RegisterCache<CustomerController>(this); }
 
+// Spawning grows here; until it does there is nothing to despawn.
+void CustomerController::CleanUp() {}
+
 ENGINE_COMPONENT(CustomerController)

@@ -10,4 +10,6 @@ public:
     Engine::WeakList<Customer> ListStandingCustomer;
 
     void Awake() override;
+    // Despawns every customer of the level (the way back to the map).
+    virtual void CleanUp();
 };

@@ -10,6 +10,7 @@
 #include "foundation/timer/Timer.h"
 #include "kitchen/tray/TrayContainer.h"
 #include "level/BoosterController.h"
+#include "level/CustomerController.h"
 #include "level/GameplayDataHandle.h"
 #include "level/GameplayUI.h"
 #include "map/ParticlePlay.h"
@@ -70,6 +71,14 @@ Engine::Task<> GameplayController::Give() {
 void GameplayController::EndGame(GameData::EMission mission) {
     if (GameState == EGameplayState::NotPlaying) return;
     DoPause(true);
+}
+
+void GameplayController::Pause() { DoPause(true); }
+
+void GameplayController::CleanUp() {
+    auto& registry = ServiceLocator::Instance();
+    if (!registry.ContainsCache<CustomerController>()) return;
+    if (auto* customers = registry.ResolveCache<CustomerController>()) customers->CleanUp();
 }
 
 void GameplayController::DoPause(bool isPauseMusic) {

@@ -15,6 +15,11 @@
 class AnimationController;
 class BoosterController;
 class ParticlePlay;
+class PopupLose;
+class PopupOutOfGoal;
+class PopupPauseInGame;
+class PopupQuitInGame;
+class PopupWin;
 class TrayContainer;
 namespace VeloraModule::Timer {
 class Timer;
@@ -42,6 +47,13 @@ public:
     Engine::WeakList<ParticlePlay> ListParticle;
     Engine::SequenceList ListSequence;
 
+    // The level's kept popups, empty until the popup controller first builds each; they die with the level.
+    Engine::Ref<PopupPauseInGame> PauseInGame;
+    Engine::Ref<PopupQuitInGame> QuitInGame;
+    Engine::Ref<PopupOutOfGoal> OutOfGoal;
+    Engine::Ref<PopupWin> Win;
+    Engine::Ref<PopupLose> Lose;
+
     // The serving queue; the two are kept in step.
     std::deque<Engine::Ref<TrayContainer>> listTrayGive;
     std::deque<std::function<void()>> giveAction;
@@ -65,8 +77,13 @@ public:
 
     // Pauses the level and ends it for that reason, unless it is already not playing.
     void EndGame(GameData::EMission mission);
+    // The pause the popup controller asks for when the app loses focus during the level: here the state
+    // and the pause lists; the level's own pause (with its popup) overrides it.
+    virtual void Pause();
     // The state and the four pause lists.
     void DoPause(bool isPauseMusic);
+    // On the way back to the map: the customer spawner (when one is registered) clears the level's customers.
+    virtual void CleanUp();
     void DoContinue();
 
 private:

@@ -14,9 +14,7 @@ void GameplayDataHandle::Awake() {
 
 void GameplayDataHandle::OnDestroy() {
     // A later handle may already have taken the entry; only our own is cleared.
-    auto& registry = ServiceLocator::Instance();
-    if (registry.Contains<GameplayDataHandle>() && registry.Resolve<GameplayDataHandle>() == this)
-        registry.Remove<GameplayDataHandle>();
+    ServiceLocator::Instance().Remove<GameplayDataHandle>(this);
 }
 
 std::vector<std::string> GameplayDataHandle::FetchNextFoodProduct(const std::vector<std::string>& currentList,

@@ -16,8 +16,7 @@ void AdManager::Start() {
 }
 
 void AdManager::OnDestroy() {
-    auto& registry = ServiceLocator::Instance();
-    if (registry.Contains<AdManager>() && registry.Resolve<AdManager>() == this) registry.Remove<AdManager>();
+    ServiceLocator::Instance().Remove<AdManager>(this);
 }
 
 }  // namespace Panterra::Shop

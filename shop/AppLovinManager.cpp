@@ -60,9 +60,7 @@ void AppLovinManager::Start() {
 }
 
 void AppLovinManager::OnDestroy() {
-    auto& registry = ServiceLocator::Instance();
-    if (registry.Contains<AppLovinManager>() && registry.Resolve<AppLovinManager>() == this)
-        registry.Remove<AppLovinManager>();
+    ServiceLocator::Instance().Remove<AppLovinManager>(this);
     Unsubscribe();
 }
 

@@ -17,9 +17,11 @@
 #include "engine/base/Log.h"
 #include "engine/core/ComponentRegistrar.h"
 #include "engine/core/Time.h"
+#include "foundation/GlobalFunction.h"
 #include "foundation/core/FunctionHelper.h"
 #include "foundation/core/ServiceLocator.h"
 #include "foundation/sound/SoundManager.h"
+#include "retention/LivesManager.h"
 #include "foundation/utility/Util.h"
 #include "platform/attribution/Attribution.h"
 #include "shop/BundleView.h"
@@ -72,8 +74,7 @@ void IAPManager::Awake() {
 void IAPManager::Start() { Initialized(); }
 
 void IAPManager::OnDestroy() {
-    auto& registry = ServiceLocator::Instance();
-    if (registry.Contains<IAPManager>() && registry.Resolve<IAPManager>() == this) registry.Remove<IAPManager>();
+    ServiceLocator::Instance().Remove<IAPManager>(this);
     if (_iapWrapper) _iapWrapper->PurchaseActionCallback.Unsubscribe(subscription_);
     _iapWrapper.reset();
     retiredWrapper_.reset();
@@ -334,7 +335,15 @@ bool IAPManager::IsVipSubscriptionActive() const {
 // ---- steps reaching later classes ----
 
 void IAPManager::GrantInfiniteLives(int minutes) {
-    // Goes to the lives manager (GiveInifinite) once one runs; until then straight to the player's record.
+    // A running lives manager writes its own minutes back at its next save, so a grant added behind it would
+    // be lost: it takes the grant. Until one runs the minutes go straight to the player's record.
+    using Quillmoor::Common::LivesManager;
+    auto& registry = ServiceLocator::Instance();
+    if (GlobalFunction::InitLiveManagerDone && registry.Contains<LivesManager>())
+        if (auto* lives = registry.Resolve<LivesManager>()) {
+            lives->GiveInifinite(minutes);
+            return;
+        }
     UserDatabaseController::AddInfinityLive(minutes);
 }
 

@@ -6,11 +6,10 @@
 void TutorialController::Awake() { ServiceLocator::Instance().Register<TutorialController>(this); }
 
 void TutorialController::OnDestroy() {
-    auto& registry = ServiceLocator::Instance();
-    if (registry.Contains<TutorialController>() && registry.Resolve<TutorialController>() == this)
-        registry.Remove<TutorialController>();
+    ServiceLocator::Instance().Remove<TutorialController>(this);
 }
 
+void TutorialController::CheckShowTutorialAfterActiveStartLevelPopUp(int) {}
 void TutorialController::CheckShowTutorialBurn(Engine::Vector3, std::function<void()>) {}
 
 void TutorialController::CheckShowTutorialLoseBurn(Engine::Vector3, std::function<void()> callback) {

@@ -14,6 +14,9 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
+    // The start-level tutorials of that level (the upgrade tutorial, booster gifts), once the pre-level popup
+    // is up. None applies yet.
+    virtual void CheckShowTutorialAfterActiveStartLevelPopUp(int level);
     // The throw-away tutorial, offering `action` (the burned tray's double tap). Never ends the level.
     virtual void CheckShowTutorialBurn(Engine::Vector3 burnTransform, std::function<void()> action);
     // The tutorial that explains a loss by burning; `callback` runs when it is dismissed, or at once.

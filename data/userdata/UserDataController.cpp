@@ -24,6 +24,7 @@
 #include "engine/task/Routines.h"
 #include "foundation/core/ServiceLocator.h"
 #include "engine/core/ComponentRegistrar.h"
+#include "foundation/popup/PopupController.h"
 
 using Panterra::DataHelper::FirebaseHandler;
 using Panterra::DataHelper::ReadOutcome;
@@ -102,10 +103,7 @@ void UserDataController::Start() {
 }
 
 void UserDataController::OnDestroy() {
-    auto& registry = ServiceLocator::Instance();
-    if (!registry.Contains<UserDataController>()) return;
-    auto* registered = registry.Resolve<UserDataController>();
-    if (registered == this || registered == nullptr) registry.Remove<UserDataController>();
+    ServiceLocator::Instance().Remove<UserDataController>(this);
 }
 
 void UserDataController::OnApplicationFocus(bool hasFocus) {
@@ -438,7 +436,30 @@ void UserDataController::OnCallbackConflict(bool value) {
     if (callback) callback(value);
 }
 
+namespace {
+// The data-loading lock for the length of a scope: shown when it starts, hidden on every way out (an
+// early return, an error, the routine cancelled). Without a popup controller the check runs unlocked.
+class SessionLock {
+public:
+    SessionLock() {
+        auto& registry = ServiceLocator::Instance();
+        if (registry.Contains<PopupController>()) controller_ = registry.Resolve<PopupController>();
+        if (controller_) controller_->LockScene2(true);
+        else Engine::Log("checkMatchSession: no popup controller; the check runs without the lock");
+    }
+    ~SessionLock() {
+        if (controller_) controller_->LockScene2(false);
+    }
+    SessionLock(const SessionLock&) = delete;
+    SessionLock& operator=(const SessionLock&) = delete;
+
+private:
+    Engine::Ref<PopupController> controller_;
+};
+}  // namespace
+
 Engine::Task<> UserDataController::checkMatchSession(bool saveAfter) {
+    SessionLock lock;
     auto user = SignedInBackendUser();
     if (!user) co_return;
     auto path = HashPath(*user);

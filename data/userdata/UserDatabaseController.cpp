@@ -11,7 +11,9 @@
 #include "engine/task/MainThread.h"
 #include "engine/base/StaticReset.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "foundation/GlobalFunction.h"
 #include "foundation/core/ServiceLocator.h"
+#include "retention/LivesManager.h"
 
 namespace Panterra::UserData {
 
@@ -28,6 +30,14 @@ Engine::StaticReset reset{[] {
     UserDatabaseController::oldUserDatabaseFacebook.reset();
     UserDatabaseController::IsGetFriendScoreDone = false;
 }};
+
+// The lives manager once it has loaded the player's lives; null before that (and when it is gone).
+Quillmoor::Common::LivesManager* InitialisedLivesManager() {
+    using Quillmoor::Common::LivesManager;
+    auto& registry = ServiceLocator::Instance();
+    if (!GlobalFunction::InitLiveManagerDone || !registry.Contains<LivesManager>()) return nullptr;
+    return registry.Resolve<LivesManager>();
+}
 
 // The saving service; null (logged) when the scene has none.
 UserDataController* SavingService(const char* forWhat) {
@@ -175,7 +185,10 @@ void UserDatabaseController::SetUserAssetBooster(std::string_view id, int value)
     if (auto* entry = FirstWithKey(asset.boosters, id)) {
         entry->value += value;
     } else if (id == "InfinityLive") {
-        AddInfinityLive(value);  // minutes of infinite lives
+        // Minutes of infinite lives. A running lives manager writes its own minutes back at its next save,
+        // so a grant added behind it would be lost: it takes the grant instead.
+        if (auto* lives = InitialisedLivesManager()) lives->GiveInifinite(value);
+        else AddInfinityLive(value);
     } else if (id == "Cupcake") {
         asset.cupcakeData.cupcakes += value;
     } else {

@@ -114,7 +114,8 @@ public:
     static bool UserAssetHasBooster(std::string_view id);
     static int UserAssetBoosterValue(std::string_view id);
     // Adds to the stock; "InfinityLive" and "Cupcake" go to their own records when the list has no entry
-    // of that name. Saves; no event.
+    // of that name ("InfinityLive" through the lives manager once it has started, so that its next save
+    // keeps the minutes). Saves; no event.
     static void SetUserAssetBooster(std::string_view id, int value);
 
     // ---- account and leaderboard ----

@@ -29,6 +29,16 @@ public:
 
     template <class T>
     void Remove() { Service().erase(typeid(T)); }
+    // Removes T's entry from both tables, but only where it still holds `instance`: a service that a newer
+    // instance has replaced keeps the newer entry when the old one is destroyed. The test is by identity
+    // (address and object generation), so it also works from OnDestroy, when the instance no longer
+    // resolves as alive.
+    template <class T>
+    void Remove(const T* instance) {
+        const Entry e = Entry::Of(instance);
+        RemoveIfHolds(Service(), typeid(T), e);
+        RemoveIfHolds(ServiceCache(), typeid(T), e);
+    }
     template <class T>
     bool Contains() const { return Contains(typeid(T)); }
     template <class T>
@@ -44,9 +54,9 @@ private:
         std::uint32_t slot = 0, gen = 0;
         bool weak = false;
         template <class T>
-        static Entry Of(T* p) {
+        static Entry Of(const T* p) {
             Entry e;
-            e.raw = p;
+            e.raw = const_cast<T*>(p);
             if constexpr (std::is_base_of_v<Engine::Object, T>) {
                 if (p) { e.weak = true; e.slot = p->Slot(); e.gen = p->Generation(); }
             }
@@ -65,6 +75,11 @@ private:
     static Table& Service();
     static Table& ServiceCache();
     static void Put(Table& t, std::type_index key, Entry e) { t[key] = e; }
+    static void RemoveIfHolds(Table& t, std::type_index key, const Entry& e) {
+        auto it = t.find(key);
+        if (it != t.end() && it->second.raw == e.raw && it->second.slot == e.slot && it->second.gen == e.gen)
+            t.erase(it);
+    }
     template <class T>
     static T* Get(Table& t) {
         auto it = t.find(typeid(T));

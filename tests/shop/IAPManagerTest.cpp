@@ -14,6 +14,7 @@
 #include "shop/records/BundleItemData.h"
 #include "shop/records/DiamondItemData.h"
 #include "shop/records/TicketsItem.h"
+#include "retention/LivesManager.h"
 #include "tests/shop/ShopFixture.h"
 
 using namespace Panterra::Shop;
@@ -428,4 +429,23 @@ TEST_F(PurchaseWorld, TheRestoreButtonHidesAndRestoresOnlyWhereTheStoreCan) {
         EXPECT_EQ(Engine::PlayerPrefs::GetInt("restored"), 1) << c.platform;
         EXPECT_FALSE(button->activeSelf()) << c.platform;
     }
+}
+
+TEST_F(PurchaseWorld, InfiniteLivesOfABundleGoToARunningLivesManager) {
+    StoreReady();
+    auto* lives = Engine::Instantiate(Engine::Prefab{"retention/LivesManager"})
+                      ->GetComponent<Quillmoor::Common::LivesManager>();
+    lives->Initialized();
+    BundleItemData bundle;
+    bundle.idProduct = 6;
+    bundle.cost = "$2.99";
+    bundle.booster = {{"InfinityLive", 20}};
+    auto* view = Engine::GameObject::Create("Bundle")->AddComponent<BundleView>();
+    view->purchase = Engine::GameObject::Create("BundleBuy")->AddComponent<Panterra::Utility::BaseButton>();
+    iap->PurchaseBundle(bundle, view);
+    world.Step();
+    EXPECT_TRUE(lives->HasInfiniteLives());
+    EXPECT_EQ(lives->infiniteLivesMinutes, 20);
+    lives->SaveUserData();  // its own save keeps the grant
+    EXPECT_EQ(LivesMinutes(), 20);
 }

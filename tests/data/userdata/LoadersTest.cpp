@@ -12,6 +12,7 @@
 #include "engine/base/Log.h"
 #include "engine/task/Routines.h"
 #include "foundation/core/ServiceLocator.h"
+#include "foundation/popup/PopupController.h"
 #include "tests/data/userdata/StoreWorld.h"
 
 namespace StoreTesting {
@@ -325,6 +326,44 @@ TEST_F(Loaders, TheSessionCheckWritesTheCloudCopyOnlyOverItsOwnPlayersHash) {
     world.ExpectLogged(Engine::LogLevel::Error, "Cloud read of \"NEW/HASH/" + uid + "\" failed: offline");
     cloud().Controls().Clear();
     EXPECT_EQ(cloudHash().localId, "vx_someone_else") << "a failed read is not taken for an empty one";
+}
+
+namespace {
+// Records every change of the data-loading lock.
+class RecordingLocks : public PopupController {
+public:
+    std::vector<bool> lock2;
+    void LockScene2(bool value) override {
+        lock2.push_back(value);
+        PopupController::LockScene2(value);
+    }
+};
+}  // namespace
+
+TEST_F(Loaders, TheSessionCheckHoldsTheDataLockOnEveryWayOut) {
+    auto* popups = Engine::GameObject::Create("Popups")->AddComponent<RecordingLocks>();
+    auto check = [&] {
+        auto task = Engine::Run(controller->checkMatchSession(true), controller);
+        ASSERT_TRUE(world.RunUntil([&] { return !task.IsRunning(); }, 5));
+    };
+    controller->RegisterNewUser();
+    check();  // no signed-in backend user
+    EXPECT_EQ(popups->lock2, (std::vector<bool>{true, false}));
+
+    const std::string uid = SignUp("locks@example.test");
+    controller->RegisterNewUserSync(uid);
+    popups->lock2.clear();
+    auto task = Engine::Run(controller->checkMatchSession(true), controller);
+    EXPECT_EQ(popups->lock2, std::vector<bool>{true}) << "held while the read is out";
+    ASSERT_TRUE(world.RunUntil([&] { return !task.IsRunning(); }, 5));
+    EXPECT_EQ(popups->lock2, (std::vector<bool>{true, false}));  // after the save
+
+    popups->lock2.clear();
+    cloud().Controls().Fail("offline");
+    check();
+    cloud().Controls().Clear();
+    world.ExpectLogged(Engine::LogLevel::Error, "failed: offline");
+    EXPECT_EQ(popups->lock2, (std::vector<bool>{true, false}));
 }
 
 TEST_F(Loaders, TheConflictCallbackRunsOnce) {

@@ -19,10 +19,20 @@ struct ServiceA : IService {
     int id = 0;
 };
 class Manager : public Component {};
+// Registers in both tables when it wakes and leaves them by identity when it is destroyed.
+class SelfRegistering : public Component {
+public:
+    void Awake() override {
+        ServiceLocator::Instance().Register<SelfRegistering>(this);
+        ServiceLocator::Instance().RegisterCache<SelfRegistering>(this);
+    }
+    void OnDestroy() override { ServiceLocator::Instance().Remove<SelfRegistering>(this); }
+};
 
 class Settings : public VeloraModule::Singleton::Singleton<Settings> {};
 }  // namespace
 ENGINE_COMPONENT(Settings)
+ENGINE_COMPONENT(SelfRegistering)
 
 TEST(ServiceLocator, KeyIsTheNamedTypeAndReplacesSilently) {
     TestWorld world;
@@ -66,6 +76,31 @@ TEST(ServiceLocator, TablesAreSeparateAndEmptyEntriesResolveEmpty) {
     world.Step();
     EXPECT_TRUE(loc.Contains<Manager>());
     EXPECT_EQ(loc.Resolve<Manager>(), nullptr);
+}
+
+TEST(ServiceLocator, ARemovalByIdentityKeepsTheEntryOfANewerInstance) {
+    TestWorld world;
+    auto& loc = ServiceLocator::Instance();
+    auto* first = GameObject::Create("First")->AddComponent<SelfRegistering>();
+    auto* second = GameObject::Create("Second")->AddComponent<SelfRegistering>();
+    Destroy(&first->gameObject());
+    world.Step();
+    EXPECT_EQ(loc.Resolve<SelfRegistering>(), second);
+    EXPECT_EQ(loc.ResolveCache<SelfRegistering>(), second);
+
+    // The holder itself leaves both tables, though it no longer resolves as alive in OnDestroy.
+    Destroy(&second->gameObject());
+    world.Step();
+    EXPECT_FALSE(loc.Contains<SelfRegistering>());
+    EXPECT_FALSE(loc.ContainsCache<SelfRegistering>());
+
+    // A plain object is compared by address.
+    ServiceA a, b;
+    loc.Register<ServiceA>(&b);
+    loc.Remove<ServiceA>(&a);
+    EXPECT_EQ(loc.Resolve<ServiceA>(), &b);
+    loc.Remove<ServiceA>(&b);
+    EXPECT_FALSE(loc.Contains<ServiceA>());
 }
 
 TEST(ServiceLocator, ASecondTestWorldSeesEmptyTables) {

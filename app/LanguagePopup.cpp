@@ -1,0 +1,22 @@
+#include "app/LanguagePopup.h"
+
+#include "foundation/core/ServiceLocator.h"
+#include "foundation/popup/PopupController.h"
+#include "engine/core/ComponentRegistrar.h"
+
+void LanguagePopup::Awake() {
+    exitAction = [self = Engine::Ref<LanguagePopup>(this)] {
+        if (self) self->Close({});
+    };
+}
+
+void LanguagePopup::Close(Action action) {
+    PopupBase::Close([action = std::move(action)] {
+        if (action) action();
+        auto& registry = ServiceLocator::Instance();
+        if (registry.Contains<PopupController>())
+            if (auto* popups = registry.Resolve<PopupController>()) popups->ShowSetting();
+    });
+}
+
+ENGINE_COMPONENT(LanguagePopup)

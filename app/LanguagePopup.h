@@ -1,0 +1,13 @@
+#pragma once
+// The language choice: one toggle per language. It sets itself up when it starts and opens the settings popup again
+// when it closes.
+#include <functional>
+
+#include "foundation/popup/PopupBase.h"
+
+class LanguagePopup : public PopupBase {
+public:
+    void Awake() override;
+    // Closes, then shows the settings popup again.
+    void Close(Action action) override;
+};

@@ -1,0 +1,22 @@
+#include "app/PopupCredit.h"
+
+#include "foundation/core/ServiceLocator.h"
+#include "foundation/popup/PopupController.h"
+#include "engine/core/ComponentRegistrar.h"
+
+void PopupCredit::Awake() {
+    exitAction = [self = Engine::Ref<PopupCredit>(this)] {
+        if (self) self->Close({});
+    };
+}
+
+void PopupCredit::Close(Action action) {
+    PopupBase::Close([action = std::move(action)] {
+        if (action) action();
+        auto& registry = ServiceLocator::Instance();
+        if (registry.Contains<PopupController>())
+            if (auto* popups = registry.Resolve<PopupController>()) popups->ShowSetting();
+    });
+}
+
+ENGINE_COMPONENT(PopupCredit)

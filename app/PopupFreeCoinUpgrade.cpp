@@ -1,0 +1,4 @@
+#include "app/PopupFreeCoinUpgrade.h"
+#include "engine/core/ComponentRegistrar.h"
+
+ENGINE_COMPONENT(PopupFreeCoinUpgrade)

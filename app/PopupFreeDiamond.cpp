@@ -1,0 +1,4 @@
+#include "app/PopupFreeDiamond.h"
+#include "engine/core/ComponentRegistrar.h"
+
+ENGINE_COMPONENT(PopupFreeDiamond)

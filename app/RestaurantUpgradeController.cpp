@@ -1,0 +1,13 @@
+#include "app/RestaurantUpgradeController.h"
+
+#include "foundation/core/ServiceLocator.h"
+#include "engine/core/ComponentRegistrar.h"
+
+void RestaurantUpgradeController::Initialized() {
+    ++initializations;
+    ServiceLocator::Instance().Register<RestaurantUpgradeController>(this);
+}
+
+void RestaurantUpgradeController::OnDestroy() { ServiceLocator::Instance().Remove<RestaurantUpgradeController>(this); }
+
+ENGINE_COMPONENT(RestaurantUpgradeController)

@@ -1,0 +1,70 @@
+#include "foundation/popup/PopupBase.h"
+
+#include "engine/tween/Tween.h"
+#include "engine/ui/Canvas.h"
+#include "foundation/core/ServiceLocator.h"
+#include "foundation/popup/PopupController.h"
+#include "foundation/sound/SoundManager.h"
+#include "engine/core/ComponentRegistrar.h"
+
+Engine::Canvas* PopupBase::CanvasPopup() { return canvasPopup.Get(); }
+
+void PopupBase::Scale(float to, float duration, Engine::Ease ease, Action onComplete) {
+    if (scaleSequence_) scaleSequence_->Kill();
+    scaleSequence_ = Engine::Sequence::Create();
+    scaleSequence_->Append(Engine::Tween::ScaleTo(&transform(), {to, to, to}, duration))
+        .SetEase(ease)
+        .SetLink(&gameObject())
+        .OnComplete(std::move(onComplete));
+}
+
+void PopupBase::Show(IPopupOfController* iPopup, PopupController* popupController, Action callback) {
+    if (popupController) popupController->Push(this);
+    finishShow = false;
+    if (auto* canvas = CanvasPopup()) {
+        Engine::Canvas* below = iPopup ? iPopup->CanvasPopup() : nullptr;
+        canvas->sortingOrder = below ? below->sortingOrder + 2 : canvas->sortingOrder + 1;
+    }
+    transform().localScale = {0, 0, 0};
+    gameObject().SetActive(true);
+    PlaySound();
+    Engine::Ref<PopupBase> self(this);
+    Scale(1, ShowDuration, Engine::Ease::OutBack, [self, callback = std::move(callback)] {
+        if (callback) callback();
+        if (self) self->finishShow = true;
+    });
+}
+
+void PopupBase::Show(Action callback) {
+    transform().localScale = {0, 0, 0};
+    gameObject().SetActive(true);
+    Scale(1, PlainShowDuration, Engine::Ease::OutBack, std::move(callback));
+}
+
+void PopupBase::Hide(Action oncomplete) {
+    Engine::Ref<PopupBase> self(this);
+    Scale(0, HideDuration, Engine::Ease::InBack, [self, oncomplete = std::move(oncomplete)] {
+        if (oncomplete) oncomplete();
+        if (self) self->gameObject().SetActive(false);
+    });
+}
+
+void PopupBase::Close(Action action) {
+    Engine::Ref<PopupBase> self(this);
+    Scale(0, HideDuration, Engine::Ease::InBack, [self, action = std::move(action)] {
+        // Only this popup's own entry leaves the stack, wherever it lies (and nothing when it left already).
+        if (ServiceLocator::Instance().Contains<PopupController>())
+            if (auto* controller = ServiceLocator::Instance().Resolve<PopupController>(); controller && self)
+                controller->ReleaseStack(self.Get());
+        if (action) action();
+        if (self) Engine::Destroy(&self->gameObject());
+    });
+}
+
+void PopupBase::PlaySound() {
+    auto& registry = ServiceLocator::Instance();
+    if (!registry.Contains<VeloraModule::Sound::SoundManager>()) return;
+    if (auto* sound = registry.Resolve<VeloraModule::Sound::SoundManager>()) sound->PlaySoundEffect("Popup", 1.0f);
+}
+
+ENGINE_COMPONENT(PopupBase)

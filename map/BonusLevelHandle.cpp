@@ -1,0 +1,4 @@
+#include "map/BonusLevelHandle.h"
+#include "engine/core/ComponentRegistrar.h"
+
+ENGINE_COMPONENT(BonusLevelHandle)

@@ -1,0 +1,64 @@
+#pragma once
+// The popup before a level, in five layouts: a normal level, an extra shift of a finished level, a bonus
+// level that is ready, a bonus level still waiting, and "find a job". Every layout binds its buttons to the
+// given actions and makes exit the back-key action. What a layout does not set stays from the previous
+// opening. The title and goal parameters come from SetMultiLanguageParam before Initialized.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "data/gamedata/ERestaurant.h"
+#include "data/gamedata/EStateLevel.h"
+#include "data/gamedata/StringIntSerialize.h"
+#include "engine/base/Format.h"
+#include "foundation/popup/PopupBase.h"
+
+class BonusLevelHandle;
+
+class PopupStartLevel : public PopupBase {
+public:
+    using Params = std::vector<Engine::FormatArg>;
+    using ERestaurant = Panterra::GameData::ERestaurant;
+    using EStateLevel = Panterra::GameData::EStateLevel;
+    using Mission = Panterra::GameData::StringIntSerialize;
+    enum class Layout { None, Normal, ExtraShift, BonusReady, BonusWaiting, FindAJob };
+
+    // What the last opening gave it.
+    Layout layout = Layout::None;
+    Params titleParam, goalParam;
+    int level = 0;
+    std::string keyTitleText, keyGoal, keyLimit;
+    ERestaurant currentRestaurantSelected = ERestaurant::DonutTruck;
+    EStateLevel stateLevel = EStateLevel::Locked;
+    bool stateLevelContainTicket = false;
+    Mission missionTier1, missionTier2, missionTier3;
+    Engine::Ref<BonusLevelHandle> bonusLevelHandle;
+    Action actionUpgrade, actionStart, actionExit, actionFind;
+
+    void SetMultiLanguageParam(Params titleParam, Params goalParam);
+
+    // A normal level.
+    virtual void Initialized(int level, const std::string& keyTitleText, const std::string& keyGoal,
+                             ERestaurant currentRestaurantSelected, EStateLevel stateLevel,
+                             bool stateLevelContainTicket, const Mission& missionTier1, const Mission& missionTier2,
+                             const Mission& missionTier3, Action actionUpgrade, Action actionStart, Action actionExit);
+    // An extra shift of a finished level.
+    virtual void Initialized(int level, const std::string& keyTitleText, const std::string& keyGoal,
+                             ERestaurant currentRestaurantSelected, const Mission& missionTier1,
+                             const Mission& missionTier2, const Mission& missionTier3, Action actionUpgrade,
+                             Action actionStart, Action actionExit);
+    // A bonus level that is ready.
+    virtual void Initialized(const std::string& keyTitleText, const std::string& keyLimit,
+                             ERestaurant currentRestaurantSelected, Action actionUpgrade, Action actionStart,
+                             Action actionExit);
+    // A bonus level still waiting; the popup follows the map's bonus button.
+    virtual void Initialized(const std::string& keyTitleText, ERestaurant currentRestaurantSelected,
+                             BonusLevelHandle* bonusLevelHandle, Action actionUpgrade, Action actionStart,
+                             Action actionExit);
+    // Find a job.
+    virtual void Initialized(int level, const std::string& keyTitleText, const std::string& keyGoal, Action actionFind,
+                             Action actionExit);
+
+private:
+    void BindExit(Action exit);
+};

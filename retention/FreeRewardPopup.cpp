@@ -1,0 +1,4 @@
+#include "retention/FreeRewardPopup.h"
+#include "engine/core/ComponentRegistrar.h"
+
+ENGINE_COMPONENT(FreeRewardPopup)

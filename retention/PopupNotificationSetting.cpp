@@ -1,0 +1,22 @@
+#include "retention/PopupNotificationSetting.h"
+
+#include "foundation/core/ServiceLocator.h"
+#include "foundation/popup/PopupController.h"
+#include "engine/core/ComponentRegistrar.h"
+
+void PopupNotificationSetting::Awake() {
+    exitAction = [self = Engine::Ref<PopupNotificationSetting>(this)] {
+        if (self) self->Close({});
+    };
+}
+
+void PopupNotificationSetting::Close(Action action) {
+    PopupBase::Close([action = std::move(action)] {
+        if (action) action();
+        auto& registry = ServiceLocator::Instance();
+        if (registry.Contains<PopupController>())
+            if (auto* popups = registry.Resolve<PopupController>()) popups->ShowSetting();
+    });
+}
+
+ENGINE_COMPONENT(PopupNotificationSetting)

@@ -1,0 +1,4 @@
+#include "shop/PopupNoticationPurchaseSuccess.h"
+#include "engine/core/ComponentRegistrar.h"
+
+ENGINE_COMPONENT(PopupNoticationPurchaseSuccess)
