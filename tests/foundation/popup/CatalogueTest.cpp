@@ -393,10 +393,11 @@ TEST_F(Catalogue, TheUpgradeBoardLoadsOncePerRestaurant) {
     EXPECT_EQ(Engine::Addressables::LoadCount("CafeFoodUpgradeSprite"), 1);
     EXPECT_EQ(cafeBoard->GetComponent<RestaurantUpgradeController>()->initializations, 2);
 
+    const Engine::Ref<Engine::GameObject> cafeBoardRef(cafeBoard);  // the raw pointer dangles once it is freed
     controller->ReleaseStack();
     Hide(popup);
     open(ERestaurant::Bento);
-    EXPECT_FALSE(Engine::Ref<Engine::GameObject>(cafeBoard)) << "the old board is destroyed";
+    EXPECT_FALSE(cafeBoardRef) << "the old board is destroyed";
     EXPECT_EQ(popup->Restaurant, "Bento");
 
     controller->ReleaseStack();
