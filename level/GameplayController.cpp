@@ -103,7 +103,7 @@ Engine::Task<> GameplayController::OpeningSequence() {
     _boosterController();
     ::GameplayUI* ui = GameplayUI();
     if (ui && ui->pauseButton) ui->pauseButton->interactable = false;
-    if (!data) Engine::LogError("GameplayController: no level data handle; the level runs without its data");
+    if (!data) Engine::LogWarning("GameplayController: no level data handle; the level runs without its data");
 
     Engine::Run(Init(), this);
     Engine::Routines::Run(SpawnCustomer(), "spawn_customer", this);
