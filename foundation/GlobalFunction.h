@@ -11,6 +11,11 @@ public:
     // it. Only held here; the lives displays wait for it before they bind.
     static inline bool InitLiveManagerDone = false;
 
+    // Makes the lives manager from the popup controller's template, once: a second call finds the one kept
+    // in PopupController.LivesManager and makes none. The done flag is raised after every call, also when
+    // there is no popup controller or no template to make one from (logged), so start-up never waits for
+    // ever. The manager's own Initialized registers it and keeps it across scenes.
+    static void CreatLivesManager();
     // The start-up flow polls this once per frame after asking for the lives manager.
     static bool IsDoneLiveManager() { return RegisteredLiveManangerDone; }
 

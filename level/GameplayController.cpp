@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "app/Loader.h"
 #include "data/remote/FirebaseEvents.h"
 #include "data/userdata/UserDatabaseController.h"
 #include "engine/core/Log.h"
@@ -48,8 +49,11 @@ T* FindLevelService() {
     return registry.ContainsCache<T>() ? registry.ResolveCache<T>() : nullptr;
 }
 
-// The loading screen arrives with the scene loader; until then nothing covers the level.
-bool LoadingScreenShowing() { return false; }
+// The level waits behind the loading screen until its dismissal has torn the screen down.
+bool LoadingScreenShowing() {
+    auto* loader = FindService<Loader>();
+    return loader && loader->IsScreenShowing();
+}
 
 std::string Lower(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

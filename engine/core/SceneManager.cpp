@@ -1,5 +1,6 @@
 #include "engine/core/SceneManager.h"
 
+#include <algorithm>
 #include <map>
 
 #include "engine/core/Assets.h"
@@ -104,14 +105,18 @@ Scene& BeginLoad(const std::string& name, LoadSceneMode mode) {
 }
 }  // namespace
 
-Scene& SceneManager::LoadJsonNow(const Json& doc, const std::string& assetName, LoadSceneMode mode) {
-    auto& w = World::Current();
+namespace {
+void CheckSceneDocument(const Json& doc, const std::string& assetName) {
     if (!doc.is_object()) throw FieldError(assetName + ": a scene is an object with \"objects\"");
     for (auto it = doc.begin(); it != doc.end(); ++it)
         if (it.key() != "name" && it.key() != "objects")
             throw FieldError(assetName + ": field '" + it.key() + "': unknown scene key");
-    std::string name = doc.value("name", assetName);
-    Scene& scene = BeginLoad(name, mode);
+}
+
+// Builds, resolves and wakes the document's objects in `scene`. On failure every root of the scene is
+// destroyed before the error goes on: a broken asset leaves nothing half-built behind.
+void Populate(const Json& doc, const std::string& assetName, Scene& scene) {
+    auto& w = World::Current();
     SceneLoader loader(assetName);
     std::vector<GameObject*> roots;
     try {
@@ -121,16 +126,40 @@ Scene& SceneManager::LoadJsonNow(const Json& doc, const std::string& assetName, 
         }
         loader.ResolveRefs(&scene, nullptr);
     } catch (...) {
-        // A broken asset leaves nothing half-built behind.
         for (auto* r : roots) Destroy(r);
         for (auto* r : scene.GetRootGameObjects()) Destroy(r);
         w.FinishDestructionNow();
-        w.RemoveScenes({&scene});
         throw;
     }
     for (auto* r : roots) SceneLoader::Wake(*r);
+}
+}  // namespace
+
+Scene& SceneManager::LoadJsonNow(const Json& doc, const std::string& assetName, LoadSceneMode mode) {
+    CheckSceneDocument(doc, assetName);
+    std::string name = doc.value("name", assetName);
+    Scene& scene = BeginLoad(name, mode);
+    try {
+        Populate(doc, assetName, scene);
+    } catch (...) {
+        World::Current().RemoveScenes({&scene});
+        throw;
+    }
     sceneLoaded.Invoke(scene, mode);
     return scene;
+}
+
+void SceneManager::BuildJsonInto(const Json& doc, const std::string& assetName, Scene& scene) {
+    CheckSceneDocument(doc, assetName);
+    Populate(doc, assetName, scene);
+}
+
+bool SceneManager::CancelLoad(const std::shared_ptr<AsyncOperation>& op) {
+    auto& list = Pending();
+    auto it = std::find_if(list.begin(), list.end(), [&](const PendingLoad& p) { return p.op == op; });
+    if (it == list.end()) return false;
+    list.erase(it);
+    return true;
 }
 
 Scene& SceneManager::LoadNow(const std::string& name, LoadSceneMode mode) {
@@ -139,7 +168,15 @@ Scene& SceneManager::LoadNow(const std::string& name, LoadSceneMode mode) {
         Scene& previous = w.ActiveScene();
         Scene& scene = BeginLoad(name, mode);
         w.SetActiveScene(scene);  // objects the builder creates land in its scene
-        it->second(scene);
+        try {
+            it->second(scene);
+        } catch (...) {
+            for (auto* r : scene.GetRootGameObjects()) Destroy(r);
+            w.FinishDestructionNow();
+            if (mode == LoadSceneMode::Additive) w.SetActiveScene(previous);
+            w.RemoveScenes({&scene});
+            throw;
+        }
         if (mode == LoadSceneMode::Additive) w.SetActiveScene(previous);
         sceneLoaded.Invoke(scene, mode);
         return scene;

@@ -19,6 +19,9 @@
 
 class PopupBase;
 class PopupNotification;
+namespace Quillmoor::Common {
+class LivesManager;
+}
 
 class PopupController : public Engine::Component {
 public:
@@ -41,6 +44,7 @@ public:
     bool isForceUpdate = false;  // the installed version is not accepted (fixed once the gate has run)
     std::vector<Engine::Ref<IPopupOfController>> stackPopup;  // top = back
     Engine::Ref<PopupNotification> Notification;             // the shared notice
+    Engine::Ref<Quillmoor::Common::LivesManager> LivesManager;  // made once per run by GlobalFunction
 
     void Awake() override;
     void Start() override;

@@ -1,0 +1,10 @@
+#include "app/LoadingAnimationController.h"
+
+void LoadingAnimationController::OnEnable() {
+    PlayAnimationWithName(IdleAnimation, true);
+    ResumeAnimation();
+}
+
+void LoadingAnimationController::OnDisable() { PauseAnimation(); }
+
+ENGINE_COMPONENT(LoadingAnimationController)

@@ -1,0 +1,3 @@
+#include "app/StartController.h"
+
+ENGINE_COMPONENT(StartController)

@@ -1,0 +1,17 @@
+#include "app/SubSceneSetup.h"
+
+#include "engine/ui/Canvas.h"
+#include "foundation/core/ServiceLocator.h"
+#include "foundation/popup/PopupController.h"
+
+void SubSceneSetup::Awake() {
+    auto& registry = ServiceLocator::Instance();
+    auto* popups = registry.Contains<PopupController>() ? registry.Resolve<PopupController>() : nullptr;
+    if (!popups || !popups->canvasPopup) return;
+    auto* scaler = popups->canvasPopup->GetComponent<Engine::CanvasScaler>();
+    if (!scaler) return;
+    if (restaurantCanvasScaler) restaurantCanvasScaler->referenceResolution = scaler->referenceResolution;
+    if (backgroundCanvasScaler) backgroundCanvasScaler->referenceResolution = scaler->referenceResolution;
+}
+
+ENGINE_COMPONENT(SubSceneSetup)
