@@ -104,6 +104,7 @@ void Loader::PrepareScreen() {
     if (isProcessTextDisplay) ShowPercentage();
     if (isTips && tipText) {
         _disposableTips.Cancel();
+        _disposableWaitTips.Cancel();
         _disposableTips = Engine::Run(TipStep(), this);
     }
     if (rootUi) rootUi->SetActive(true);
@@ -342,6 +343,7 @@ Engine::Task<> Loader::TipWait(float seconds) {
     _isTipFadeOut = !_isTipFadeOut;
     auto wait = WaitFrames(seconds);
     co_await wait;
+    _disposableTips.Cancel();
     _disposableTips = Engine::Run(TipStep(), this);
 }
 

@@ -246,3 +246,32 @@ TEST(Loader, ALaterLoaderReplacesTheRegisteredOneAndLoadingRefClearsItsFlagWhenI
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Loader, ATipFadesInStaysOneAndAHalfSecondsFadesOutAndTheNextFollowsAfterABlank) {
+    LoaderRig rig(ELoadingType::Fake);
+    rig.menu->isLoaded = false;  // the screen stays up
+    rig.loader->InitializeTips({"tip2"});
+    rig.loader->Load("single_scene", nullptr);
+    auto* tip = rig.loader->tipText.Get();
+    auto* key = tip->GetComponent<LanguageTextManager>();
+    EXPECT_EQ(key->languageId, "tip2");
+    // Alpha 2 a second: 30 frames in, 90 held, 30 out, 45 blank.
+    const int in = rig.FramesUntil([&] { return tip->color.a >= 1; });
+    EXPECT_NEAR(in, 30, 1);
+    const int out = rig.FramesUntil([&] { return tip->color.a <= 0; });
+    EXPECT_NEAR(out, 90 + 30, 2);
+    rig.world.Step();  // the step that saw it reach 0 empties the text
+    EXPECT_TRUE(key->languageId.empty());
+    const int next = rig.FramesUntil([&] { return key->languageId == "tip2"; });
+    EXPECT_NEAR(next, 45, 2);
+
+    rig.loader->isTips = false;
+    rig.loader->InitializeTips({});
+    const std::string before = tip->text;
+    rig.world.Steps(400);
+    EXPECT_EQ(tip->text, before);  // an empty tip list shows nothing new
+}
+
+}  // namespace
