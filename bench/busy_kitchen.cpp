@@ -1,6 +1,8 @@
 // One frame of a busy kitchen: 12 machines, 30 trays cooking or burning, 4 customers waiting.
 #include <benchmark/benchmark.h>
 
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "engine/core/Log.h"
 #include "engine/core/TestWorld.h"
 #include "kitchen/food/FoodCook.h"

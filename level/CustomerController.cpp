@@ -4,9 +4,11 @@
 
 #include "data/userdata/Country.h"
 #include "data/userdata/UserDatabaseController.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "foundation/assets/Pool.h"
 #include "foundation/core/ServiceLocator.h"
 #include "foundation/timer/Timer.h"
 #include "foundation/utility/Util.h"
@@ -203,33 +205,51 @@ std::optional<Int2Serialize> CustomerController::GetCustomerStandPosition() {
 }
 
 Customer* CustomerController::GetCustomer(Engine::GameObject* container) {
-    Customer* customer = nullptr;
-    while (!pooled_.empty() && !customer) {
-        Engine::Ref<Customer> r = pooled_.front();
-        pooled_.pop_front();
-        if (r.IsLive()) customer = r.Get();
+    if (customerModel.empty()) {
+        Engine::LogError("CustomerController: no customer template");
+        return nullptr;
     }
     Engine::Transform* parent = container ? &container->transform() : nullptr;
+    Engine::Transform* t = Pool::Spawn(customerModel, parent, OUTSIZE_POS, {1, 1, 1});
+    Customer* customer = t ? t->gameObject().GetComponent<Customer>() : nullptr;
     if (!customer) {
-        if (customerModel.empty()) {
-            Engine::LogError("CustomerController: no customer template");
-            return nullptr;
-        }
-        Engine::GameObject* copy = Engine::Instantiate(customerModel, parent);
-        customer = copy ? copy->GetComponent<Customer>() : nullptr;
-        if (!customer) {
+        if (t) {
             Engine::LogError("CustomerController: the customer template '" + customerModel.key + "' has no Customer");
-            if (copy) Engine::Destroy(copy);
-            return nullptr;
+            Pool::Despawn(t);
+        }
+        return nullptr;
+    }
+    t->SetPosition(OUTSIZE_POS);
+    return customer;
+}
+
+const Engine::Prefab* CustomerController::OrderPictureTemplate(int productId) {
+    if (!orderPicturesRead_) {
+        orderPicturesRead_ = true;
+        for (std::size_t i = 0; i < foodCustomerOrders.size(); ++i) {
+            try {
+                const Engine::Json& doc = Engine::Assets::LoadJson(foodCustomerOrders[i].key);
+                for (const auto& c : doc.value("components", Engine::Json::array()))
+                    if (c.value("type", "") == "OrderImageController" && c.contains("fields"))
+                        orderPictures_.emplace(c["fields"].value("productID", 0), i);
+            } catch (const std::exception& e) {
+                Engine::LogError("CustomerController: order picture '" + foodCustomerOrders[i].key + "': " + e.what());
+            }
         }
     }
-    Engine::Transform& t = customer->transform();
-    if (parent) t.SetParent(parent, false);
-    t.localPosition = OUTSIZE_POS;
-    t.localScale = {1, 1, 1};
-    customer->gameObject().SetActive(true);
-    t.SetPosition(OUTSIZE_POS);
-    return customer;
+    auto it = orderPictures_.find(productId);
+    return it == orderPictures_.end() ? nullptr : &foodCustomerOrders[it->second];
+}
+
+Engine::Vector3 CustomerController::OrderPictureScale(const Engine::Prefab& picture) const {
+    try {
+        const Engine::Json& doc = Engine::Assets::LoadJson(picture.key);
+        if (auto it = doc.find("scale"); it != doc.end() && it->is_array() && it->size() >= 2)
+            return {(*it)[0].get<float>(), (*it)[1].get<float>(), it->size() > 2 ? (*it)[2].get<float>() : 1.0f};
+    } catch (const std::exception&) {
+        // Already logged when the template was looked up.
+    }
+    return {1, 1, 1};
 }
 
 void CustomerController::SetSkeleton(Customer* customer) {
@@ -295,9 +315,7 @@ void CustomerController::CustomerOut() {
 
 void CustomerController::DestroyCustomer(Customer* customer) {
     if (!customer || customer->IsDestroyed()) return;
-    customer->gameObject().SetActive(false);
-    if (std::none_of(pooled_.begin(), pooled_.end(), [customer](const auto& r) { return r.Get() == customer; }))
-        pooled_.emplace_back(customer);
+    Pool::Despawn(&customer->transform());
 }
 
 void CustomerController::CustomerLeaveSubmission(Engine::Vector3 worldPosition) {

@@ -6,7 +6,7 @@
 // customer has reached a wall. Its start must follow the level controller's (the controller comes first
 // in the scene), because it copies the customers still to come from it.
 #include <array>
-#include <deque>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -39,8 +39,11 @@ public:
     std::vector<Engine::Ref<Engine::GameObject>> customerDestination;   // stand markers: index = stand - 1
     std::vector<Engine::Ref<Engine::GameObject>> lollipopBottlePosition;
     Engine::Ref<Engine::GameObject> customerContainer;  // parent of the customers; half its width is the edge
+    std::vector<Engine::Prefab> foodCustomerOrders;  // one order picture per product, matched by its productID
+    Engine::Prefab profitObject;                     // the coin that drops at a paying customer
+    Engine::Prefab tipObject;                        // the tip label
     ENGINE_FIELDS(CustomerController, customerData, customerModel, customerDestination, lollipopBottlePosition,
-                  customerContainer)
+                  customerContainer, foodCustomerOrders, profitObject, tipObject)
 
     std::vector<std::string> customerSkeletons;  // the looks in use (customerData.androidCustomer)
     int queueCustomerSpawn = 0;      // customers that may still be created
@@ -86,6 +89,10 @@ public:
     std::optional<::Panterra::GameData::Int2Serialize> GetCustomerStandPosition();
     // A customer from the pool (an idle one first), under the container, parked at OUTSIZE_POS, active.
     Customer* GetCustomer(Engine::GameObject* container);
+    // The order picture of a product (by the productID its template carries), nullptr when there is none.
+    const Engine::Prefab* OrderPictureTemplate(int productId);
+    // The template's own scale.
+    Engine::Vector3 OrderPictureScale(const Engine::Prefab& picture) const;
     // A random look that nobody present wears (any look when all are worn).
     void SetSkeleton(Customer* customer);
     void UpdateCustomerAmount();
@@ -95,7 +102,7 @@ public:
     // pool; a Time or Customer level may end here.
     void RemoveCustomer(Customer* customer);
     void CustomerOut();
-    // Back to the pool: deactivated and kept for the next GetCustomer.
+    // Back to the pool: deactivated and parked under it for the next GetCustomer.
     void DestroyCustomer(Customer* customer);
     // A customer ran out of patience on a level whose sub-mission is Leave or Bonus: the level ends (after
     // the angry-customer tutorial); nothing on other levels.
@@ -111,7 +118,8 @@ private:
     ::Panterra::Controller::GameplayController* Level() const;
     std::vector<std::unique_ptr<FillingTimer>> listCustomerFillingTimer;
     std::vector<std::unique_ptr<FillingTimer>> retired_;  // freed at the next Update, never inside their handlers
-    std::deque<Engine::Ref<Customer>> pooled_;
+    std::map<int, std::size_t> orderPictures_;  // product id to entry of foodCustomerOrders
+    bool orderPicturesRead_ = false;
     Engine::Ref<::Panterra::Controller::GameplayController> _gameplayController;
     Engine::Ref<BoosterController> boosterController;
 };

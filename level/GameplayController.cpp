@@ -15,6 +15,7 @@
 #include "engine/input/Input.h"
 #include "engine/task/Routines.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "foundation/animation/AnimationController.h"
 #include "foundation/button/BaseButton.h"
 #include "foundation/core/ServiceLocator.h"
@@ -25,6 +26,7 @@
 #include "kitchen/tray/TrayContainer.h"
 #include "kitchen/tray/TrayCook.h"
 #include "level/BoosterController.h"
+#include "level/ComboControl.h"
 #include "level/CustomerController.h"
 #include "level/GameplayDataHandle.h"
 #include "level/GameplayUI.h"
@@ -170,8 +172,14 @@ void GameplayController::SubscribeBoosters() {
     if (!booster) return;
     booster->IsUsingFreezeCombo.Where([](bool on) { return on; })
         .Subscribe([this](bool) {
-            // The combo meter's freeze starts when the icon lands; the meter arrives with the combo issue.
-            if (::GameplayUI* ui = GameplayUI()) ui->ActiveEasyComboBooster(nullptr, [] {});
+            // The combo meter's freeze starts when the icon lands on its clock.
+            ::ComboControl* combo = comboControl.Get();
+            Engine::GameObject* clock = combo && combo->clockTime ? &combo->clockTime->gameObject() : nullptr;
+            Engine::Ref<::ComboControl> comboRef = combo;
+            if (::GameplayUI* ui = GameplayUI())
+                ui->ActiveEasyComboBooster(clock, [comboRef] {
+                    if (comboRef) comboRef->ActiveFreezeCombo();
+                });
         })
         .AddTo(this);
     booster->IsUsingDoubleCoin.Where([](bool on) { return on; })

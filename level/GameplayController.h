@@ -15,6 +15,8 @@
 #include "engine/task/Task.h"
 #include "engine/tween/Sequence.h"
 #include "foundation/sound/SoundAssetInScene.h"
+#include "level/ComboControl.h"
+#include "level/GameplaySetting.h"
 #include "level/GameplayUI.h"
 #include "level/PauseDecoSprites.h"
 
@@ -42,8 +44,10 @@ public:
 
     VeloraModule::Sound::SoundAssetInScene soundGameplay;  // given to the sound manager at creation
     Engine::Ref<::GameplayUI> gameplayUI;
+    Engine::Ref<::ComboControl> comboControl;
+    GameplaySetting gameplaySetting;  // the combo sounds
     Engine::Prefab effectActiveItem;  // shown beside a station that pops in; copied, never changed
-    ENGINE_FIELDS(GameplayController, soundGameplay, gameplayUI, effectActiveItem)
+    ENGINE_FIELDS(GameplayController, soundGameplay, gameplayUI, comboControl, gameplaySetting, effectActiveItem)
 
     EGameplayState GameState = EGameplayState::Playing;
     bool isSpeedUp = false;  // debug: every food cooks in 0.5 s; false whenever the controller is enabled

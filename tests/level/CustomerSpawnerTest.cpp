@@ -35,7 +35,7 @@ TEST_F(SpawnerTest, TheControllerStartsFirstAndTheFirstRoundComesAfterTwoThreeTw
 
     // A departure schedules the next customer after the filling time.
     const float left = Now();
-    Present()[0]->LeaveNow();
+    LeaveNow(Present()[0]);
     auto next = Arrivals(left + 10);
     ASSERT_FALSE(next.empty());
     EXPECT_NEAR(next[0], left + 6, 5 * kFrame);
@@ -49,7 +49,7 @@ TEST_F(SpawnerTest, ADepartureSoonAfterACountdownStartedWaitsForItAndOneAndAHalf
     ASSERT_EQ(Present().size(), 1u);
     ASSERT_EQ(spawner->ListCustomerFillingTimer().size(), 1u);
     EXPECT_NEAR(spawner->ListCustomerFillingTimer()[0]->GetElapsedTime(), 0.5f, 2 * kFrame);
-    Present()[0]->LeaveNow();
+    LeaveNow(Present()[0]);
     auto timers = spawner->ListCustomerFillingTimer();
     ASSERT_EQ(timers.size(), 2u);
     EXPECT_NEAR(timers[1]->CurrentFinishTime(), 2.5f + 1.5f, 2 * kFrame);
@@ -112,11 +112,11 @@ TEST_F(SpawnerTest, ACustomerLevelClosesAtItsLastCustomerAndEndsWhenTheLastOneRe
     ASSERT_EQ(ui->closedAt.size(), 1u);
     EXPECT_NEAR(ui->closedAt[0], 8, 5 * kFrame);
     auto present = Present();
-    present[0]->LeaveNow();
+    LeaveNow(present[0]);
     world.Step();
     EXPECT_EQ(ui->missionValue, 1);  // customers present plus still to come
     EXPECT_EQ(level->GameState, EGameplayState::Playing);
-    present[1]->LeaveNow();
+    LeaveNow(present[1]);
     world.Step();
     EXPECT_EQ(spawner->ListTotalCustomer.Count(), 0u);
     EXPECT_EQ(level->GameState, EGameplayState::NotPlaying);
@@ -168,7 +168,7 @@ TEST_F(SpawnerTest, TwoCustomersPresentNeverWearTheSameLook) {
 }
 
 TEST_F(SpawnerTest, TheSceneTemplateWalksInToItsStandAndIsRemovedAtTheWallAndCleanedUp) {
-    Load(false);  // the real template from the scene asset
+    Load();
     Begin();
     ASSERT_TRUE(world.RunUntil([&] { return spawner->ListStandingCustomer.Count() == 1; }, 10));
     Customer* c = spawner->ListStandingCustomer.Alive()[0];

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "data/MenuController.h"
 #include "engine/core/Log.h"
 #include "engine/core/TestWorld.h"

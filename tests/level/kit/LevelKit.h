@@ -5,7 +5,6 @@
 //   LevelKit::LevelRig kit;                        // a fresh world, services awake, the player in NewYork
 //   kit.Start(LevelKit::kCustomerCoin);            // the starter, the loader, "gameplay" and "BurgerTruck"
 //   ASSERT_TRUE(kit.RunUntilPlaying());            // the screen gone, the level's opening under way
-//   kit.UseStandingCustomers();                    // customers that stand at once (optional)
 //   kit.world.RunFor(4);                           // the first customer arrives 3 s into the level
 //
 // What it holds:
@@ -57,7 +56,6 @@
 #include "platform/backend/BackendServices.h"
 #include "platform/backend/BackendSettings.h"
 #include "retention/LivesManager.h"
-#include "tests/level/LevelWorld.h"
 
 namespace LevelKit {
 
@@ -296,21 +294,6 @@ public:
     // Steps until the loading screen is gone and the level's controller runs; false after `limitSeconds`.
     bool RunUntilPlaying(float limitSeconds = 10) {
         return world.RunUntil([this] { return !loader->IsScreenShowing() && Level() && Spawner(); }, limitSeconds);
-    }
-
-    // Fills the spawner's stock with customers that stand as soon as they reach their stand (the Customer
-    // subclass of the level's tests), so a level's first customer is served without a walk.
-    std::vector<LevelTesting::StandingCustomer*> UseStandingCustomers(int count = 8) {
-        std::vector<LevelTesting::StandingCustomer*> made;
-        CustomerController* spawner = Spawner();
-        for (int i = 0; i < count; ++i) {
-            auto* g = Engine::GameObject::Create("KitCustomer" + std::to_string(i), spawner->customerContainer.Get());
-            g->tag = "Customer";
-            g->AddComponent<Engine::BoxCollider2D>()->size = {100, 160};
-            made.push_back(g->AddComponent<LevelTesting::StandingCustomer>());
-            spawner->DestroyCustomer(made.back());
-        }
-        return made;
     }
 
     // The way back to the map, as the level's popups take it: the booster service and the level's handle

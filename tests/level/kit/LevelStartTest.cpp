@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "foundation/button/BaseButton.h"
+#include "level/Customer.h"
 #include "tests/level/kit/LevelKit.h"
 
 namespace {
@@ -172,13 +174,15 @@ TEST(LevelKit, ALevelOfEachMissionKindStartsRunsItsOpeningAndPlaysItsFirstCustom
         ASSERT_NE(Engine::SceneManager::GetSceneByName("BurgerTruck"), nullptr);
         EXPECT_EQ(LevelRig::Level()->GameState, Panterra::Controller::EGameplayState::Playing);
         EXPECT_EQ(LevelRig::Level()->DataHandle(), kit.Handle());
-        kit.UseStandingCustomers();
         ASSERT_TRUE(kit.world.RunUntil([&] { return kit.Handle()->TotalCustomerSpawned >= 1; }, 6));
         kit.world.Step();
         auto present = LevelRig::Spawner()->ListTotalCustomer.Alive();
         ASSERT_EQ(present.size(), 1u);
-        EXPECT_NE(dynamic_cast<LevelTesting::StandingCustomer*>(present.front()), nullptr);
-        EXPECT_EQ(present.front()->customerState, ECustomerState::Standing);
+        // The scene's customer template, taken from the long-lived pool, walks in to its stand.
+        Engine::Ref<Customer> first = present.front();
+        EXPECT_EQ(first->gameObject().tag, "Customer");
+        ASSERT_TRUE(kit.world.RunUntil([&] { return first && first->customerState == ECustomerState::Standing; }, 10));
+        EXPECT_TRUE(LevelRig::Spawner()->ListStandingCustomer.Contains(first.Get()));
         EXPECT_TRUE(LevelRig::Level()->GameplayUI()->pauseButton->interactable);  // the opening is over
     }
 }
