@@ -9,6 +9,8 @@
 #include "engine/base/Json.h"
 #include "engine/base/Log.h"
 #include "engine/testing/TestWorld.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "kitchen/KitchenLayout.h"
 #include "kitchen/food/FoodCook.h"
 #include "kitchen/machine/Machine.h"

@@ -1,6 +1,8 @@
 #pragma once
 // The pictures and the booster table that the level, the map and the booster logic show, set in the
 // editor and found in the registry. It has no behaviour of its own.
+#include <string>
+
 #include "data/gamedata/ArraySpriteData.h"
 #include "data/gamedata/CountrySpriteData.h"
 #include "data/gamedata/StringData.h"
@@ -17,4 +19,9 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
+
+    // The coin picture of the current country; "" when it has none.
+    std::string CountryCoinSprite() const;
+    // The picture of a mission by its value; "" outside the list.
+    std::string MissionSprite(int mission) const;
 };

@@ -1,19 +1,28 @@
 #pragma once
-// The running level: its state, the four pause lists, the services it was given, the debug speed-up and
-// the serving queue. Members add themselves to the lists, which hold them weakly, so a member that is gone
-// is skipped. The level's opening, timer, counters and end flows grow here.
+// The running level: its opening, the level timer, the mission counters and the VIP coin bonus, the four
+// pause lists, the services it was given, the debug speed-up and the serving queue. Members add themselves
+// to the lists, which hold them weakly, so a member that is gone is skipped. Every wait, routine, timer and
+// subscription it starts ends with it. How a level ends is decided by the level-end flow.
 #include <deque>
 #include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "data/gamedata/EMission.h"
 #include "engine/base/Enum.h"
 #include "engine/core/GameObject.h"
 #include "engine/task/Task.h"
 #include "engine/tween/Sequence.h"
+#include "foundation/sound/SoundAssetInScene.h"
+#include "level/ComboControl.h"
+#include "level/GameplaySetting.h"
 #include "level/GameplayUI.h"
+#include "level/PauseDecoSprites.h"
 
 class AnimationController;
 class BoosterController;
+class CustomerController;
 class ParticlePlay;
 class PopupLose;
 class PopupOutOfGoal;
@@ -27,6 +36,7 @@ class Timer;
 namespace Panterra::GameData {
 class GameplayDataHandle;
 }
+class MachineController;
 
 namespace Panterra::Controller {
 
@@ -34,12 +44,18 @@ ENGINE_ENUM(EGameplayState, int, (Playing, 1), (NotPlaying, 2), (Pending, 3), (E
 
 class GameplayController : public Engine::Component {
 public:
+    GameplayController();
+    ~GameplayController() override;
+
+    VeloraModule::Sound::SoundAssetInScene soundGameplay;  // given to the sound manager at creation
     Engine::Ref<::GameplayUI> gameplayUI;
+    Engine::Ref<::ComboControl> comboControl;
+    GameplaySetting gameplaySetting;  // the combo sounds
     Engine::Prefab effectActiveItem;  // shown beside a station that pops in; copied, never changed
-    ENGINE_FIELDS(GameplayController, gameplayUI, effectActiveItem)
+    ENGINE_FIELDS(GameplayController, soundGameplay, gameplayUI, comboControl, gameplaySetting, effectActiveItem)
 
     EGameplayState GameState = EGameplayState::Playing;
-    bool isSpeedUp = false;  // debug: every food cooks in 0.5 s
+    bool isSpeedUp = false;  // debug: every food cooks in 0.5 s; false whenever the controller is enabled
 
     // Timers are plain objects: add them with Ref<Timer>::FromOwner(&timer, owningComponent).
     Engine::WeakList<VeloraModule::Timer::Timer> ListTimer;
@@ -58,14 +74,78 @@ public:
     std::deque<Engine::Ref<TrayContainer>> listTrayGive;
     std::deque<std::function<void()>> giveAction;
 
-    // Registers in the level-scoped table, so the level's objects find it while its scene is loaded.
-    void Awake() override;
-    void OnEnable() override;
+    // Counters of this run.
+    int _currentCoin = 0;       // combo coins included
+    int _currentComboCoin = 0;  // the part of _currentCoin that came from combos
+    int _currentLike = 0;
+    int _currentDish = 0;
+    int CurrentCustomer = 0;      // customers in the level now (the spawner keeps it)
+    int CurrentCustomerLeft = 0;  // customers still to come; on a Time level the level's seconds
+    int CoinOfLikeDishMission = 0;
+    float increaseByVip = 0;  // the fraction of a VIP bonus coin carried to the next update
+    float gameDuration = 0;   // seconds played in this run
+    int saveMeOptionCount = 0;
+    // The restaurant's pause pictures; empty until loaded, and for good when the load failed.
+    std::shared_ptr<const PauseDecoSprites> pauseDecoSprites;
 
-    // The level being played and the booster service, from the long-lived table.
+    // Registers in the level-scoped table and starts the level's music.
+    void Awake() override;
+    // Multi-touch on (and the speed-up off) / off.
+    void OnEnable() override;
+    void OnDisable() override;
+    // The opening sequence; its waits never hold the frame.
+    void Start() override;
+
+    // The level being played and the booster service, from the long-lived table (nullptr when absent).
     GameData::GameplayDataHandle* DataHandle();
     BoosterController* _boosterController();
     ::GameplayUI* GameplayUI() const { return gameplayUI.Get(); }
+    // The latest level timer; none on a Customer level.
+    VeloraModule::Timer::Timer* CurrentTime() const;
+
+    // The level set-up; runs to its first wait when called.
+    Engine::Task<> Init();
+    // A new level timer of totalTime seconds; an earlier one stays in the timer list.
+    void StartTimer(float totalTime);
+    // The routine that starts customer spawning (3 s, then the spawner's first SpawnCustomer).
+    Engine::Task<> SpawnCustomer();
+    // Clears the popups left from the map.
+    void StartAction();
+    Engine::Task<> CountGameDuration();
+
+    // Coins: doubled while double coin is on; a value that does not raise the count (0, negative, or past
+    // the largest int) changes nothing, not even the VIP carry. Each bonus coin earns its own bonus.
+    void UpdateCoin(int value);
+    void UpdateTips(int value) { UpdateCoin(value); }
+    void UpdateComboCoin(int value);
+    void UpdateLike();
+    void UpdateDish();
+    // The whole VIP bonus coins of `value`; the fraction stays in increaseByVip.
+    int AddVipSubIncrease(int value);
+    // Adds value to current when that makes it larger.
+    static bool IsMissionTargerValueChanged(int& current, int value);
+    // The counter of the tier-2 mission; 0 for any other kind.
+    int CurrentMisionPregress() const;
+
+    // The pause popup with the music paused; nothing while the popup shows.
+    virtual void Pause();
+    // What the pause popup's buttons run: release the popup and continue; leave the level.
+    void PauseContinueAction();
+    void ForceQuit();
+    bool IsPausePopupShowing() const { return pausePopupShowing_; }
+    // The title key of the pause popup ("pause_game_title", "pause_game_title_bonus" on the bonus level).
+    std::string PauseTitleKey() const;
+
+    void PauseJustPause(bool isPauseMusic) { DoPause(isPauseMusic); }
+    void Continue() { DoContinue(); }
+    // The state, the four pause lists, the audio, the spawner's countdowns and the "spawn_customer" routines.
+    void DoPause(bool isPauseMusic);
+    void DoContinue();
+
+    void StopMachineCoroutine();
+    void StopMachineSoundCook(::MachineController* machineController);
+    // On the way back to the map: returns the level's customers to the pool.
+    virtual void CleanUp();
 
     void OnSpeedUp() { isSpeedUp = true; }
     bool IsSpeedUp() const { return isSpeedUp; }
@@ -77,20 +157,23 @@ public:
 
     // Pauses the level and ends it for that reason, unless it is already not playing.
     void EndGame(GameData::EMission mission);
-    // The pause the popup controller asks for when the app loses focus during the level: here the state
-    // and the pause lists; the level's own pause (with its popup) overrides it.
-    virtual void Pause();
-    // The state and the four pause lists.
-    void DoPause(bool isPauseMusic);
-    // On the way back to the map: the customer spawner (when one is registered) clears the level's customers.
-    virtual void CleanUp();
-    void DoContinue();
+    // Time is up: the level pauses (without its music) and the win-or-lose check is due.
+    void GameTimeOut();
+    bool winLoseCheckDue = false;
 
 private:
+    Engine::Task<> OpeningSequence();
     Engine::Task<> Give();
     Engine::Task<> GiveAfterDelay();
+    void SubscribeBoosters();
+    // Loads "<restaurant>_PauseDeco"; a failure is logged and gives nothing.
+    Engine::Task<std::shared_ptr<const PauseDecoSprites>> LoadPauseDeco(std::string key);
+    CustomerController* Spawner() const;
+
     Engine::Ref<GameData::GameplayDataHandle> dataHandle_;
     Engine::Ref<BoosterController> booster_;
+    std::vector<std::unique_ptr<VeloraModule::Timer::Timer>> levelTimers_;
+    bool pausePopupShowing_ = false;
 };
 
 }  // namespace Panterra::Controller

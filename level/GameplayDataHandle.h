@@ -1,6 +1,7 @@
 #pragma once
 // The data of the one level being played. It outlives the scene change into the level and every replay,
 // and is found in the long-lived table of the registry. The kitchen asks it which ingredient may follow.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -51,6 +52,39 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
+    // The index of the attempt record for a count of losses: 0, 1, or 2 for two or more.
+    static int AttemptIndex(int count);
+
+    // Fits the restaurant's data to the player's progress and picks the attempt record by the lose streak.
+    // Runs on the loader's worker: it fills this handle's lists and reads the player's map progress, but
+    // changes no player data. The foods and machines to grant come back as the returned step, which the
+    // loader runs on the main thread once the task has finished and before the level is let go, so the
+    // save cycle never reads lists a worker is changing. Nothing is saved here.
+    [[nodiscard]] std::function<void()> Initialize(std::vector<Panterra::GameData::FoodData> foodData,
+                                                   std::vector<Panterra::GameData::MachineData> machineData,
+                                                   std::vector<Panterra::GameData::ProductData> productData,
+                                                   int loseStreak,
+                                                   Panterra::GameData::CustomerOrderData customerOrderData);
+    // Switches to attempt record `attemp` in full (weighted products through the same filter, dishes per
+    // order, customer maximum and filling time); `attempt` stays.
+    void SelectDataAttemp(int attemp);
+    // One more attempt: dishes per order, customer maximum and filling time of its record; the weighted
+    // products stay.
+    void ChangeAttempt();
+
+    // A drawn order: the dish count (the Dish-level pre-count, else weighted), then weighted products.
+    std::vector<Panterra::GameData::ProductData> SelectProductOrder();
+    // The designed order of the customerID-th customer (from 1, cycling through the row) of tier star + 1.
+    // A missing row or a row with no usable order falls back to a drawn order (logged once).
+    std::vector<Panterra::GameData::ProductData> SelectProductOrderByDesigned(int customerID, int level, int star);
+    // The designed-order table has a row for this level and tier ("12-1").
+    bool IsLevelDesigned(int level, int tier) const;
+    // The products of these ids (unknown ids skipped, repeats kept), each with its elements set to its
+    // static then dynamic chain, sorted stably by type, descending: case-insensitive first, then ordinal.
+    std::vector<Panterra::GameData::ProductData> SortWaterFirst(const std::vector<int>& idProduct);
+    // The dish count of each order of a Dish level.
+    void GenerateNumberFoodInOrder();
+
     // The ingredients that may follow `current` at step `index` of a dish holding `currentList`. A product
     // takes part while its static chain has `current` at `index` or, past its static chain, while its
     // dynamic chain holds `current`; it gives its next static step, or its dynamic chain less the first
@@ -64,6 +98,14 @@ public:
 
     // Destroys the handle's object (the way back to the map).
     void Disposable();
+
+private:
+    const Attempt* AttemptRecord(int index) const;
+    std::vector<Int2Serialize> WeightedProducts(const Attempt& record) const;
+    int DishCount();
+    bool warnedDishCycle_ = false;
+    bool warnedDesigned_ = false;
+    bool warnedAttempt_ = false;
 };
 
 }  // namespace Panterra::GameData

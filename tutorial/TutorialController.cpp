@@ -20,4 +20,8 @@ void TutorialController::CheckShowTutorialLoseTrash(Engine::Vector3, std::functi
     if (callback) callback();
 }
 
+void TutorialController::CheckShowTutorialLoseAngry(Engine::Vector3, std::function<void()> callback) {
+    if (callback) callback();
+}
+
 ENGINE_COMPONENT(TutorialController)

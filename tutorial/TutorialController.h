@@ -23,4 +23,6 @@ public:
     virtual void CheckShowTutorialLoseBurn(Engine::Vector3 burnTransform, std::function<void()> callback);
     // The same for food thrown away.
     virtual void CheckShowTutorialLoseTrash(Engine::Vector3 burnTransform, std::function<void()> callback);
+    // The same for a customer that ran out of patience, focused on it.
+    virtual void CheckShowTutorialLoseAngry(Engine::Vector3 customerPosition, std::function<void()> callback);
 };

@@ -1,5 +1,6 @@
 #include "engine/core/SceneManager.h"
 
+#include <algorithm>
 #include <map>
 
 #include "engine/base/Json.h"
@@ -116,19 +117,17 @@ Scene& BeginLoad(const std::string& name, LoadSceneMode mode) {
 }
 }  // namespace
 
-Scene& SceneManager::LoadJsonNow(const Json& doc, const std::string& assetName, LoadSceneMode mode) {
-    CheckLoadNowAllowed(assetName);
-    auto& w = World::Current();
+namespace {
+void CheckSceneDocument(const Json& doc, const std::string& assetName) {
     if (!doc.is_object()) throw FieldError(assetName + ": a scene is an object with \"objects\"");
     for (auto it = doc.begin(); it != doc.end(); ++it)
         if (it.key() != "name" && it.key() != "objects")
             throw FieldError(assetName + ": field '" + it.key() + "': unknown scene key");
-    std::string name = assetName;
-    if (auto it = doc.find("name"); it != doc.end()) {
-        if (!it->is_string()) throw FieldError(assetName + ": field 'name': expected a string, got " + JsonKindName(*it));
-        name = it->get<std::string>();
-    }
-    Scene& scene = BeginLoad(name, mode);
+}
+
+// Builds, resolves and wakes the document's objects in `scene`. On failure what it built (nothing of it
+// has woken) is discarded before the error goes on: a broken asset leaves nothing half-built behind.
+void Populate(const Json& doc, const std::string& assetName, Scene& scene) {
     SceneLoader loader(assetName);
     std::vector<GameObject*> roots;
     try {
@@ -138,9 +137,7 @@ Scene& SceneManager::LoadJsonNow(const Json& doc, const std::string& assetName, 
         }
         loader.ResolveRefs(&scene, nullptr);
     } catch (...) {
-        // A broken asset leaves nothing half-built behind; nothing in it has woken.
-        for (auto* r : scene.GetRootGameObjects()) SceneLoader::Discard(*r);
-        w.RemoveScenes({&scene});
+        for (auto* r : roots) SceneLoader::Discard(*r);
         try {
             throw;
         } catch (const Json::exception& e) {
@@ -149,8 +146,39 @@ Scene& SceneManager::LoadJsonNow(const Json& doc, const std::string& assetName, 
         }
     }
     for (auto* r : roots) SceneLoader::Wake(*r);
+}
+}  // namespace
+
+Scene& SceneManager::LoadJsonNow(const Json& doc, const std::string& assetName, LoadSceneMode mode) {
+    CheckLoadNowAllowed(assetName);
+    CheckSceneDocument(doc, assetName);
+    std::string name = assetName;
+    if (auto it = doc.find("name"); it != doc.end()) {
+        if (!it->is_string()) throw FieldError(assetName + ": field 'name': expected a string, got " + JsonKindName(*it));
+        name = it->get<std::string>();
+    }
+    Scene& scene = BeginLoad(name, mode);
+    try {
+        Populate(doc, assetName, scene);
+    } catch (...) {
+        World::Current().RemoveScenes({&scene});
+        throw;
+    }
     sceneLoaded.Invoke(scene, mode);
     return scene;
+}
+
+void SceneManager::BuildJsonInto(const Json& doc, const std::string& assetName, Scene& scene) {
+    CheckSceneDocument(doc, assetName);
+    Populate(doc, assetName, scene);
+}
+
+bool SceneManager::CancelLoad(const std::shared_ptr<AsyncOperation>& op) {
+    auto& list = Pending();
+    auto it = std::find_if(list.begin(), list.end(), [&](const PendingLoad& p) { return p.op == op; });
+    if (it == list.end()) return false;
+    list.erase(it);
+    return true;
 }
 
 Scene& SceneManager::LoadNow(const std::string& name, LoadSceneMode mode) {
@@ -160,7 +188,15 @@ Scene& SceneManager::LoadNow(const std::string& name, LoadSceneMode mode) {
         Scene& previous = w.ActiveScene();
         Scene& scene = BeginLoad(name, mode);
         w.SetActiveScene(scene);  // objects the builder creates land in its scene
-        it->second(scene);
+        try {
+            it->second(scene);
+        } catch (...) {
+            for (auto* r : scene.GetRootGameObjects()) Destroy(r);
+            w.FinishDestructionNow();
+            if (mode == LoadSceneMode::Additive) w.SetActiveScene(previous);
+            w.RemoveScenes({&scene});
+            throw;
+        }
         if (mode == LoadSceneMode::Additive) w.SetActiveScene(previous);
         sceneLoaded.Invoke(scene, mode);
         return scene;

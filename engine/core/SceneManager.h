@@ -38,6 +38,13 @@ public:
     // Loads a scene asset given by file path, at once.
     static Scene& LoadFileNow(const std::string& path, LoadSceneMode mode = LoadSceneMode::Single);
     static Scene& LoadJsonNow(const Json& doc, const std::string& assetName, LoadSceneMode mode);
+    // Builds a scene document's objects into `scene` (a builder's scene, already made), resolves their
+    // references from that scene's root and wakes them; the document's "name" is not used. A broken document
+    // throws and leaves nothing it built behind. Raises no scene-loaded event: the load around it does.
+    static void BuildJsonInto(const Json& doc, const std::string& assetName, Scene& scene);
+    // Drops an asynchronous load that has not activated yet; false when it is done or unknown. A dropped
+    // load never activates, and loads queued behind it go on.
+    static bool CancelLoad(const std::shared_ptr<AsyncOperation>& op);
 
     static void RegisterBuilder(const std::string& name, std::function<void(Scene&)> build);
 

@@ -11,7 +11,15 @@ struct Time {
     static inline float unscaledTime = 0;
     static inline int frameCount = 0;
     static inline float maximumDeltaTime = 1.0f / 3.0f;
-    static void Reset() { deltaTime = unscaledDeltaTime = 0; timeScale = 1; time = unscaledTime = 0; frameCount = 0; }
+    // Before the first frame the frame time reads one fixed step (1/60 s, the step of the test world and of
+    // the headless game), so code that runs at load time never divides by a zero frame.
+    static constexpr float kDefaultStep = 1.0f / 60;
+    static void Reset() {
+        deltaTime = unscaledDeltaTime = kDefaultStep;
+        timeScale = 1;
+        time = unscaledTime = 0;
+        frameCount = 0;
+    }
 };
 
 }  // namespace Engine

@@ -96,6 +96,9 @@ protected:
 
         data = Engine::GameObject::Create("GameplayDataHandle")->AddComponent<GD::GameplayDataHandle>();
         data->LevelData.level = 7;
+        // A customer level: the level runs until the test ends it (a time limit of 0 would end it at once).
+        data->EMissionTier1 = GD::EMission::Customer;
+        data->MissionTier1 = {"Customer", 10};
         auto* services = Engine::GameObject::Create("Services");
         booster = services->AddComponent<BoosterController>();
         tutorial = services->AddComponent<TutorialController>();

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "data/MenuController.h"
 #include "engine/base/Log.h"
 #include "engine/testing/TestWorld.h"

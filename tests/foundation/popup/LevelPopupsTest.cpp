@@ -38,6 +38,7 @@ void Record(const std::string& s) {
 
 struct ProbeLevel : GameplayController {
     int pauses = 0;
+    void Start() override {}  // the popups are met without the level's opening (and its offer view)
     void Pause() override { ++pauses; }
     void CleanUp() override { Record("clean up"); }
 };

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "kitchen/food/FoodCook.h"
 #include "kitchen/food/FoodProductCook.h"
 #include "kitchen/machine/OrangeMachine.h"

@@ -1,0 +1,14 @@
+#include "app/LoadingRef.h"
+
+#include "foundation/core/ServiceLocator.h"
+#include "engine/core/ComponentRegistrar.h"
+
+void LoadingRef::Awake() {
+    IsShowOffer = false;
+    ServiceLocator::Instance().Register<LoadingRef>(this);
+    Engine::DontDestroyOnLoad(&gameObject());
+}
+
+void LoadingRef::OnDestroy() { ServiceLocator::Instance().Remove<LoadingRef>(this); }
+
+ENGINE_COMPONENT(LoadingRef)

@@ -1,0 +1,4 @@
+#include "app/StartController.h"
+#include "engine/core/ComponentRegistrar.h"
+
+ENGINE_COMPONENT(StartController)

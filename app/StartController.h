@@ -1,0 +1,5 @@
+#pragma once
+// A marker component of the start-up scene; it does nothing.
+#include "engine/core/GameObject.h"
+
+class StartController : public Engine::Component {};

@@ -1,0 +1,19 @@
+#include "app/SubSceneSetup.h"
+
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "foundation/core/ServiceLocator.h"
+#include "foundation/popup/PopupController.h"
+#include "engine/core/ComponentRegistrar.h"
+
+void SubSceneSetup::Awake() {
+    auto& registry = ServiceLocator::Instance();
+    auto* popups = registry.Contains<PopupController>() ? registry.Resolve<PopupController>() : nullptr;
+    if (!popups || !popups->canvasPopup) return;
+    auto* scaler = popups->canvasPopup->GetComponent<Engine::CanvasScaler>();
+    if (!scaler) return;
+    if (restaurantCanvasScaler) restaurantCanvasScaler->referenceResolution = scaler->referenceResolution;
+    if (backgroundCanvasScaler) backgroundCanvasScaler->referenceResolution = scaler->referenceResolution;
+}
+
+ENGINE_COMPONENT(SubSceneSetup)

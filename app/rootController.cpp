@@ -1,0 +1,8 @@
+#include "app/rootController.h"
+
+#include "engine/core/SceneManager.h"
+#include "engine/core/ComponentRegistrar.h"
+
+void rootController::StartClick() { Engine::SceneManager::LoadScene("intro"); }
+
+ENGINE_COMPONENT(rootController)

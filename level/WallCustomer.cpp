@@ -1,0 +1,18 @@
+#include "level/WallCustomer.h"
+
+#include "foundation/core/ServiceLocator.h"
+#include "level/Customer.h"
+#include "level/CustomerController.h"
+#include "engine/core/ComponentRegistrar.h"
+
+void WallCustomer::OnTriggerEnter2D(Engine::Collider2D& other) {
+    Engine::GameObject& g = other.gameObject();
+    if (!g.CompareTag("Customer")) return;
+    Customer* customer = g.GetComponent<Customer>();
+    if (!customer) return;
+    auto& registry = ServiceLocator::Instance();
+    if (!registry.ContainsCache<CustomerController>()) return;
+    if (CustomerController* spawner = registry.ResolveCache<CustomerController>()) spawner->RemoveCustomer(customer);
+}
+
+ENGINE_COMPONENT(WallCustomer)
