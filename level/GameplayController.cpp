@@ -17,6 +17,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "foundation/animation/AnimationController.h"
+#include "foundation/assets/AddressableManager.h"
 #include "foundation/button/BaseButton.h"
 #include "foundation/core/ServiceLocator.h"
 #include "foundation/sound/SoundManager.h"
@@ -34,6 +35,7 @@
 #include "retention/LivesManager.h"
 #include "tutorial/TutorialController.h"
 #include "data/gamedata/DataAssetJson.h"
+#include "engine/assets/AddressablesJson.h"
 #include "engine/core/ComponentRegistrar.h"
 
 namespace Panterra::Controller {
@@ -131,14 +133,15 @@ Engine::Task<> GameplayController::OpeningSequence() {
         GameData::FirebaseEvents::LogOfferView("start_level_" + std::to_string(data->LevelData.level));
 }
 
-// Addressable assets are data assets under "addressables/".
 Engine::Task<std::shared_ptr<const PauseDecoSprites>> GameplayController::LoadPauseDeco(std::string key) {
+    std::string failure;
     try {
-        co_return std::make_shared<const PauseDecoSprites>(
-            VeloraModule::DataStorage::LoadDataAsset<PauseDecoSprites>("addressables/" + key));
+        auto load = AddressableManager::LoadAsset<PauseDecoSprites>(key);
+        co_return co_await load;
     } catch (const std::exception& e) {
-        Engine::LogError("GameplayController: the pause pictures '" + key + "' did not load: " + e.what());
+        failure = e.what();
     }
+    Engine::LogError("GameplayController: the pause pictures '" + key + "' did not load: " + failure);
     co_return nullptr;
 }
 

@@ -25,6 +25,12 @@ T LoadDataAsset(std::string_view key);
 
 namespace Detail {
 const Engine::Json& LoadAssetJson(std::string_view key, Engine::ReadContext& c);
+// The codec's bodies (DataAssetJson.h); free functions, because clang cannot match out-of-line members
+// of a constrained partial specialization.
+template <DataAssetType T>
+void ReadDataAsset(const Engine::Json& j, T& v, Engine::ReadContext& c);
+template <DataAssetType T>
+Engine::Json WriteDataAsset(const T& v, Engine::WriteContext& c);
 }
 
 }  // namespace VeloraModule::DataStorage
@@ -35,8 +41,8 @@ namespace Engine {
 // DataAssetJson.h, which the .cpp files reading data assets include.
 template <VeloraModule::DataStorage::DataAssetType T>
 struct JsonCodec<T> {
-    static void Read(const Json& j, T& v, ReadContext& c);
-    static Json Write(const T& v, WriteContext& c);
+    static void Read(const Json& j, T& v, ReadContext& c) { VeloraModule::DataStorage::Detail::ReadDataAsset(j, v, c); }
+    static auto Write(const T& v, WriteContext& c) { return VeloraModule::DataStorage::Detail::WriteDataAsset(v, c); }
 };
 
 }  // namespace Engine

@@ -6,32 +6,36 @@
 #include "data/gamedata/DataAsset.h"
 #include "engine/base/Json.h"
 
-namespace Engine {
+namespace VeloraModule::DataStorage::Detail {
 
-template <VeloraModule::DataStorage::DataAssetType T>
-void JsonCodec<T>::Read(const Json& j, T& v, ReadContext& c) {
+using Engine::Json;
+using Engine::ReadContext;
+using Engine::WriteContext;
+
+template <DataAssetType T>
+void ReadDataAsset(const Json& j, T& v, ReadContext& c) {
     v = T{};
     if (j.is_null()) return;
     if (j.is_string()) {
         auto key = j.get<std::string>();
-        const Json& body = VeloraModule::DataStorage::Detail::LoadAssetJson(key, c);
+        const Json& body = LoadAssetJson(key, c);
         ReadContext inner;
         inner.asset = key;
         inner.strictUnknown = c.strictUnknown;
-        ReadRecord(body, v, inner);
+        Engine::ReadRecord(body, v, inner);
         v.assetKey = key;
         return;
     }
-    ReadRecord(j, v, c);
+    Engine::ReadRecord(j, v, c);
 }
 
-template <VeloraModule::DataStorage::DataAssetType T>
-Json JsonCodec<T>::Write(const T& v, WriteContext& c) {
+template <DataAssetType T>
+Json WriteDataAsset(const T& v, WriteContext& c) {
     if (!v.assetKey.empty()) return Json(v.assetKey);
-    return WriteRecord(v, c);
+    return Engine::WriteRecord(v, c);
 }
 
-}  // namespace Engine
+}  // namespace VeloraModule::DataStorage::Detail
 
 namespace VeloraModule::DataStorage {
 

@@ -91,7 +91,7 @@ public:
     using AsyncOperationHandleBase::AsyncOperationHandleBase;
     std::shared_ptr<const T> Result() const {
         auto a = Untyped();
-        if (!a || !a.Is<T>()) return nullptr;
+        if (!a || !a.template Is<T>()) return nullptr;
         return std::static_pointer_cast<const T>(a.asset);
     }
 };

@@ -154,6 +154,7 @@ TEST_F(LevelControllerTest, TheOpeningLoadsThePauseDecorationsAndFreesThePauseBu
     Begin();
     EXPECT_FALSE(level->gameplayUI->pauseButton->interactable);
     EXPECT_EQ(ui->calls.front(), "Init");
+    world.Step();  // the addressable load ends on a later frame
     ASSERT_TRUE(level->pauseDecoSprites);
     EXPECT_EQ(level->pauseDecoSprites->pauseDecos,
               (std::vector<std::string>{"BurgerTruck_pause_deco_left", "BurgerTruck_pause_deco_right"}));
@@ -177,6 +178,8 @@ TEST_F(LevelControllerTest, AFailedPauseDecorationLoadStillGivesATappablePauseBu
     data->restaurant = static_cast<GD::ERestaurant>(99);  // no such restaurant: no "_PauseDeco" asset
     Load();
     Begin();
+    world.Step();  // the addressable load fails on a later frame
+    world.ExpectLogged(Engine::LogLevel::Error, "addressable '99_PauseDeco' could not be loaded");
     world.ExpectLogged(Engine::LogLevel::Error, "the pause pictures '99_PauseDeco' did not load");
     EXPECT_FALSE(level->pauseDecoSprites);
     EXPECT_TRUE(level->gameplayUI->pauseButton->interactable);
