@@ -207,7 +207,7 @@ TEST(RestaurantScenes, EachTruckLoadsByNameOnTheRealDataWithTheTutorialsPartsAtT
             EXPECT_GE(trays[m.type], static_cast<std::size_t>(slots)) << m.type;
         }
         for (const auto& [type, count] : trays) EXPECT_TRUE(stations.count(type)) << type << " is no station of " << name;
-        // Every food has its template and, unless a station makes it itself, a dispenser.
+        // Every food has its template, and every dispenser gives a food of the restaurant.
         std::set<std::string> templated, dispensed;
         for (const auto& ref : foods->foods)
             if (auto* f = ref.Get()) templated.insert(std::string(Engine::EnumName(f->foodType)));
