@@ -19,6 +19,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/RestaurantScenes.h"
 #include "app/StartScene.h"
 #include "app/WindowOptions.h"
 #include "engine/audio/SdlMixer.h"
@@ -176,6 +177,7 @@ int main(int argc, char** argv) {
     Engine::LogSink::SetFile(Engine::Application::persistentDataPath() + "/panterra.log");
 
     Engine::World world;
+    Panterra::App::RestaurantScenes::Register();  // the kitchens a level load brings in by name
     Engine::LayoutFile::Enable();
     if (window.window) {
         Engine::WindowSettings settings;

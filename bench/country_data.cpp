@@ -1,6 +1,7 @@
-// A whole load of New York's game data through MenuController (the two text assets, decoding, reading,
-// the remote-override pass with one frame per restaurant, the order table), against decoding and reading
-// the same packed text bare. The frames of the load are headless and take no wall-clock time of their own.
+// A whole load of New York's game data through MenuController (the two text assets, which the addressable
+// assets keep after the first load as the game does, decoding, reading, the remote-override pass with one
+// frame per restaurant, the order table), against decoding and reading the same packed text bare. The
+// frames of the load are headless and take no wall-clock time of their own.
 #include <benchmark/benchmark.h>
 
 #include <memory>

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "app/Loader.h"
 #include "app/records/UpgradeRecommend.h"
 #include "data/CompressData.h"
 #include "data/firebase/FirebaseHandler.h"
@@ -13,11 +14,13 @@
 #include "data/gamedata/JsonHelper.h"
 #include "data/gamedata/RecommendUpgradeData.h"
 #include "data/userdata/UserDatabaseController.h"
+#include "engine/assets/Addressables.h"
 #include "engine/assets/Assets.h"
 #include "engine/base/Enum.h"
 #include "engine/base/Json.h"
 #include "engine/base/Log.h"
 #include "engine/core/ComponentRegistrar.h"
+#include "foundation/assets/AddressableManager.h"
 #include "foundation/core/ServiceLocator.h"
 #include "level/records/LevelCustomMission.h"
 #include "platform/backend/RemoteConfig.h"
@@ -191,12 +194,27 @@ std::vector<int> MenuController::ParseTooltipLevel(const std::string& text) {
 }
 
 Engine::Task<std::optional<std::string>> MenuController::LoadTextAsset(std::string key) {
-    // Addressable loads complete on a later frame.
-    co_await Engine::NextFrame();
-    const std::string path = kCountryTextFolder + key;
-    auto text = Engine::Assets::ReadText(path + ".txt");
-    if (!text) text = Engine::Assets::ReadText(path);
-    co_return text;
+    // The catalogue names the country texts; a country it does not list is looked for in the texts' folder.
+    auto ships = [](const std::string& reference) {
+        const std::string asset = Engine::Addressables::Locate(reference);
+        return Engine::Assets::Exists(asset) || Engine::Assets::Exists(asset + ".txt");
+    };
+    std::string reference = key;
+    if (!ships(reference)) reference = kCountryTextFolder + key;
+    if (!ships(reference)) {
+        // Absent is no load failure: the order table may be missing, and the caller says which is which.
+        co_await Engine::NextFrame();
+        co_return std::nullopt;
+    }
+    std::shared_ptr<const Engine::TextAsset> text;
+    try {
+        auto load = AddressableManager::LoadAsset<Engine::TextAsset>(reference);
+        text = co_await load;
+    } catch (const std::exception& e) {
+        Engine::LogError(fmt::format("MenuController: the text \"{}\" cannot be loaded: {}", key, e.what()));
+    }
+    if (!text) co_return std::nullopt;
+    co_return text->text;
 }
 
 std::optional<std::string> MenuController::RemoteValue(const std::string& key) {
@@ -209,16 +227,22 @@ std::optional<std::string> MenuController::RemoteValue(const std::string& key) {
 
 void MenuController::DoSelectionCountry() {
     InitializeDataLevel();
+    AddressableManager::UnloadScene();
     LoadScene("menu");
     isWorldMap = false;
 }
 
 void MenuController::LoadScene(const std::string& sceneName) {
-    // The scene loader of the start-up flow takes this over; until it exists the switch is only noted.
-    Engine::Log(fmt::format("MenuController: scene \"{}\" requested", sceneName));
+    auto& registry = ServiceLocator::Instance();
+    if (!registry.Contains<Loader>()) {
+        Engine::LogError(fmt::format("MenuController: no Loader to load the scene \"{}\"", sceneName));
+        return;
+    }
+    registry.Resolve<Loader>()->Load(sceneName, nullptr);
 }
 
 void MenuController::UnlockLevelMap(int level) {
+    // The map's debug helper that opens the road comes with the debug options; until then it is noted.
     Engine::Log(fmt::format("MenuController: road map opened up to level {}", level));
 }
 
@@ -295,9 +319,11 @@ void MenuController::UpdateLevelCustomMission(GameData::LevelCustomMissionData* 
                 for (std::size_t a = 0; a < 3; ++a) {
                     tier.attempt[a].customerFillingTime = static_cast<float>(filling[a]);
                     tier.attempt[a].customerMax = max[a];
-                    const auto& shown = tier.attempt[t];
-                    Engine::LogError(fmt::format("Level {} Tier {} Attempt {} with fillingTime: {} and maxCustommer: {}",
-                                                 li, t, a, shown.customerFillingTime, shown.customerMax));
+                    // A note of what was applied, not a failure: the level by its number (a list position
+                    // repeats in every restaurant) and the attempt just written.
+                    Engine::Log(fmt::format("Level {} Tier {} Attempt {} with fillingTime: {} and maxCustommer: {}",
+                                            level.level, t, a, tier.attempt[a].customerFillingTime,
+                                            tier.attempt[a].customerMax));
                 }
             }
         }

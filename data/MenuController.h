@@ -33,7 +33,8 @@ class MenuController : public Engine::Component {
 public:
     // Read when the editor left rewardUnlockLevel empty.
     static constexpr const char* kRewardUnlockLevelAsset = "data/RewardUnlockLevel";
-    // Where the country texts sit under the asset folder ("gamedata/NewYorkData.txt").
+    // Where the texts of a country the addressable catalogue does not list are looked for
+    // ("gamedata/ParisData.txt").
     static constexpr const char* kCountryTextFolder = "gamedata/";
 
     std::vector<GameData::RewardUnlockMapLevelData> rewardUnlockMaps;
@@ -89,11 +90,13 @@ public:
     static std::vector<int> ParseTooltipLevel(const std::string& text);
 
 protected:
-    // The text asset of the key, once loaded (a later frame); none, logged by the caller, when missing.
+    // The text asset of the key ("NewYorkData") through the addressable assets, once loaded (a later frame);
+    // none when it does not ship (logged by the caller) or cannot be loaded (logged here).
     virtual Engine::Task<std::optional<std::string>> LoadTextAsset(std::string key);
     // The remote configuration's text of a key it lists; none when it does not list the key.
     virtual std::optional<std::string> RemoteValue(const std::string& key);
-    // The asset loader's scene switch; the scene activates in a later end-of-frame pass.
+    // The scene switch through the Loader service; the scene activates in a later end-of-frame pass.
+    // Without a Loader nothing loads, and that is logged.
     virtual void LoadScene(const std::string& sceneName);
     // Opens the road up to that level (the debug helper of the map).
     virtual void UnlockLevelMap(int level);

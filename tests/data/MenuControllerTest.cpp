@@ -19,6 +19,7 @@
 #include "engine/base/Json.h"
 #include "engine/base/Log.h"
 #include "engine/testing/TestWorld.h"
+#include "foundation/assets/AddressableManager.h"
 #include "foundation/core/ServiceLocator.h"
 #include "level/records/LevelCustomMission.h"
 
@@ -402,13 +403,16 @@ TEST(MenuControllerTables, CustomMissionRowsOverwriteTheTierTheyName) {
     // Untouched: tier 1 of level 12, and level 13.
     EXPECT_EQ(restaurants[0].levels[0].levelMission[0].mission, (std::vector<StringIntSerialize>{{"Customer", 8}}));
     EXPECT_EQ(restaurants[0].levels[1].levelMission[1].mission, (std::vector<StringIntSerialize>{{"Customer", 8}}));
-    // The log shows, after each attempt, the tier's own attempt (index = tier index).
-    world.ExpectLogged(Engine::LogLevel::Error, "Level 0 Tier 1 Attempt 0 with fillingTime: 0 and maxCustommer: 0");
-    world.ExpectLogged(Engine::LogLevel::Error, "Level 0 Tier 1 Attempt 1 with fillingTime: 6 and maxCustommer: 2");
-    // One line per attempt of the two tiers named: the other four.
-    EXPECT_EQ(Engine::LogSink::ConsumeAll(Engine::LogLevel::Error,
-                                          [](std::string_view m) { return m.starts_with("Level 0 Tier "); }),
-              4u);
+    // A note per attempt written, naming the level by its number and showing that attempt's values; no
+    // error, since nothing failed.
+    for (const char* line : {"Level 12 Tier 1 Attempt 0 with fillingTime: 5 and maxCustommer: 3",
+                             "Level 12 Tier 1 Attempt 1 with fillingTime: 6 and maxCustommer: 2",
+                             "Level 12 Tier 2 Attempt 2 with fillingTime: 8 and maxCustommer: 2"})
+        EXPECT_TRUE(Engine::LogSink::Contains(Engine::LogLevel::Info, line)) << line;
+    EXPECT_EQ(Engine::LogSink::ConsumeAll(Engine::LogLevel::Info,
+                                          [](std::string_view m) { return m.starts_with("Level 12 Tier "); }),
+              6u);
+    EXPECT_FALSE(Engine::LogSink::Contains(Engine::LogLevel::Error, "Tier "));
 
     std::vector<RestaurantData> none;
     MenuController::UpdateLevelCustomMission(&table, none);
@@ -468,4 +472,26 @@ TEST(MenuControllerWake, ReadsTheMapRewardsAndSurvivesABrokenOrMissingTable) {
     EXPECT_TRUE(bare->rewardUnlockMaps.empty());
     world.ExpectLogged(Engine::LogLevel::Error, "RewardUnlockLevel");
     Engine::Assets::SetRoot(root);
+}
+
+TEST(MenuControllerAssets, TheCountryTextsComeByTheirKeysAndAnAbsentOrderTableIsNoError) {
+    Engine::TestWorld world;
+    Panterra::UserData::MainPlayerData::currentPlayer = std::make_shared<Panterra::UserData::MainPlayerData>(
+        Panterra::UserData::MainPlayerData::Register("menu_assets", UserDefault{}));
+    auto* menu = Engine::GameObject::Create("Menu")->AddComponent<MenuController>();
+    menu->InitializeDataLevel();
+    ASSERT_TRUE(world.RunUntil([&] { return menu->IsDataLoaded(); }, 5));
+    EXPECT_FALSE(menu->restaurantDatas.empty());
+    EXPECT_TRUE(AddressableManager::IsCached("NewYorkData"));
+    EXPECT_TRUE(AddressableManager::IsCached("NewYorkCustomerOrder"));
+
+    // A country that ships nothing yet: the load still ends; only the missing game data is an error.
+    UserDatabaseController::SetUserAssetCurrentCountry("Brazil");
+    menu->InitializeDataLevel();
+    ASSERT_TRUE(world.RunUntil([&] { return menu->IsDataLoaded(); }, 5));
+    EXPECT_TRUE(menu->restaurantDatas.empty());
+    EXPECT_FALSE(menu->IsInitLevelMap());
+    world.ExpectLogged(Engine::LogLevel::Error, "BrazilData");
+    EXPECT_TRUE(Engine::LogSink::Contains(Engine::LogLevel::Warning, "BrazilCustomerOrder"));
+    Panterra::UserData::MainPlayerData::currentPlayer.reset();
 }

@@ -22,6 +22,7 @@
 #include "data/gamedata/EMachine.h"
 #include "data/gamedata/EMission.h"
 #include "data/gamedata/GameDataPack.h"
+#include "data/gamedata/IdentifiSpriteData.h"
 #include "data/gamedata/JsonHelper.h"
 #include "data/gamedata/LevelRowWriter.h"
 #include "data/gamedata/StringData.h"
@@ -33,6 +34,7 @@
 #include "engine/base/Log.h"
 #include "engine/testing/TestWorld.h"
 #include "foundation/core/ServiceLocator.h"
+#include "level/PauseDecoSprites.h"
 
 using namespace Panterra::GameData;
 using Panterra::Controller::MenuController;
@@ -471,4 +473,78 @@ TEST_F(NewYork, FreezeComboUnlocksOnABreakfastLevelWithTheFreezeTutorialsDishes)
     // No earlier in-level tutorial is due there: no new food and no sub-goal.
     EXPECT_EQ(FoodsAt(level), FoodsAt(level - 1));
     for (const auto& m : Level(level).levelMission) EXPECT_EQ(m.mission.size(), 2u);
+}
+
+// The level's own assets for every truck: pause pictures, the upgrade board and its item pictures, the
+// level's sounds, and an order picture for every dish a customer can ask for.
+TEST_F(NewYork, EveryTruckHasItsPausePicturesUpgradeBoardAndOrderPictures) {
+    Engine::TestWorld world;
+    const Engine::Json& gameplay = Engine::Assets::LoadJson("scenes/gameplay");
+    auto component = [&](const char* type) -> const Engine::Json* {
+        for (const auto& object : gameplay.at("objects")) {
+            if (!object.contains("components")) continue;
+            for (const auto& c : object.at("components"))
+                if (c.value("type", "") == type) return &c;
+        }
+        return nullptr;
+    };
+    const Engine::Json* spawner = component("CustomerController");
+    const Engine::Json* level = component("GameplayController");
+    ASSERT_TRUE(spawner && level);
+
+    // Order pictures by product: one each, its layers the dish's foods, base first.
+    std::map<int, std::vector<std::string>> pictures;
+    for (const auto& key : spawner->at("fields").at("foodCustomerOrders")) {
+        const Engine::Json& picture = Engine::Assets::LoadJson(key.get<std::string>());
+        for (const auto& c : picture.value("components", Engine::Json::array())) {
+            if (c.value("type", "") != "OrderImageController") continue;
+            const int id = c.at("fields").at("productID").get<int>();
+            std::vector<std::string> layers;
+            for (const auto& child : picture.value("children", Engine::Json::array()))
+                for (const auto& layer : child.value("components", Engine::Json::array()))
+                    if (layer.value("type", "") == "OrderImage") layers.push_back(layer.at("fields").at("foodType"));
+            EXPECT_TRUE(pictures.emplace(id, layers).second) << "two pictures of dish " << id;
+        }
+    }
+    for (const auto& r : *restaurants) {
+        SCOPED_TRACE(r.type);
+        for (const auto& p : r.productData) {
+            auto it = pictures.find(p.id);
+            ASSERT_NE(it, pictures.end()) << "dish " << p.id << " has no order picture";
+            EXPECT_EQ(it->second, Foods(p)) << "dish " << p.id;
+        }
+
+        auto deco = VeloraModule::DataStorage::LoadDataAsset<PauseDecoSprites>("addressables/" + r.type + "_PauseDeco");
+        EXPECT_EQ(deco.pauseDecos.size(), 2u);
+
+        const Engine::Json& board = Engine::Assets::LoadJson("upgrade/Upgrade_" + r.type);
+        bool controlled = false;
+        for (const auto& c : board.value("components", Engine::Json::array()))
+            controlled = controlled || c.value("type", "") == "RestaurantUpgradeController";
+        EXPECT_TRUE(controlled) << "the board has no RestaurantUpgradeController";
+        auto ids = [](const char* kind, const std::string& type) {
+            std::set<int> out;
+            for (const auto& e : VeloraModule::DataStorage::LoadDataAsset<IdentifiSpriteData>(
+                                     "upgrade/" + type + kind + "UpgradeSprite").data)
+                if (!e.data.empty()) out.insert(e.id);
+            return out;
+        };
+        std::set<int> foods, machines;
+        for (const auto& f : r.foodData) foods.insert(f.id);
+        for (const auto& m : r.machineData) machines.insert(m.id);
+        EXPECT_EQ(ids("Food", r.type), foods);
+        EXPECT_EQ(ids("Machine", r.type), machines);
+    }
+
+    // The level's sound set plays music and holds the six combo sounds the level names.
+    const Engine::Json& fields = level->at("fields");
+    const Engine::Json& sounds = Engine::Assets::LoadJson(fields.at("soundGameplay").get<std::string>());
+    EXPECT_FALSE(sounds.at("backGroundMusics").empty());
+    std::set<std::string> effects;
+    for (const auto& e : sounds.at("soundEffects")) effects.insert(e.at("name"));
+    const Engine::Json& setting = fields.at("gameplaySetting");
+    for (const char* combo : {"combogive", "combo0", "combo1", "combo2", "combo3", "comboFinish"}) {
+        ASSERT_TRUE(setting.contains(combo)) << combo;
+        EXPECT_TRUE(effects.count(setting.at(combo).at("name").get<std::string>())) << combo;
+    }
 }

@@ -15,9 +15,11 @@
 //   services on the local backend stand-in in the world's data folder, remote configuration, attribution,
 //   the loader (switched to Async) with its screen, and LoadingRef. The lives manager is made through
 //   GlobalFunction::CreatLivesManager and started with Initialized.
-// - The restaurant "BurgerTruck": 3 foods, 2 machines (and the bin every kitchen has), 4 products, one
-//   with a dynamic chain. Its scene is built from the KitchenLayout below by a scene builder, so a level load
-//   brings it in additively by the restaurant's name; its pause pictures are the shipped asset.
+// - The shipped restaurant scenes (RestaurantScenes, registered as start-up does), but for the kit's own
+//   restaurant "BurgerTruck": 3 foods, 2 machines (and the bin every kitchen has), 4 products, one with a
+//   dynamic chain. Its scene is built from the KitchenLayout below by a scene builder, so a level load
+//   brings it in additively by the restaurant's name; its pause pictures are the shipped asset. Calling
+//   RestaurantScenes::Register() again brings the shipped BurgerTruck back.
 // - An empty "menu" scene whose loads are counted (menuLoads); the failing-task path and BackToMap load it.
 // - Levels 1-6 covering Time/Customer x Coin/Like/Dish x Leave/Burn/Trash/none, and the bonus level 0.
 //
@@ -30,6 +32,7 @@
 #include <vector>
 
 #include "app/Loader.h"
+#include "app/RestaurantScenes.h"
 #include "data/MenuController.h"
 #include "data/firebase/FirebaseDatabaseController.h"
 #include "data/firebase/FirebaseHandler.h"
@@ -191,6 +194,9 @@ public:
         s.installDir = world.dataDir() / "backend";
         s.passwordIterations = 1000;
         Platform::Backend::Configure(s);
+        // The shipped restaurant scenes, as start-up registers them; the kit's own small restaurant then
+        // takes the place of the shipped one of its name.
+        Panterra::App::RestaurantScenes::Register();
         Engine::SceneManager::RegisterBuilder(kRestaurant, [](Engine::Scene& scene) {
             using Brasswick::Panterra::Core::KitchenLayout;
             Engine::SceneManager::BuildJsonInto(KitchenLayout::ToScene(Engine::Json::parse(kKitchenLayout), "kit kitchen"),

@@ -1,0 +1,226 @@
+// The shipped restaurant scenes: each truck's first level starts on New York's real data the way the road
+// map starts it, its scene comes in through the loader by the restaurant's name, and every station, tray,
+// dispenser and template the tutorials address sits at its index with the class they rely on.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "app/RestaurantScenes.h"
+#include "engine/core/SceneManager.h"
+#include "kitchen/food/Donut.h"
+#include "kitchen/food/FoodMix.h"
+#include "kitchen/food/FoodProductCook.h"
+#include "kitchen/food/Pancake.h"
+#include "kitchen/machine/CheeseCakeOvenMachine.h"
+#include "kitchen/machine/CocaMachine.h"
+#include "kitchen/machine/CoffeeMachine.h"
+#include "kitchen/machine/DonutFryer.h"
+#include "kitchen/machine/FishSteakGrillMachine.h"
+#include "kitchen/machine/FoodController.h"
+#include "kitchen/machine/Machine.h"
+#include "kitchen/machine/MachineController.h"
+#include "kitchen/machine/MilkShakerMachine.h"
+#include "kitchen/machine/OrangeMachine.h"
+#include "kitchen/machine/SoupPotMachine.h"
+#include "kitchen/machine/SpawnFoodContainer.h"
+#include "kitchen/machine/SpawnFoodMachine.h"
+#include "kitchen/tray/TrayBurgerFryer.h"
+#include "kitchen/tray/TrayChickenFryer.h"
+#include "kitchen/tray/TrayCocaMachine.h"
+#include "kitchen/tray/TrayCoffeeMachine.h"
+#include "kitchen/tray/TrayCookGive.h"
+#include "kitchen/tray/TrayCookProduct.h"
+#include "kitchen/tray/TrayDonutBox.h"
+#include "kitchen/tray/TrayDonutFryer.h"
+#include "kitchen/tray/TrayEggsFryer.h"
+#include "kitchen/tray/TrayGive.h"
+#include "level/LevelStarter.h"
+#include "tests/level/kit/LevelKit.h"
+
+namespace {
+
+namespace GD = Panterra::GameData;
+namespace M = Brasswick::Panterra::Core::Machine;
+namespace F = Brasswick::Panterra::Core::Food;
+using Panterra::App::RestaurantScenes;
+
+// One object a tutorial addresses: where it sits, and the class it must be (exactly, not a subclass) or,
+// for the freeze tutorial's templates, the class it must derive from.
+enum class Part { Machine, Tray, Dispenser, Template };
+struct Slot {
+    Part part;
+    std::size_t index;
+    std::size_t tray = 0;  // for a tray: of machine `index`
+    const char* what;
+    std::function<bool(const Engine::Component*)> is;
+    std::string food = {};  // for a dispenser or template: its food
+};
+template <class T>
+std::function<bool(const Engine::Component*)> Exactly() {
+    return [](const Engine::Component* c) { return c && typeid(*c) == typeid(T); };
+}
+template <class T>
+std::function<bool(const Engine::Component*)> Derived() {
+    return [](const Engine::Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
+}
+
+struct Truck {
+    GD::ERestaurant restaurant;
+    std::size_t minMachines, minTemplates;
+    std::vector<Slot> slots;
+};
+
+const std::vector<Truck>& Trucks() {
+    static const std::vector<Truck> trucks{
+        {GD::ERestaurant::DonutTruck, 3, 2,
+         {{Part::Machine, 0, 0, "the fryer", Exactly<M::DonutFryer>()},
+          {Part::Tray, 0, 0, "the fryer's tray", Exactly<TrayDonutFryer>()},
+          {Part::Tray, 1, 0, "donut box tray 0", Exactly<TrayDonutBox>()},
+          {Part::Tray, 1, 1, "donut box tray 1", Exactly<TrayDonutBox>()},
+          {Part::Machine, 2, 0, "the milkshake machine", Exactly<M::MilkShakerMachine>()},
+          {Part::Machine, 2, 0, "the milkshake machine, spawning on one clock", Derived<M::AutoSpawnMachineOneClock>()},
+          {Part::Dispenser, 0, 0, "the dough", Exactly<SpawnFoodMachine>(), "Donut"},
+          {Part::Dispenser, 1, 0, "the almond slice", Exactly<SpawnFoodMachine>(), "AlmondSlice"},
+          {Part::Dispenser, 2, 0, "the topping", Exactly<SpawnFoodMachine>(), "ChocolateIcing"},
+          {Part::Template, 0, 0, "the donut", Exactly<F::Donut>(), "Donut"},
+          {Part::Template, 1, 0, "the topping", Exactly<F::FoodMix>(), "ChocolateIcing"}}},
+        {GD::ERestaurant::BurgerTruck, 5, 1,
+         {{Part::Tray, 3, 0, "the burger's give tray", Derived<TrayGive>()},
+          {Part::Tray, 4, 0, "the patty fryer", Exactly<TrayBurgerFryer>()},
+          {Part::Dispenser, 0, 0, "the chicken", Exactly<SpawnFoodMachine>(), "Sausage"},
+          {Part::Dispenser, 1, 0, "the patty", Exactly<SpawnFoodMachine>(), "Burgers"},
+          {Part::Dispenser, 2, 0, "the bun", Exactly<SpawnFoodMachine>(), "BurgerBuns"},
+          {Part::Dispenser, 3, 0, "the vegetable", Exactly<SpawnFoodMachine>(), "Tomato"},
+          {Part::Dispenser, 6, 0, "the mustard", Exactly<SpawnFoodMachine>(), "Mustard"},
+          {Part::Machine, 0, 0, "the soda machine", Exactly<M::CocaMachine>()},
+          {Part::Tray, 0, 0, "the soda tray", Exactly<TrayCocaMachine>()},
+          {Part::Tray, 5, 0, "the deep fryer", Exactly<TrayChickenFryer>()}}},
+        {GD::ERestaurant::BreakfastDinnerTruck, 7, 7,
+         {{Part::Tray, 0, 0, "the pancake skillet", Exactly<TrayCookProduct>()},
+          {Part::Tray, 1, 0, "the pancake's give tray", Derived<TrayContainer>()},
+          {Part::Tray, 2, 0, "the egg fryer", Exactly<TrayEggsFryer>()},
+          {Part::Machine, 3, 0, "the juicer", Exactly<M::OrangeMachine>()},
+          {Part::Tray, 3, 0, "the juice's cooking tray", Exactly<TrayCookGive>()},
+          {Part::Tray, 6, 0, "the freeze tutorial's third tray", Derived<TrayContainer>()},
+          {Part::Dispenser, 0, 0, "the batter", Exactly<SpawnFoodMachine>(), "PancakeBatter"},
+          {Part::Dispenser, 1, 0, "the syrup", Exactly<SpawnFoodMachine>(), "PancakeSyrup"},
+          {Part::Template, 0, 0, "template 0, a cooking product", Derived<F::FoodProductCook>(), "Eggs"},
+          {Part::Template, 6, 0, "template 6, a cooking product", Derived<F::FoodProductCook>(), "PancakeBatter"},
+          {Part::Template, 6, 0, "the pancake", Exactly<F::Pancake>(), "PancakeBatter"}}},
+        {GD::ERestaurant::SteakGrillTruck, 7, 1,
+         {{Part::Machine, 6, 0, "the cheesecake oven", Exactly<M::CheeseCakeOvenMachine>()},
+          {Part::Dispenser, 5, 0, "the soup vegetables", Exactly<SpawnFoodMachine>(), "SoupVegetable"},
+          {Part::Machine, 3, 0, "the soup pot", Exactly<M::SoupPotMachine>()},
+          {Part::Machine, 4, 0, "the coffee machine", Exactly<M::CoffeeMachine>()},
+          {Part::Tray, 4, 0, "the coffee tray", Exactly<TrayCoffeeMachine>()},
+          {Part::Machine, 5, 0, "the fish grill", Exactly<M::FishSteakGrillMachine>()}}},
+    };
+    return trucks;
+}
+
+template <class T>
+T* Level() {
+    auto& registry = ServiceLocator::Instance();
+    return registry.ContainsCache<T>() ? registry.ResolveCache<T>() : nullptr;
+}
+
+}  // namespace
+
+TEST(RestaurantScenes, EachTruckLoadsByNameOnTheRealDataWithTheTutorialsPartsAtTheirIndices) {
+    for (const Truck& truck : Trucks()) {
+        const std::string name(Engine::EnumName(truck.restaurant));
+        SCOPED_TRACE(name);
+        LevelKit::LevelRig kit;
+        // The kit's own small BurgerTruck gives way to the shipped one; the kit has registered the rest.
+        const auto registered = RestaurantScenes::Register();
+        EXPECT_NE(std::find(registered.begin(), registered.end(), name), registered.end()) << "no shipped description";
+        kit.menu->InitializeDataLevel();
+        ASSERT_TRUE(kit.world.RunUntil([&] { return kit.menu->IsDataLoaded(); }, 5));
+        const GD::RestaurantData* data = kit.menu->FindRestaurant(name);
+        ASSERT_NE(data, nullptr);
+        ASSERT_NE(LevelStarter::StartLevel(truck.restaurant, data->levels.front()), nullptr);
+        // The level's data are fitted on the loader's worker, a thread of its own: give it frames enough.
+        ASSERT_TRUE(kit.RunUntilPlaying(600));
+        ASSERT_NE(Engine::SceneManager::GetSceneByName(name), nullptr);
+
+        auto* machines = Level<MachineController>();
+        auto* foods = Level<FoodController>();
+        auto* dispensers = Level<SpawnFoodContainer>();
+        ASSERT_TRUE(machines && foods && dispensers);
+        EXPECT_GE(machines->machines.size(), truck.minMachines);
+        EXPECT_GE(foods->foods.size(), truck.minTemplates);
+
+        for (const Slot& s : truck.slots) {
+            SCOPED_TRACE(s.what);
+            const Engine::Component* c = nullptr;
+            GD::EFood food = GD::EFood::None;
+            switch (s.part) {
+            case Part::Machine:
+                ASSERT_LT(s.index, machines->machines.size());
+                c = machines->machines[s.index].Get();
+                break;
+            case Part::Tray: {
+                ASSERT_LT(s.index, machines->machines.size());
+                auto* m = machines->machines[s.index].Get();
+                ASSERT_NE(m, nullptr);
+                ASSERT_LT(s.tray, m->listTray.size());
+                c = m->listTray[s.tray].Get();
+                break;
+            }
+            case Part::Dispenser: {
+                ASSERT_LT(s.index, dispensers->spawnFoods.size());
+                auto* d = dispensers->spawnFoods[s.index].Get();
+                c = d;
+                if (d) food = d->foodType;
+                break;
+            }
+            case Part::Template: {
+                ASSERT_LT(s.index, foods->foods.size());
+                auto* f = foods->foods[s.index].Get();
+                c = f;
+                if (f) food = f->foodType;
+                break;
+            }
+            }
+            EXPECT_TRUE(s.is(c)) << (c ? typeid(*c).name() : "nothing");
+            if (!s.food.empty()) {
+                EXPECT_EQ(Engine::EnumName(food), s.food);
+            }
+        }
+
+        // Every station of the restaurant's data stands in the scene with a tray for each slot its
+        // upgrades open; the scene has none the data lacks but the bin every kitchen has.
+        std::map<std::string, std::size_t> trays;
+        for (const auto& ref : machines->machines)
+            if (auto* m = ref.Get()) trays[std::string(Engine::EnumName(m->machineType))] += m->listTray.size();
+        std::set<std::string> stations{"RecycleBin"};
+        for (const auto& m : data->machineData) {
+            stations.insert(m.type);
+            int slots = 0;
+            for (const auto& u : m.upgrade) slots = std::max(slots, u.slot);
+            EXPECT_GE(trays[m.type], static_cast<std::size_t>(slots)) << m.type;
+        }
+        for (const auto& [type, count] : trays) EXPECT_TRUE(stations.count(type)) << type << " is no station of " << name;
+        // Every food has its template, and every dispenser gives a food of the restaurant.
+        std::set<std::string> templated, dispensed;
+        for (const auto& ref : foods->foods)
+            if (auto* f = ref.Get()) templated.insert(std::string(Engine::EnumName(f->foodType)));
+        for (const auto& ref : dispensers->spawnFoods)
+            if (auto* d = ref.Get()) dispensed.insert(std::string(Engine::EnumName(d->foodType)));
+        for (const auto& f : data->foodData) EXPECT_TRUE(templated.count(f.type)) << f.type << " has no template";
+        for (const auto& d : dispensed) {
+            bool own = std::any_of(data->foodData.begin(), data->foodData.end(), [&](const auto& f) { return f.type == d; });
+            EXPECT_TRUE(own) << d << " is no food of " << name;
+        }
+
+        // The level plays on: the first customers come and order from the real dishes.
+        EXPECT_TRUE(kit.world.RunUntil([] { return LevelKit::LevelRig::Level()->CurrentCustomer > 0; }, 15));
+        kit.world.RunFor(3);
+    }
+}
