@@ -10,6 +10,7 @@ namespace {
 
 using FormatInternal::IsDigit;
 using FormatInternal::Pad;
+using FormatInternal::RunLength;
 
 // ---------------------------------------------------------------------------------------------------------
 // Culture setting
@@ -225,11 +226,6 @@ std::string FormatTimeSpan(std::int64_t ticks, std::string_view format) {
     }
     std::string out;
     std::size_t i = 0;
-    auto run = [&](char ch) {
-        std::size_t n = 1;
-        while (i + n < format.size() && format[i + n] == ch) ++n;
-        return static_cast<int>(n);
-    };
     auto bad = [&](const std::string& why) -> FormatError {
         return FormatError("duration format \"" + std::string(format) + "\": " + why);
     };
@@ -238,7 +234,7 @@ std::string FormatTimeSpan(std::int64_t ticks, std::string_view format) {
         int n = 1;
         switch (ch) {
             case 'd': {
-                n = run(ch);
+                n = RunLength(format, i);
                 if (n > 8) throw bad("too many day digits");
                 std::string d = std::to_string(days);
                 if (static_cast<int>(d.size()) < n) d.insert(0, static_cast<std::size_t>(n) - d.size(), '0');
@@ -248,13 +244,13 @@ std::string FormatTimeSpan(std::int64_t ticks, std::string_view format) {
             case 'h':
             case 'm':
             case 's':
-                n = run(ch);
+                n = RunLength(format, i);
                 if (n > 2) throw bad("too many letters in a row");
                 out += Pad(ch == 'h' ? hours : ch == 'm' ? minutes : seconds, n);
                 break;
             case 'f':
             case 'F': {
-                n = run(ch);
+                n = RunLength(format, i);
                 if (n > 7) throw bad("too many fraction digits");
                 std::string frac = Pad(fraction, 7);
                 frac.resize(static_cast<std::size_t>(n));

@@ -32,51 +32,46 @@ std::string StandardDatePattern(char letter, const Culture& c, bool& found) {
 std::string CustomDate(DateTime t, std::string_view f, const Culture& c) {
     std::string out;
     std::size_t i = 0;
-    auto run = [&](char ch) {
-        std::size_t n = 1;
-        while (i + n < f.size() && f[i + n] == ch) ++n;
-        return static_cast<int>(n);
-    };
     while (i < f.size()) {
         char ch = f[i];
         int n = 1;
         switch (ch) {
             case 'd':
-                n = run(ch);
+                n = RunLength(f, i);
                 if (n <= 2) out += Pad(t.Day(), n);
                 else if (n == 3) out += c.abbreviatedDayNames[static_cast<std::size_t>(t.DayOfWeek())];
                 else out += c.dayNames[static_cast<std::size_t>(t.DayOfWeek())];
                 break;
             case 'M':
-                n = run(ch);
+                n = RunLength(f, i);
                 if (n <= 2) out += Pad(t.Month(), n);
                 else if (n == 3) out += c.abbreviatedMonthNames[static_cast<std::size_t>(t.Month() - 1)];
                 else out += c.monthNames[static_cast<std::size_t>(t.Month() - 1)];
                 break;
             case 'y':
-                n = run(ch);
+                n = RunLength(f, i);
                 if (n <= 2) out += Pad(t.Year() % 100, n);
                 else out += Pad(t.Year(), n);
                 break;
             case 'h':
-                n = run(ch);
+                n = RunLength(f, i);
                 out += Pad(t.Hour() % 12 == 0 ? 12 : t.Hour() % 12, std::min(n, 2));
                 break;
             case 'H':
-                n = run(ch);
+                n = RunLength(f, i);
                 out += Pad(t.Hour(), std::min(n, 2));
                 break;
             case 'm':
-                n = run(ch);
+                n = RunLength(f, i);
                 out += Pad(t.Minute(), std::min(n, 2));
                 break;
             case 's':
-                n = run(ch);
+                n = RunLength(f, i);
                 out += Pad(t.Second(), std::min(n, 2));
                 break;
             case 'f':
             case 'F': {
-                n = run(ch);
+                n = RunLength(f, i);
                 if (n > 7) throw FormatError("date format \"" + std::string(f) + "\": too many fraction digits");
                 std::string frac = Pad(static_cast<int>(t.TimeOfDayTicks() % TicksPerSecond), 7);
                 frac.resize(static_cast<std::size_t>(n));
@@ -89,14 +84,14 @@ std::string CustomDate(DateTime t, std::string_view f, const Culture& c) {
                 break;
             }
             case 't':
-                n = run(ch);
+                n = RunLength(f, i);
                 {
                     const std::string& mark = t.Hour() < 12 ? c.amDesignator : c.pmDesignator;
                     out += n == 1 ? mark.substr(0, 1) : mark;
                 }
                 break;
             case 'z': {
-                n = run(ch);
+                n = RunLength(f, i);
                 int minutes = static_cast<int>(Clock::UtcOffsetTicksAt(Clock::ToUtcTicks(t.Ticks())) / TicksPerMinute);
                 char sign = minutes < 0 ? '-' : '+';
                 minutes = std::abs(minutes);

@@ -46,6 +46,12 @@ std::string FormatNumber(const FormatArg& v, std::string_view layout, const Cult
 // A date in a standard (one letter, "" = "G") or custom layout. Throws FormatError.
 std::string FormatDate(DateTime t, std::string_view layout, const Culture& c);
 
+// How many times the letter at `at` stands in a row from there (at least 1): a layout's field width.
+inline int RunLength(std::string_view layout, std::size_t at) {
+    std::size_t n = 1;
+    while (at + n < layout.size() && layout[at + n] == layout[at]) ++n;
+    return static_cast<int>(n);
+}
 // `v` in at least `width` digits, zeros in front.
 std::string Pad(int v, int width);
 inline bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
