@@ -1,12 +1,9 @@
 #include "app/StartScene.h"
 
 #include <filesystem>
-#include <memory>
 
-#include "data/MenuController.h"
 #include "data/gamedata/FoodData.h"
 #include "data/gamedata/MachineData.h"
-#include "data/userdata/MainPlayerData.h"
 #include "data/userdata/UserDatabaseController.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/GameObject.h"
@@ -14,11 +11,8 @@
 #include "engine/core/SceneManager.h"
 #include "engine/render/Screen.h"
 #include "kitchen/KitchenLayout.h"
-#include "level/BoosterController.h"
-#include "level/CustomerController.h"
-#include "level/GameplayController.h"
 #include "level/GameplayDataHandle.h"
-#include "tutorial/TutorialController.h"
+#include "level/KitchenLevelSetUp.h"
 
 namespace Panterra::App {
 namespace fs = std::filesystem;
@@ -40,20 +34,7 @@ bool IsKitchen(const Engine::Json& doc) {
 
 // The level around a kitchen looked at alone.
 void PrepareKitchenLevel(const Engine::Json& layout, const Engine::Json& level) {
-    auto player = std::make_shared<Panterra::UserData::MainPlayerData>();
-    UserGameProgress progress;
-    progress.currentCountry = "NewYork";
-    Country country;
-    country.id = 1;
-    country.countryName = "NewYork";
-    country.currentRestaurant = "BurgerTruck";
-    country.nextMapLevel = 1;
-    progress.countries.push_back(country);
-    player->SetUserProgressData(progress);
-    Panterra::UserData::MainPlayerData::currentPlayer = player;
-
-    auto* data = Engine::GameObject::Create("GameplayDataHandle")->AddComponent<GD::GameplayDataHandle>();
-    data->LevelData.level = 1;
+    GD::GameplayDataHandle* data = Panterra::Controller::KitchenLevelSetUp::Create(1, 1).data;
     const Engine::Json machineTimes = level.value("machines", Engine::Json::object());
     for (const auto& m : layout.value("machines", Engine::Json::array())) {
         const std::string type = m.value("machineType", "");
@@ -83,13 +64,6 @@ void PrepareKitchenLevel(const Engine::Json& layout, const Engine::Json& level) 
         data->FoodData.push_back(record);
         UserDatabaseController::SetUserAssetFood(type, 1);
     }
-    auto* services = Engine::GameObject::Create("Services");
-    services->AddComponent<BoosterController>();
-    services->AddComponent<TutorialController>();
-    services->AddComponent<Panterra::Controller::MenuController>();
-    auto* gameplay = Engine::GameObject::Create("Gameplay");
-    gameplay->AddComponent<Panterra::Controller::GameplayController>();
-    gameplay->AddComponent<CustomerController>();
 }
 
 // A bare layout has no touch areas (a level's scene brings its own): every machine, tray and dispenser

@@ -20,26 +20,15 @@
 #include "level/CustomerController.h"
 #include "level/GameplayController.h"
 #include "level/GameplayDataHandle.h"
+#include "level/KitchenLevelSetUp.h"
 
 namespace GD = Panterra::GameData;
 
 // The level data and the player's levels that let every machine and food take part; without them the
 // machines switch themselves off at their first frame and the figure is that of an idle kitchen.
-static void OwnTheKitchen() {
-    auto player = std::make_shared<Panterra::UserData::MainPlayerData>();
-    UserGameProgress progress;
-    progress.currentCountry = "NewYork";
-    Country country;
-    country.id = 1;
-    country.countryName = "NewYork";
-    country.currentRestaurant = "BurgerTruck";
-    country.nextMapLevel = 12;
-    progress.countries.push_back(country);
-    player->SetUserProgressData(progress);
-    Panterra::UserData::MainPlayerData::currentPlayer = player;
-
-    auto* data = Engine::GameObject::Create("GameplayDataHandle")->AddComponent<GD::GameplayDataHandle>();
-    data->LevelData.level = 7;
+static CustomerController* OwnTheKitchen() {
+    auto made = Panterra::Controller::KitchenLevelSetUp::Create(12, 7);
+    GD::GameplayDataHandle* data = made.data;
     GD::MachineData machine;
     machine.name = machine.type = "BurgerFryer";
     machine.levelUnlock = 1;
@@ -56,17 +45,13 @@ static void OwnTheKitchen() {
     data->FoodData.push_back(food);
     UserDatabaseController::SetUserAssetMachine("BurgerFryer", 1);
     UserDatabaseController::SetUserAssetFood("Burgers", 1);
+    return made.customers;
 }
 
 static void BM_BusyKitchenFrame(benchmark::State& state) {
     Engine::TestWorld world{Engine::FixedFrame{1.0f / 60}};
     Engine::LogSink::SetEcho(false, false);
-    OwnTheKitchen();
-    auto* services = Engine::GameObject::Create("Services");
-    services->AddComponent<BoosterController>();
-    auto* gameplay = Engine::GameObject::Create("Gameplay");
-    gameplay->AddComponent<Panterra::Controller::GameplayController>();
-    auto* customers = gameplay->AddComponent<CustomerController>();
+    CustomerController* customers = OwnTheKitchen();
     for (int c = 0; c < 4; ++c) {
         auto* customer = Engine::GameObject::Create("Customer")->AddComponent<Customer>();
         customer->_waitTimeLeft = 10.0f + c;

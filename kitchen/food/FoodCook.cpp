@@ -46,29 +46,19 @@ void FoodCook::UnRegisEvent() {
     listeners_.clear();
 }
 
-void FoodCook::Cooked(const Engine::Message&) {
-    if (const std::string* sprite = LevelSprite(ListImageCooked(), "listImageCooked")) SetImage(*sprite);
-}
+void FoodCook::Cooked(const Engine::Message&) { visuals_.Cooked(*this, ListImageCooked()); }
 
 void FoodCook::ChangeStateBurn(const Engine::Message&) {
-    Engine::Image* overlay = ObjectImageBurning();
-    if (overlay) {
-        if (const std::string* sprite = LevelSprite(ListImageBurning(), "listImageBurnning")) overlay->sprite = *sprite;
-        overlay->gameObject().SetActive(true);
-    }
-    blink_.Start(overlay, this, gameplayController);
+    visuals_.Burning(*this, ObjectImageBurning(), ListImageBurning(), "listImageBurnning", gameplayController);
 }
 
 void FoodCook::Burned(const Engine::Message&) {
-    blink_.Stop();
-    if (Engine::Image* overlay = ObjectImageBurning()) overlay->gameObject().SetActive(false);
-    if (const std::string* sprite = LevelSprite(ListImageBurned(), "listImageBurned")) SetImage(*sprite);
+    visuals_.Burned(*this, ObjectImageBurning(), ListImageBurned());
     UnRegisEvent();
 }
 
 void FoodCook::StopCooking() {
-    blink_.Stop();
-    if (Engine::Image* overlay = ObjectImageBurning()) overlay->gameObject().SetActive(false);
+    visuals_.StopBurning(ObjectImageBurning());
     UnRegisEvent();
 }
 

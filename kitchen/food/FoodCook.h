@@ -2,7 +2,7 @@
 // An ingredient that cooks on a tray and then goes onto a dish. It hears the tray's food-state messages on
 // its own object until it burns or stops cooking.
 #include "engine/msg/MessageDispatcher.h"
-#include "kitchen/food/BurnBlink.h"
+#include "kitchen/food/CookVisuals.h"
 #include "kitchen/food/FoodBase.h"
 #include "kitchen/food/ICook.h"
 
@@ -50,10 +50,10 @@ public:
     virtual void RegisEvent();
     virtual void UnRegisEvent();
 
-    const BurnBlink& Blink() const { return blink_; }
+    const BurnBlink& Blink() const { return visuals_.Blink(); }
 
 protected:
-    BurnBlink blink_;
+    CookVisuals visuals_;
     std::vector<Engine::MessageDispatcher::ListenerId> listeners_;
 };
 

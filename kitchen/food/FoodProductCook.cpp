@@ -30,30 +30,20 @@ void FoodProductCook::UnRegisEvent() {
     listeners_.clear();
 }
 
-void FoodProductCook::Cooked(const Engine::Message&) {
-    if (const std::string* sprite = LevelSprite(ListImageCooked(), "listImageCooked")) SetImage(*sprite);
-}
+void FoodProductCook::Cooked(const Engine::Message&) { visuals_.Cooked(*this, ListImageCooked()); }
 
 void FoodProductCook::ChangeStateBurn(const Engine::Message&) {
-    Engine::Image* overlay = ObjectImageBurning();
-    if (overlay) {
-        if (const std::string* sprite = LevelSprite(ListImageBurning(), "listImageBurning")) overlay->sprite = *sprite;
-        overlay->gameObject().SetActive(true);
-    }
-    blink_.Start(overlay, this, gameplayController);
+    visuals_.Burning(*this, ObjectImageBurning(), ListImageBurning(), "listImageBurning", gameplayController);
 }
 
 void FoodProductCook::Burned(const Engine::Message&) {
-    blink_.Stop();
-    if (Engine::Image* overlay = ObjectImageBurning()) overlay->gameObject().SetActive(false);
-    if (const std::string* sprite = LevelSprite(ListImageBurned(), "listImageBurned")) SetImage(*sprite);
+    visuals_.Burned(*this, ObjectImageBurning(), ListImageBurned());
     UnRegisEvent();
 }
 
 void FoodProductCook::StopCooking() {
-    if (!blink_.Exists()) return;
-    blink_.Stop();
-    if (Engine::Image* overlay = ObjectImageBurning()) overlay->gameObject().SetActive(false);
+    if (!visuals_.Blink().Exists()) return;
+    visuals_.StopBurning(ObjectImageBurning());
     UnRegisEvent();
 }
 

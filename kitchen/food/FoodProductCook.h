@@ -2,7 +2,7 @@
 // A dish that is itself cooked (a donut, a pizza, a pancake). Unlike an ingredient it goes on listening
 // when it is stopped before its burning began.
 #include "engine/msg/MessageDispatcher.h"
-#include "kitchen/food/BurnBlink.h"
+#include "kitchen/food/CookVisuals.h"
 #include "kitchen/food/FoodProduct.h"
 #include "kitchen/food/ICook.h"
 
@@ -45,10 +45,10 @@ public:
     // Before its burning started it changes nothing and keeps listening.
     void StopCooking() override;
 
-    const BurnBlink& Blink() const { return blink_; }
+    const BurnBlink& Blink() const { return visuals_.Blink(); }
 
 protected:
-    BurnBlink blink_;
+    CookVisuals visuals_;
     std::vector<Engine::MessageDispatcher::ListenerId> listeners_;
 };
 

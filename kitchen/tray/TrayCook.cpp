@@ -9,6 +9,7 @@
 #include "foundation/sound/SoundManager.h"
 #include "foundation/tween/SequenceExtension.h"
 #include "foundation/utility/TraverseExtension.h"
+#include "kitchen/KitchenTimer.h"
 #include "kitchen/LevelServices.h"
 #include "kitchen/food/FoodBase.h"
 #include "kitchen/machine/Machine.h"
@@ -136,40 +137,34 @@ void TrayCook::SetFood(FoodBase* newFood, float timeCook, float timeBurn) {
 void TrayCook::StartCookTimer() {
     SendState(GD::EFoodState::Fresh, MachineObject());
     TimerRun& run = NewTimer();
-    Timer* timer = run.timer.get();
-    timer->Start(_timeCook);
-    if (GameplayController* level = Level()) level->ListTimer.Add(Engine::Ref<Timer>::FromOwner(timer, this));
     TimerRun* r = &run;
-    // Subscribed after the start: the first tick is the next frame, never inside SetFood.
-    timer->RemainTimeAsObservable()
-        .Subscribe([this, r](float remain) {
-            if (r->ended) return;
-            GameplayController* level = Level();
-            if (level && level->GameState == EGameplayState::NotPlaying) return;
-            BoosterController* boosters = Boosters();
-            if (!boosters || !boosters->IsUsingInstantCook.Value()) {
-                ShowClockParent(imageGreenClock.Get(), true);
-                if (Engine::Image* clock = imageGreenClock.Get())
-                    clock->fillAmount = _timeCook > 0 ? 1 - remain / _timeCook : 1;
-                return;
-            }
-            EndRun(*r);
-            PlaySound(SoundNameSe::FoodFinish, 1);
-            Cooked();
-            CreatInstaCookHat(VeloraModule::Utility::TraverseExtension::TotalPositioEndNoChangeSelf(&transform()));
-        })
-        .AddTo(run.subscriptions);
-    timer->FinishedAsObservable()
-        .Subscribe([this, r](Engine::Unit) {
-            if (r->ended) return;
-            EndRun(*r);
-            PlaySound(SoundNameSe::FoodFinish, 1);
-            Cooked();
-        })
-        .AddTo(run.subscriptions);
-    timer->StoppedTimeAsObservable()
-        .Subscribe([this](float) { ShowClockParent(imageGreenClock.Get(), false); })
-        .AddTo(run.subscriptions);
+    Brasswick::Panterra::Core::KitchenTimerHandlers handlers;
+    // The first tick is the next frame, never inside SetFood.
+    handlers.remain = [this, r](float remain) {
+        if (r->ended) return;
+        GameplayController* level = Level();
+        if (level && level->GameState == EGameplayState::NotPlaying) return;
+        BoosterController* boosters = Boosters();
+        if (!boosters || !boosters->IsUsingInstantCook.Value()) {
+            ShowClockParent(imageGreenClock.Get(), true);
+            if (Engine::Image* clock = imageGreenClock.Get())
+                clock->fillAmount = _timeCook > 0 ? 1 - remain / _timeCook : 1;
+            return;
+        }
+        EndRun(*r);
+        PlaySound(SoundNameSe::FoodFinish, 1);
+        Cooked();
+        CreatInstaCookHat(VeloraModule::Utility::TraverseExtension::TotalPositioEndNoChangeSelf(&transform()));
+    };
+    handlers.finished = [this, r] {
+        if (r->ended) return;
+        EndRun(*r);
+        PlaySound(SoundNameSe::FoodFinish, 1);
+        Cooked();
+    };
+    handlers.stopped = [this](float) { ShowClockParent(imageGreenClock.Get(), false); };
+    Brasswick::Panterra::Core::StartKitchenTimer(*run.timer, _timeCook, *this, std::move(handlers), Level(),
+                                                 run.subscriptions);
 }
 
 void TrayCook::Cooked() {
@@ -188,42 +183,34 @@ void TrayCook::StartBurnTimer() {
     TimerRun& run = NewTimer();
     Timer* timer = run.timer.get();
     TimerRun* r = &run;
-    // Before the start, so it hears it.
-    timer->StartedAsObservable()
-        .Subscribe([this, r](Engine::Unit) {
-            if (!r->ended) SendState(GD::EFoodState::Burning, FoodObject());
-        })
-        .AddTo(run.subscriptions);
-    timer->Start(_timeBurn);
-    if (GameplayController* level = Level()) level->ListTimer.Add(Engine::Ref<Timer>::FromOwner(timer, this));
-    timer->RemainTimeAsObservable()
-        .Subscribe([this, r, timer](float) {
-            if (r->ended) return;
-            GameplayController* level = Level();
-            if (level && level->GameState == EGameplayState::NotPlaying) return;
-            BoosterController* boosters = Boosters();
-            if (boosters && boosters->IsUsingAvoidBurn.Value()) {
-                SendState(GD::EFoodState::Done, FoodObject());
-                if (ICook* cook = CookFood()) cook->StopCooking();
-                EndRun(*r);
-                return;
-            }
-            if (boosters && boosters->IsUsingLollipop()) timer->IncreaseTime(Engine::Time::deltaTime);
-            ShowClockParent(imageRedClock.Get(), true);
-            if (Engine::Image* clock = imageRedClock.Get())
-                clock->fillAmount = _timeBurn > 0 ? 1 - timer->GetRemainTime() / _timeBurn : 1;
-        })
-        .AddTo(run.subscriptions);
-    timer->FinishedAsObservable()
-        .Subscribe([this, r](Engine::Unit) {
-            if (r->ended) return;
+    Brasswick::Panterra::Core::KitchenTimerHandlers handlers;
+    handlers.started = [this, r] {
+        if (!r->ended) SendState(GD::EFoodState::Burning, FoodObject());
+    };
+    handlers.remain = [this, r, timer](float) {
+        if (r->ended) return;
+        GameplayController* level = Level();
+        if (level && level->GameState == EGameplayState::NotPlaying) return;
+        BoosterController* boosters = Boosters();
+        if (boosters && boosters->IsUsingAvoidBurn.Value()) {
+            SendState(GD::EFoodState::Done, FoodObject());
+            if (ICook* cook = CookFood()) cook->StopCooking();
             EndRun(*r);
-            Burned();
-        })
-        .AddTo(run.subscriptions);
-    timer->StoppedTimeAsObservable()
-        .Subscribe([this](float) { ShowClockParent(imageRedClock.Get(), false); })
-        .AddTo(run.subscriptions);
+            return;
+        }
+        if (boosters && boosters->IsUsingLollipop()) timer->IncreaseTime(Engine::Time::deltaTime);
+        ShowClockParent(imageRedClock.Get(), true);
+        if (Engine::Image* clock = imageRedClock.Get())
+            clock->fillAmount = _timeBurn > 0 ? 1 - timer->GetRemainTime() / _timeBurn : 1;
+    };
+    handlers.finished = [this, r] {
+        if (r->ended) return;
+        EndRun(*r);
+        Burned();
+    };
+    handlers.stopped = [this](float) { ShowClockParent(imageRedClock.Get(), false); };
+    Brasswick::Panterra::Core::StartKitchenTimer(*timer, _timeBurn, *this, std::move(handlers), Level(),
+                                                 run.subscriptions);
 }
 
 void TrayCook::Burned() {

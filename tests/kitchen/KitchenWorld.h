@@ -33,6 +33,7 @@
 #include "level/CustomerController.h"
 #include "level/GameplayController.h"
 #include "level/GameplayDataHandle.h"
+#include "level/KitchenLevelSetUp.h"
 #include "tutorial/TutorialController.h"
 
 namespace KitchenTesting {
@@ -82,30 +83,16 @@ class KitchenWorld : public ::testing::Test {
 protected:
     KitchenWorld() {
         Engine::LogSink::SetEcho(false, true);
-        auto player = std::make_shared<Panterra::UserData::MainPlayerData>();
-        UserGameProgress progress;
-        progress.currentCountry = "NewYork";
-        Country country;
-        country.id = 1;
-        country.countryName = "NewYork";
-        country.currentRestaurant = "BurgerTruck";
-        country.nextMapLevel = 12;
-        progress.countries.push_back(country);
-        player->SetUserProgressData(progress);
-        Panterra::UserData::MainPlayerData::currentPlayer = player;
-
-        data = Engine::GameObject::Create("GameplayDataHandle")->AddComponent<GD::GameplayDataHandle>();
-        data->LevelData.level = 7;
+        auto made = Panterra::Controller::KitchenLevelSetUp::Create(12, 7);
+        data = made.data;
+        booster = made.booster;
+        tutorial = made.tutorial;
+        menu = made.menu;
+        level = made.level;
+        customers = made.customers;
         // A customer level: the level runs until the test ends it (a time limit of 0 would end it at once).
         data->EMissionTier1 = GD::EMission::Customer;
         data->MissionTier1 = {"Customer", 10};
-        auto* services = Engine::GameObject::Create("Services");
-        booster = services->AddComponent<BoosterController>();
-        tutorial = services->AddComponent<TutorialController>();
-        menu = services->AddComponent<Panterra::Controller::MenuController>();
-        auto* gameplay = Engine::GameObject::Create("Gameplay");
-        level = gameplay->AddComponent<GameplayController>();
-        customers = gameplay->AddComponent<CustomerController>();
     }
 
     static void OwnFood(const std::string& type, int level) { UserDatabaseController::SetUserAssetFood(type, level); }

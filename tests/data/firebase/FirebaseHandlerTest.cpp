@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,9 +22,8 @@
 #include "engine/core/Time.h"
 #include "engine/base/Log.h"
 #include "engine/task/MainThread.h"
+#include "engine/testing/TestChildProcess.h"
 #include "tests/data/firebase/BackendWorld.h"
-
-extern char** environ;
 
 namespace FirebaseTesting {
 namespace {
@@ -320,20 +318,11 @@ TEST_F(FirebaseHandlerTest, AChangeMadeByAnotherProcessRunsTheAction) {
     world.Steps(3);
     ASSERT_EQ(runs, 1);
 
-    std::string env = "PANTERRA_FIREBASE_CHILD_CLOUD=" + (world.dataDir() / "cloud").string();
-    std::vector<std::string> args = {"/proc/self/exe", "--gtest_filter=FirebaseHandlerChildProcess.WritesALifeRequest",
-                                     "--gtest_brief=1"};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (char** e = environ; *e; ++e) envp.push_back(*e);
-    envp.push_back(env.data());
-    envp.push_back(nullptr);
-    pid_t pid = 0;
-    ASSERT_EQ(::posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv.data(), envp.data()), 0);
+    auto child = Engine::TestChildProcess::Spawn("FirebaseHandlerChildProcess.WritesALifeRequest",
+                                                 {"PANTERRA_FIREBASE_CHILD_CLOUD=" + (world.dataDir() / "cloud").string()});
+    ASSERT_TRUE(child.Started());
     int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(child.Wait(status));
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
 
     ASSERT_TRUE(world.RunUntil([&] { return runs == 2; }, 2));

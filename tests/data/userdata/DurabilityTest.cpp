@@ -4,7 +4,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,10 +24,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/base/Json.h"
 #include "engine/testing/TestWorld.h"
+#include "engine/testing/TestChildProcess.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "tests/data/userdata/FullPlayer.h"
-
-extern char** environ;
 
 namespace StoreTesting {
 namespace {
@@ -113,7 +111,7 @@ private:
 };
 
 struct Child {
-    pid_t pid = 0;
+    Engine::TestChildProcess process;
     int readFd = -1;
 };
 
@@ -123,21 +121,8 @@ Child SpawnSaver(const fs::path& dir) {
     ::fcntl(fds[0], F_SETFD, FD_CLOEXEC);
     std::vector<std::string> env = {std::string(kDirEnv) + "=" + dir.string(),
                                     std::string(kFdEnv) + "=" + std::to_string(fds[1])};
-    std::vector<std::string> args = {"/proc/self/exe", "--gtest_filter=StoreDurabilityChild.SavesUntilKilled",
-                                     "--gtest_brief=1"};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (char** e = environ; *e; ++e) envp.push_back(*e);
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     Child child;
-    if (::posix_spawn(&child.pid, "/proc/self/exe", &actions, nullptr, argv.data(), envp.data()) != 0) child.pid = 0;
-    posix_spawn_file_actions_destroy(&actions);
+    child.process = Engine::TestChildProcess::Spawn("StoreDurabilityChild.SavesUntilKilled", env, true);
     ::close(fds[1]);
     child.readFd = fds[0];
     return child;
@@ -158,7 +143,7 @@ TEST(StoreDurability, AKilledSaveLeavesTheLastCommittedDocumentOrTheNextOne) {
         const int spin = std::uniform_int_distribution<int>(0, 400000)(rng);
 
         Child child = SpawnSaver(dir);
-        ASSERT_GT(child.pid, 0);
+        ASSERT_TRUE(child.process.Started());
         LineReader lines(child.readFd);
         std::string line, childDir;
         int saves = 0;
@@ -176,9 +161,9 @@ TEST(StoreDurability, AKilledSaveLeavesTheLastCommittedDocumentOrTheNextOne) {
         // A seeded stretch of work moves the kill to a different point of the save in progress.
         volatile unsigned sink = 0;
         for (int i = 0; i < spin; ++i) sink = sink + static_cast<unsigned>(i);
-        ::kill(child.pid, SIGKILL);
+        ::kill(child.process.Pid(), SIGKILL);
         int status = 0;
-        ASSERT_EQ(::waitpid(child.pid, &status, 0), child.pid);
+        ASSERT_TRUE(child.process.Wait(status));
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
         // Saves reported before the kill landed are committed too.
         while (lines.Next(line))

@@ -14,6 +14,7 @@
 #include "engine/testing/TestWorld.h"
 #include "engine/core/World.h"
 #include "engine/task/Routines.h"
+#include "tests/engine/EngineProbes.h"
 
 using namespace Engine;
 
@@ -30,14 +31,7 @@ public:
     ENGINE_FIELDS(SpawnCounter, link)
 };
 
-// Runs a test's code inside its Update, once.
-class SpawnDriver : public Component {
-public:
-    std::function<void()> once;
-    void Update() override {
-        if (auto f = std::exchange(once, nullptr)) f();
-    }
-};
+using EngineProbes::OnFirstUpdate;
 
 Task<> LoadMenuNextFrame() {
     co_await NextFrame();
@@ -101,7 +95,7 @@ TEST_F(InstantiateTest, ABrokenPrefabThrowsItsErrorAndLeavesNothingBehind) {
 }
 
 TEST_F(InstantiateTest, InsideAnUpdateAFailedPrefabKeepsTheFramesDestroyedObjectsReadable) {
-    auto* driver = GameObject::Create("Driver")->AddComponent<SpawnDriver>();
+    auto* driver = GameObject::Create("Driver")->AddComponent<OnFirstUpdate>();
     auto* parent = GameObject::Create("Parent");
     std::vector<Ref<SpawnCounter>> counters;
     for (int i = 0; i < 100; ++i)
@@ -110,7 +104,7 @@ TEST_F(InstantiateTest, InsideAnUpdateAFailedPrefabKeepsTheFramesDestroyedObject
     for (auto& c : counters) ASSERT_EQ(c->updates, 1);
 
     bool checked = false;
-    driver->once = [&] {
+    driver->action = [&] {
         for (int i = 0; i < 80; ++i) Destroy(&counters[i]->gameObject());
         for (const char* key : {"prefabs/broken_reference", "prefabs/unknown_type"})
             EXPECT_THROW(Instantiate(Prefab{key}, &parent->transform()), FieldError) << key;
@@ -195,9 +189,9 @@ TEST_F(InstantiateTest, ACopyOfANestedObjectTakesTheOriginalsWorldPlacement) {
 
 TEST_F(InstantiateTest, LoadNowInsideAFramePassIsAnErrorNamingTheSceneAndThePhase) {
     Asset("scenes/menu", R"({"name":"menu","objects":[{"name":"Map"}]})");
-    auto* driver = GameObject::Create("Driver")->AddComponent<SpawnDriver>();
+    auto* driver = GameObject::Create("Driver")->AddComponent<OnFirstUpdate>();
     Ref<GameObject> keep = &driver->gameObject();
-    driver->once = [] { SceneManager::LoadNow("menu"); };
+    driver->action = [] { SceneManager::LoadNow("menu"); };
     world.Step();
     world.ExpectLogged(LogLevel::Exception, "LoadNow(\"menu\") called during the Update part of a frame");
     EXPECT_TRUE(keep) << "nothing was unloaded";
@@ -207,7 +201,7 @@ TEST_F(InstantiateTest, LoadNowInsideAFramePassIsAnErrorNamingTheSceneAndThePhas
     world.ExpectLogged(LogLevel::Exception, "during the Routines part");
     EXPECT_EQ(SceneManager::GetSceneByName("menu"), nullptr);
 
-    driver->once = [] { SceneManager::LoadScene("menu"); };  // the game's way: at the end of the frame
+    driver->action = [] { SceneManager::LoadScene("menu"); };  // the game's way: at the end of the frame
     world.Step();
     EXPECT_NE(SceneManager::GetSceneByName("menu"), nullptr);
     EXPECT_FALSE(keep);

@@ -8,31 +8,13 @@
 #include "engine/base/Log.h"
 #include "engine/testing/TestWorld.h"
 #include "engine/core/World.h"
+#include "tests/engine/EngineProbes.h"
 
 using namespace Engine;
 
 namespace {
-std::vector<std::string> g_log;
-
-// Records every callback with its object's name.
-class Recorder : public Component {
-public:
-    std::function<void(Recorder&)> onUpdate;
-    std::function<void(Recorder&)> onAwake;
-    void Awake() override { Rec("Awake"); if (onAwake) onAwake(*this); }
-    void OnEnable() override { Rec("OnEnable"); }
-    void Start() override { Rec("Start"); }
-    void Update() override {
-        Rec("Update");
-        if (onUpdate) onUpdate(*this);
-    }
-    void LateUpdate() override { Rec("LateUpdate"); }
-    void OnDisable() override { Rec("OnDisable"); }
-    void OnDestroy() override { Rec("OnDestroy"); }
-    void Rec(const char* what) { g_log.push_back(name() + ":" + what); }
-};
-
-class Plain : public Component {};
+auto& g_log = EngineProbes::HookRecorder::log;
+using Recorder = EngineProbes::HookRecorder;
 
 struct LifecycleTest : ::testing::Test {
     TestWorld world;

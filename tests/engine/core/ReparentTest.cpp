@@ -9,26 +9,20 @@
 #include "engine/testing/TestWorld.h"
 #include "engine/core/World.h"
 #include "engine/task/Routines.h"
+#include "tests/engine/EngineProbes.h"
 
 using namespace Engine;
 
 namespace {
-std::vector<std::string> g_calls;
+auto& g_calls = EngineProbes::HookRecorder::log;
 
-// Records its callbacks; can run a frame routine that counts the frames it sees.
-class Probe : public Component {
+// Records its wake, enable, start, update and disable; can run a frame routine that counts the frames it sees.
+class Probe : public EngineProbes::HookRecorder {
 public:
+    Probe()
+        : HookRecorder(EngineProbes::Hooks::Awake | EngineProbes::Hooks::OnEnable | EngineProbes::Hooks::Start |
+                       EngineProbes::Hooks::Update | EngineProbes::Hooks::OnDisable) {}
     int ticks = 0;
-    std::function<void(Probe&)> onDisable;
-    void Awake() override { Rec("Awake"); }
-    void OnEnable() override { Rec("OnEnable"); }
-    void Start() override { Rec("Start"); }
-    void Update() override { Rec("Update"); }
-    void OnDisable() override {
-        Rec("OnDisable");
-        if (onDisable) onDisable(*this);
-    }
-    void Rec(const char* what) { g_calls.push_back(name() + ":" + what); }
     Task<> Count() {
         for (;;) {
             ++ticks;
@@ -148,7 +142,7 @@ TEST_F(ReparentTest, AnOnDisableThatAddsComponentsDuringADeactivation) {
     auto* g = GameObject::Create("G");
     auto* first = g->AddComponent<Probe>();
     g->AddComponent<Probe>();
-    first->onDisable = [](Probe& p) {
+    first->onDisable = [](EngineProbes::HookRecorder& p) {
         for (int i = 0; i < 50; ++i) p.gameObject().AddComponent<Probe>();
     };
     Calls();

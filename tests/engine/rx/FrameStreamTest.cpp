@@ -9,21 +9,14 @@
 #include "engine/testing/TestWorld.h"
 #include "engine/core/Time.h"
 #include "engine/rx/Rx.h"
+#include "tests/engine/EngineProbes.h"
 
 using namespace Engine;
 
 namespace {
 
-class Owner : public Component {};
-
-// Runs one action in its first Update.
-class OnFirstUpdate : public Component {
-public:
-    std::function<void()> action;
-    void Update() override {
-        if (action) std::exchange(action, nullptr)();
-    }
-};
+using EngineProbes::OnFirstUpdate;
+using EngineProbes::Owner;
 
 struct FrameStreamTest : ::testing::Test {
     // A quarter second is exact in binary, so sums of frame times are too.

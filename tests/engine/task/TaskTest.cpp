@@ -15,20 +15,14 @@
 #include "engine/task/Routines.h"
 #include "engine/task/Task.h"
 #include "engine/task/WhenAll.h"
+#include "tests/engine/EngineProbes.h"
 
 using namespace Engine;
 
 namespace {
 
-class Owner : public Component {};
-
-class OnFirstUpdate : public Component {
-public:
-    std::function<void()> action;
-    void Update() override {
-        if (action) std::exchange(action, nullptr)();
-    }
-};
+using EngineProbes::OnFirstUpdate;
+using EngineProbes::Owner;
 
 // Counts how many of its kind are alive: a coroutine frame that is destroyed releases its locals.
 struct Sentinel {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,10 +8,9 @@
 
 #include "BackendFixture.h"
 #include "engine/base/Log.h"
+#include "engine/testing/TestChildProcess.h"
 #include "engine/task/MainThread.h"
 #include "engine/core/Time.h"
-
-extern char** environ;
 
 namespace BackendTesting {
 namespace {
@@ -247,20 +245,12 @@ TEST_F(RealtimeDatabaseTest, AChangeMadeByAnotherProcessReachesListeners) {
     db().AddValueListener("shared", [&](const ValueEvent& e) { events.push_back(e); });
     ASSERT_TRUE(Write("shared/parent", "1").succeeded);
 
-    std::string env = "PANTERRA_BACKEND_CHILD_CLOUD=" + settings.cloudDir.string();
-    std::vector<std::string> args = {"/proc/self/exe", "--gtest_filter=BackendChildProcess.WritesIntoTheGivenCloud",
-                                     "--gtest_brief=1"};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (char** e = environ; *e; ++e) envp.push_back(*e);
-    envp.push_back(env.data());
-    envp.push_back(nullptr);
-    pid_t pid = 0;
-    ASSERT_EQ(::posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv.data(), envp.data()), 0);
+    auto child = Engine::TestChildProcess::Spawn("BackendChildProcess.WritesIntoTheGivenCloud",
+                                                 {"PANTERRA_BACKEND_CHILD_CLOUD=" + settings.cloudDir.string()});
+    ASSERT_TRUE(child.Started());
+    const pid_t pid = child.Pid();
     int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(child.Wait(status));
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
 
     std::string expected = R"({"parent":1,"child":{"pid":)" + std::to_string(pid) + "}}";
