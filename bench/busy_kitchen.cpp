@@ -59,12 +59,9 @@ static void BM_BusyKitchenFrame(benchmark::State& state) {
         ++cooking;
     }
     world.Step();
-    int updating = 0;
-    for (Engine::Component* c : world.world().AllComponents(false)) updating += c->type().hasUpdate ? 1 : 0;
     BenchAlloc::PerFrame allocs;
     for (auto _ : state) world.Step();
     allocs.Report(state);
-    state.counters["updating_components"] = updating;
     state.counters["clocks"] = cooking;
 }
 BENCHMARK(BM_BusyKitchenFrame)->Unit(benchmark::kNanosecond);

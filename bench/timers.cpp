@@ -42,10 +42,9 @@ void BM_FrameWithRunningTimers(benchmark::State& state) {
     }
     allocs.Report(state);
     PerItem(state, count);
-    // What making, subscribing and starting one timer allocated.
+    // What one running timer with its subscriber holds on the heap (the list of timers aside).
     const double perTimer = count ? 1.0 / count : 0;
-    state.counters["bytes_per_timer"] =
-        static_cast<double>(after.bytes - before.bytes) * perTimer;
+    state.counters["bytes_per_timer"] = static_cast<double>(after.live - before.live) * perTimer;
     state.counters["allocs_per_timer"] = static_cast<double>(after.count - before.count) * perTimer;
 }
 BENCHMARK(BM_FrameWithRunningTimers)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);

@@ -65,6 +65,8 @@ private:
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not
     bool started_ = false;
     bool released_ = false;  // OnDisable and OnDestroy have run; freed with its object or at once
+    // Mirrors gameObject_->activeInHierarchy_, so that the update passes read only the component.
+    bool objectActive_ = true;
     // Places in the world's creation-order lists: all components, those with Update, with LateUpdate, and
     // those of the component's kind.
     std::uint32_t trackIndex_ = 0;

@@ -165,6 +165,7 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive, std::vector<GameObje
     bool now = parentActive && activeSelf_;
     if (now != activeInHierarchy_) {
         activeInHierarchy_ = now;
+        for (auto& c : components_) c->objectActive_ = now;
         changed.push_back(this);
     }
     for (auto& c : children_) c->UpdateActiveInHierarchy(now, changed);
@@ -208,6 +209,7 @@ void GameObject::SetActive(bool value) {
 
 void GameObject::AttachComponent(std::unique_ptr<Component> c) {
     c->gameObject_ = this;
+    c->objectActive_ = activeInHierarchy_;
     components_.push_back(std::move(c));
 }
 

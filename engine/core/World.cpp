@@ -43,11 +43,17 @@ FrameSystem::FrameSystem(FramePhase phase, int order, void (*fn)()) {
     });
 }
 
+namespace {
+[[gnu::noinline, gnu::cold]] void ReportCallbackError(const char* what, Component& c, const std::exception& e) {
+    LogException(std::string(what) + " of " + c.type().name + " on '" + c.name() + "': " + e.what());
+}
+}  // namespace
+
 void SafeCall(const char* what, Component& c, void (Component::*fn)()) {
     try {
         (c.*fn)();
     } catch (const std::exception& e) {
-        LogException(std::string(what) + " of " + c.type().name + " on '" + c.name() + "': " + e.what());
+        ReportCallbackError(what, c, e);
     }
 }
 
@@ -57,6 +63,7 @@ World::World() {
     Time::Reset();
     slots_.reserve(1024);
     slots_.push_back({});  // slot 0 is never used: an empty handle points there
+    PublishSlots();
     scenes_.push_back(std::unique_ptr<Scene>(new Scene("Untitled", nextSceneHandle_++)));
     active_ = scenes_.back().get();
     scenes_.push_back(std::unique_ptr<Scene>(new Scene("DontDestroyOnLoad", nextSceneHandle_++)));
@@ -66,6 +73,13 @@ World::World() {
 World::~World() {
     DestroyEverything();
     g_current = nullptr;
+    detail::g_handleSlots = nullptr;
+    detail::g_handleSlotCount = 0;
+}
+
+void World::PublishSlots() {
+    detail::g_handleSlots = slots_.data();
+    detail::g_handleSlotCount = slots_.size();
 }
 
 World& World::Current() {
@@ -82,6 +96,7 @@ void World::Allocate(Object& o) {
     } else {
         slot = static_cast<std::uint32_t>(slots_.size());
         slots_.push_back({});
+        PublishSlots();
     }
     slots_[slot].obj = &o;
     o.slot_ = slot;
@@ -157,9 +172,13 @@ void World::RunUpdatePass(bool late) {
     const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = list[i];
-        if (!c || !c->started_ || c->IsDestroyed() || !c->enabled_ || !c->gameObject_->activeInHierarchy_) continue;
-        if (late) SafeCall("LateUpdate", *c, &Component::LateUpdate);
-        else SafeCall("Update", *c, &Component::Update);
+        if (!c || !c->started_ || c->IsDestroyed() || !c->enabled_ || !c->objectActive_) continue;
+        try {
+            if (late) c->LateUpdate();
+            else c->Update();
+        } catch (const std::exception& e) {
+            ReportCallbackError(late ? "LateUpdate" : "Update", *c, e);
+        }
     }
 }
 

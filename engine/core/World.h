@@ -83,10 +83,8 @@ private:
     friend void Destroy(GameObject*, float);
     friend void DontDestroyOnLoad(GameObject*);
 
-    struct SlotEntry {
-        Object* obj = nullptr;
-        std::uint32_t gen = 1;
-    };
+    using SlotEntry = detail::HandleSlot;
+    void PublishSlots();
     // A creation-order list of components; entries of freed ones are nulled, then compacted now and then.
     struct TrackedList {
         std::vector<Component*> items;
