@@ -93,7 +93,7 @@ std::optional<std::string> ReadFile(const fs::path& path) {
     return ss.str();
 }
 
-bool WriteFileAtomic(const fs::path& path, std::string_view content) {
+bool WriteFileAtomic(const fs::path& path, std::string_view content, WriteDurability durability) {
     std::error_code ec;
     if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
     fs::path tmp = path;
@@ -103,7 +103,7 @@ bool WriteFileAtomic(const fs::path& path, std::string_view content) {
         if (!f) return false;
         bool ok = std::fwrite(content.data(), 1, content.size(), f) == content.size();
         ok = std::fflush(f) == 0 && ok;
-        ok = ::fsync(::fileno(f)) == 0 && ok;
+        if (durability == WriteDurability::Synced) ok = ::fsync(::fileno(f)) == 0 && ok;
         ok = std::fclose(f) == 0 && ok;
         if (!ok) {
             fs::remove(tmp, ec);

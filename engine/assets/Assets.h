@@ -24,7 +24,16 @@ void ClearCache();
 
 // Reads a whole file; nullopt when it cannot be read.
 std::optional<std::string> ReadFile(const std::filesystem::path& path);
+// How far a write is pushed before it counts as done.
+enum class WriteDurability {
+    // Synced to the disk before the rename: the file survives a power loss.
+    Synced,
+    // Written and renamed, not synced: it survives a crash of the process (the system holds it), not
+    // necessarily a power loss; for a file that pairs with a store kept to the same promise.
+    ProcessCrash,
+};
 // Writes via a temporary file, flush and rename, so a reader never sees half a file.
-bool WriteFileAtomic(const std::filesystem::path& path, std::string_view content);
+bool WriteFileAtomic(const std::filesystem::path& path, std::string_view content,
+                     WriteDurability durability = WriteDurability::Synced);
 
 }  // namespace Engine::Assets

@@ -63,7 +63,7 @@ bool SetAside(PrefsState& s, const fs::path& file) {
     return false;
 }
 
-bool WriteLocked(PrefsState& s) {
+bool WriteLocked(PrefsState& s, Assets::WriteDurability durability = Assets::WriteDurability::Synced) {
     if (s.writeBlocked) {
         LogError("PlayerPrefs: not saved, '" + s.file.string() + "' is a broken file that could not be set aside");
         return false;
@@ -77,7 +77,7 @@ bool WriteLocked(PrefsState& s) {
         text = s.values.dump(2, ' ', false, Json::error_handler_t::replace);
     }
     text += '\n';
-    if (!Assets::WriteFileAtomic(s.file, text)) {
+    if (!Assets::WriteFileAtomic(s.file, text, durability)) {
         LogError("PlayerPrefs: cannot write '" + s.file.string() + "'");
         return false;
     }
@@ -226,6 +226,13 @@ bool PlayerPrefs::Save() {
     auto& s = Loaded(lock);
     if (!s.dirty) return true;
     return WriteLocked(s);
+}
+
+bool PlayerPrefs::SaveUnsynced() {
+    std::unique_lock<std::mutex> lock;
+    auto& s = Loaded(lock);
+    if (!s.dirty) return true;
+    return WriteLocked(s, Assets::WriteDurability::ProcessCrash);
 }
 
 fs::path PlayerPrefs::FilePath() { return CurrentFile(); }
