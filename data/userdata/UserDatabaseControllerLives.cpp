@@ -305,7 +305,7 @@ bool UserDatabaseController::IsShowAds(std::string_view countryName, int level) 
 
 bool UserDatabaseController::IsNoAds() {
     const bool noAds = Asset().isNoAds;
-    Engine::LogError(std::string("Is No Ads: ") + (noAds ? "True" : "False"));
+    Engine::Log(std::string("Is No Ads: ") + (noAds ? "True" : "False"));
     return noAds;
 }
 void UserDatabaseController::SetNoAds(bool noAds) { Asset().isNoAds = noAds; }

@@ -437,10 +437,12 @@ TEST_F(AssetValues, SettersReachTheirOwnFields) {
 TEST_F(AssetValues, TheNoAdsReadIsLoggedAndTheOfferIsTheDocumentsOwn) {
     Engine::LogSink::ClearRecords();
     EXPECT_FALSE(UDB::IsNoAds());
-    world.ExpectLogged(Engine::LogLevel::Error, "Is No Ads: False");
+    world.ExpectLogged(Engine::LogLevel::Info, "Is No Ads: False");
+    EXPECT_FALSE(Engine::LogSink::Contains(Engine::LogLevel::Error, "Is No Ads"));
     UDB::SetNoAds(true);
     EXPECT_TRUE(UDB::IsNoAds());
-    world.ExpectLogged(Engine::LogLevel::Error, "Is No Ads: True");
+    world.ExpectLogged(Engine::LogLevel::Info, "Is No Ads: True");
+    EXPECT_FALSE(Engine::LogSink::Contains(Engine::LogLevel::Error, "Is No Ads"));
 
     SpecialOfferData& offer = UDB::GetCurrentOfferData();
     offer.bought = true;

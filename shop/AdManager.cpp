@@ -1,0 +1,25 @@
+#include "shop/AdManager.h"
+
+#include "engine/core/ComponentRegistrar.h"
+#include "foundation/core/ServiceLocator.h"
+#include "foundation/sound/SoundManager.h"
+
+namespace Panterra::Shop {
+
+void AdManager::Awake() { ServiceLocator::Instance().Register<AdManager>(this); }
+
+void AdManager::Start() {
+    interstitialState = AdState::Loading;
+    auto& registry = ServiceLocator::Instance();
+    if (registry.Contains<VeloraModule::Sound::SoundManager>())
+        soundManager = registry.Resolve<VeloraModule::Sound::SoundManager>();
+}
+
+void AdManager::OnDestroy() {
+    auto& registry = ServiceLocator::Instance();
+    if (registry.Contains<AdManager>() && registry.Resolve<AdManager>() == this) registry.Remove<AdManager>();
+}
+
+}  // namespace Panterra::Shop
+
+ENGINE_COMPONENT(Panterra::Shop::AdManager)

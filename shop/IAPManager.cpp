@@ -1,0 +1,370 @@
+#include "shop/IAPManager.h"
+
+#include <charconv>
+#include <stdexcept>
+
+#include <fmt/format.h>
+
+#include "data/gamedata/DataAssetJson.h"
+#include "data/gamedata/EBooster.h"
+#include "data/gamedata/JsonHelper.h"
+#include "data/gamedata/StringIntSerialize.h"
+#include "data/remote/AdjustSdkManager.h"
+#include "data/remote/FirebaseEvents.h"
+#include "data/userdata/UserDataController.h"
+#include "data/userdata/UserDatabaseController.h"
+#include "engine/base/Json.h"
+#include "engine/base/Log.h"
+#include "engine/core/ComponentRegistrar.h"
+#include "engine/core/Time.h"
+#include "foundation/core/FunctionHelper.h"
+#include "foundation/core/ServiceLocator.h"
+#include "foundation/sound/SoundManager.h"
+#include "foundation/utility/Util.h"
+#include "platform/attribution/Attribution.h"
+#include "shop/BundleView.h"
+#include "shop/DiamondEventController.h"
+#include "shop/DiamondView.h"
+#include "shop/IapWrapper.h"
+#include "shop/records/BundleItemData.h"
+#include "shop/records/DiamondItemData.h"
+#include "shop/records/TicketsItem.h"
+
+namespace Panterra::Shop {
+namespace {
+using Marvento::Services::InAppPurchase::IapWrapper;
+using Panterra::GameData::EBooster;
+using Panterra::GameData::FirebaseEvents;
+using Panterra::GameData::StringIntSerialize;
+using Panterra::UserData::UserDatabaseController;
+
+constexpr const char* kSkuAsset = "store/SkuData";
+
+std::string Describe(const Engine::Ref<Engine::GameObject>& origin) {
+    return origin ? "'" + origin->name + "'" : std::string("the popup controller");
+}
+
+std::string Describe(const IAPManager::Boosters& boosters) {
+    std::string out;
+    for (auto& b : boosters) out += (out.empty() ? "" : ", ") + b.key + " " + std::to_string(b.value);
+    return out.empty() ? "none" : out;
+}
+
+void ReplaceAll(std::string& s, const std::string& from, const std::string& to) {
+    for (auto at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size())) s.replace(at, from.size(), to);
+}
+
+template <class View>
+Engine::Ref<Engine::GameObject> ButtonOf(const Engine::Ref<View>& view) {
+    if (!view.IsLive() || !view->purchase.IsLive()) return nullptr;
+    return &view->purchase->gameObject();
+}
+}  // namespace
+
+IAPManager::IAPManager() = default;
+IAPManager::~IAPManager() = default;
+
+void IAPManager::Awake() {
+    ServiceLocator::Instance().Register<IAPManager>(this);
+    Engine::DontDestroyOnLoad(&gameObject());
+}
+
+void IAPManager::Start() { Initialized(); }
+
+void IAPManager::OnDestroy() {
+    auto& registry = ServiceLocator::Instance();
+    if (registry.Contains<IAPManager>() && registry.Resolve<IAPManager>() == this) registry.Remove<IAPManager>();
+    if (_iapWrapper) _iapWrapper->PurchaseActionCallback.Unsubscribe(subscription_);
+    _iapWrapper.reset();
+    retiredWrapper_.reset();
+}
+
+void IAPManager::Initialized() {
+    if (_iapWrapper && _iapWrapper->IsInitializing()) return;  // one initialisation at a time
+    std::string text = skuData.data;
+    if (text.empty() && skuData.assetKey.empty()) {
+        try {
+            text = VeloraModule::DataStorage::LoadDataAsset<VeloraModule::DataStorage::StringData>(kSkuAsset).data;
+        } catch (const std::exception& e) {
+            Engine::LogError(std::string("The sku list cannot be read: ") + e.what());
+        }
+    }
+    SkuItem = VeloraModule::Utility::JsonHelper::FromJson<IAPData>(VeloraModule::Utility::JsonHelper::FixJson(text),
+                                                                     kSkuAsset);
+    if (SkuItem.empty()) Engine::LogError("The sku list holds no products: nothing can be bought");
+    if (_iapWrapper) {
+        _iapWrapper->PurchaseActionCallback.Unsubscribe(subscription_);
+        retiredWrapper_ = std::move(_iapWrapper);
+    }
+    _iapWrapper = std::make_unique<IapWrapper>(SkuItem);
+    subscription_ = _iapWrapper->PurchaseActionCallback.Subscribe(
+        [this](bool isSuccess, const std::string& sku) { return PurchaseActionCallback(isSuccess, sku); });
+    auto& registry = ServiceLocator::Instance();
+    if (registry.Contains<VeloraModule::Sound::SoundManager>())
+        _sound = registry.Resolve<VeloraModule::Sound::SoundManager>();
+}
+
+bool IAPManager::IsInitialized() const { return _iapWrapper && _iapWrapper->IsInitialized(); }
+
+const IAPData& IAPManager::SkuAt(int index) const {
+    if (index < 0 || index >= static_cast<int>(SkuItem.size()))
+        throw std::invalid_argument("product index " + std::to_string(index) + " is outside the sku list (" +
+                                    std::to_string(SkuItem.size()) + " rows)");
+    return SkuItem[static_cast<std::size_t>(index)];
+}
+
+// ---- request and answer ----
+
+void IAPManager::PurchaseProduct(const std::string& sku, PurchaseCallback pAction) {
+    if (!IsInitialized()) Initialized();
+    Engine::Run(WaitForStore(sku, std::move(pAction)), this);
+}
+
+Engine::Task<> IAPManager::WaitForStore(std::string sku, PurchaseCallback pAction) {
+    const float deadline = Engine::Time::unscaledTime + storeWaitSeconds;
+    auto ready = Engine::WaitUntil([this, deadline] { return IsInitialized() || Engine::Time::unscaledTime >= deadline; });
+    co_await ready;
+    _purchaseCallback = std::move(pAction);
+    pendingSku_ = sku;
+    if (!IsInitialized()) {
+        Engine::LogWarning(fmt::format("The store was not ready within {} s: the purchase of {} is answered as failed",
+                                       storeWaitSeconds, sku));
+        PurchaseActionCallback(false, sku);
+        ShowNoInternetNotice();
+        co_return;
+    }
+    FunctionHelper::ShowDebug("purchase product: " + sku);
+    _iapWrapper->PurchaseProduct(sku);
+}
+
+bool IAPManager::PurchaseActionCallback(bool isSuccess, const std::string& sku) {
+    // Nothing waits for this answer (or the waiting request is for another product): the purchase stays open.
+    if (!_purchaseCallback || pendingSku_ != sku) return false;
+    if (isSuccess) {
+        PlayAudio(audioFaild);
+        TrackRevenue(sku);
+    } else {
+        PlayAudio(audioSuccess);
+    }
+    auto grant = std::move(_purchaseCallback);
+    _purchaseCallback = nullptr;
+    pendingSku_.reset();
+    bool granted = isSuccess;
+    try {
+        grant(isSuccess, sku);
+    } catch (const std::exception& e) {
+        Engine::LogError("The grant of " + sku + " failed: " + e.what() + "; the purchase stays open");
+        granted = false;
+    }
+    SaveCurrentPlayer();
+    return granted;
+}
+
+void IAPManager::PlayAudio(const VeloraModule::Sound::AudioStructSe& audio) {
+    if (!_sound) return;
+    _sound->PlaySoundEffect(Engine::EnumName(audio.name), audio.volume, audio.timeDelay);
+}
+
+void IAPManager::TrackRevenue(const std::string& sku) {
+    const std::string currency = GetItemLocalCurrency(sku).value_or("");
+    const double price = GetItemLocalPrice(sku);
+    const std::string priceText = fmt::format("{}", price);
+    auto& registry = ServiceLocator::Instance();
+    if (registry.Contains<Root::Scripts::AdjustSdkManager>()) {
+        if (auto* adjust = registry.Resolve<Root::Scripts::AdjustSdkManager>())
+            adjust->TrackRevenueEvent(adjust->purchaseToken, static_cast<float>(price), currency, sku);
+    } else {
+        Engine::LogWarning("No attribution service runs: the revenue of " + sku + " is not reported to it");
+    }
+    Platform::Attribution::AppsFlyer::SendEvent(
+        "af_purchase", {{"af_content_id", sku}, {"af_purchase", priceText}, {"af_currency", currency}});
+    FirebaseEvents::LogEvent("af_purchase",
+                             {{"af_content_id", sku}, {"af_purchase", priceText}, {"af_currency", currency}});
+}
+
+void IAPManager::SaveCurrentPlayer() {
+    auto& registry = ServiceLocator::Instance();
+    auto* service = registry.Contains<UserDataController>() ? registry.Resolve<UserDataController>() : nullptr;
+    if (!service) {
+        Engine::LogError("No UserDataController is running: the purchase is kept in memory until the next save");
+        return;
+    }
+    try {
+        service->SaveCurrentPlayer(true, true);
+    } catch (const std::exception& e) {
+        Engine::LogError(std::string("The player could not be saved after a purchase: ") + e.what());
+    }
+}
+
+// ---- entry points ----
+
+int IAPManager::DiamondIcons(int amount, int otherwise) {
+    switch (amount) {
+        case 100: return 3;
+        case 300: return 5;
+        case 650: return 7;
+        case 1400: return 9;
+        case 3000: return 11;
+        case 8000: return 15;
+        default: return otherwise;
+    }
+}
+
+float IAPManager::Revenue(const std::string& priceText) {
+    std::string text;
+    for (char c : priceText)
+        if (c != '$') text += c;
+    auto b = text.find_first_not_of(" \t");
+    auto e = text.find_last_not_of(" \t");
+    float value = 0;
+    if (b != std::string::npos) {
+        const char* first = text.data() + b;
+        const char* last = text.data() + e + 1;
+        auto [end, ec] = std::from_chars(first, last, value);
+        if (ec == std::errc() && end == last) return value;
+    }
+    Engine::LogError("The price text '" + priceText + "' is no number: its revenue is reported as 0");
+    return 0;
+}
+
+void IAPManager::PurchaseDiamond(const DiamondItemData& data, Engine::Ref<DiamondView> _view,
+                                 std::function<void()> action) {
+    const std::string plain = SkuAt(data.idProduct).sku;
+    const DiamondEventType kind = DiamondEventController::CurrentEventType();
+    std::string id = plain;
+    if (kind == DiamondEventType::HalfPrice || kind == DiamondEventType::DoubleValue) {
+        id += kind == DiamondEventType::HalfPrice ? ".50" : ".200";
+        ReplaceAll(id, "com.panterra.pot_diamond", "com.panterra.3000diamond");
+    }
+    PurchaseProduct(id, [this, data, _view, action = std::move(action), plain](bool ok, const std::string&) {
+        if (!ok) return;
+        FirebaseEvents::LogIAP(plain, Revenue(data.cost));
+        auto origin = ButtonOf(_view);
+        CollectDiamond(origin, 0, DiamondIcons(data.amount, data.amount));
+        if (data.live > 0) CollectBooster(origin, {StringIntSerialize("InfinityLive", 1)}, false);
+        // The event is read again now: it may have ended while the store answered.
+        const bool doubled = DiamondEventController::CurrentEventType() == DiamondEventType::DoubleValue;
+        const int diamonds = doubled ? 2 * data.amount : data.amount;
+        const int minutes = static_cast<int>(data.live * (doubled ? 120.0f : 60.0f));
+        UserDatabaseController::UpdateUserAssetPrimaryCurrency(diamonds);
+        FirebaseEvents::EarnDiamond(diamonds, "iap");
+        if (minutes > 0) GrantInfiniteLives(minutes);
+        SaveCurrentPlayer();
+        if (action) action();
+    });
+}
+
+void IAPManager::PurchaseBundle(const BundleItemData& data, Engine::Ref<BundleView> _view) {
+    const std::string id = SkuAt(data.idProduct).sku;
+    PurchaseProduct(id, [this, data, _view, id](bool ok, const std::string&) {
+        if (!ok) return;
+        FirebaseEvents::LogIAP(id, Revenue(data.cost));
+        FirebaseEvents::EarnDiamond(data.valueDiamond, "iap");
+        UserDatabaseController::UpdateUserAssetPrimaryCurrency(data.valueDiamond);
+        for (auto& b : data.booster) {
+            auto booster = VeloraModule::Utility::Util::ParseEnumType<EBooster>(b.key);
+            if (booster == EBooster::InfinityLive) {
+                GrantInfiniteLives(b.value);
+            } else if (Engine::EnumIsDefined(booster)) {
+                UserDatabaseController::SetUserAssetBooster(Engine::EnumName(booster), b.value);
+            } else {
+                Engine::LogError("The bundle " + id + " holds an unknown booster '" + b.key + "': not credited");
+            }
+        }
+        SaveCurrentPlayer();
+        auto origin = ButtonOf(_view);
+        MenuCollectDiamond(origin, 0, 8);
+        MenuCollectBooster(origin, data.booster, false);
+    });
+}
+
+void IAPManager::PurchaseTickets(const TicketsItem& data, std::function<void()> callback) {
+    const std::string id = SkuAt(data.idProduct).sku;
+    PurchaseProduct(id, [this, data, id, callback = std::move(callback)](bool ok, const std::string&) {
+        if (ok) {
+            UserDatabaseController::UpdateUserAssetCurrentTicket(data.valueTickets);
+            FirebaseEvents::LogIAP(id, Revenue(data.cost));
+            MenuCollectTicket(nullptr, 0, 3);
+        }
+        if (callback) callback();
+    });
+}
+
+void IAPManager::PurchaseVip(const std::string& _idProduct, const std::string& costString,
+                             std::function<void()> callback) {
+    PurchaseProduct(_idProduct, [this, _idProduct, costString, callback = std::move(callback)](
+                                    bool ok, const std::string& answered) {
+        if (!ok) return;
+        HideLoadingLock();
+        if (answered != _idProduct) return;
+        FirebaseEvents::LogIAP(_idProduct, Revenue(costString));
+        CheckVip();
+        ShowVipInShop();
+        SaveCurrentPlayer();
+        if (callback) callback();
+    });
+}
+
+// ---- prices and the VIP question ----
+
+std::optional<std::string> IAPManager::GetItemLocalPriceString(const std::string& sku) const {
+    return _iapWrapper ? _iapWrapper->GetItemLocalPriceString(sku) : std::nullopt;
+}
+std::optional<std::string> IAPManager::GetItemLocalCurrency(const std::string& id) const {
+    return _iapWrapper ? _iapWrapper->GetItemLocalCurrency(id) : std::nullopt;
+}
+double IAPManager::GetItemLocalPrice(const std::string& id) const {
+    return _iapWrapper ? _iapWrapper->GetItemLocalPrice(id) : 0;
+}
+
+void IAPManager::RestorePurchase() {
+    if (_iapWrapper) _iapWrapper->RestorePurchaseApple();
+}
+
+bool IAPManager::IsVipSubscriptionActive() const {
+    if (!IsInitialized()) return false;
+    for (auto& row : SkuItem) {
+        if (row.productType != "Subscription") continue;
+        auto info = _iapWrapper->GetSubscriptionInfo(row.sku);
+        if (info && info->isSubscribed && !info->isExpired) return true;
+    }
+    return false;
+}
+
+// ---- steps reaching later classes ----
+
+void IAPManager::GrantInfiniteLives(int minutes) {
+    // Goes to the lives manager (GiveInifinite) once one runs; until then straight to the player's record.
+    UserDatabaseController::AddInfinityLive(minutes);
+}
+
+void IAPManager::CollectDiamond(Engine::Ref<Engine::GameObject> origin, int addAmount, int icons) {
+    Engine::Log(fmt::format("shop: {} diamond icons fly from {} (adds {}); the reward effects show them later", icons,
+                            Describe(origin), addAmount));
+}
+void IAPManager::CollectBooster(Engine::Ref<Engine::GameObject> origin, const Boosters& boosters, bool add) {
+    Engine::Log(fmt::format("shop: booster icons [{}] fly from {} (added: {}); the reward effects show them later",
+                            Describe(boosters), Describe(origin), add));
+}
+void IAPManager::MenuCollectDiamond(Engine::Ref<Engine::GameObject> origin, int addAmount, int icons) {
+    Engine::Log(fmt::format("shop: {} diamond icons fly to the menu from {} (adds {}); the menu shows them later",
+                            icons, Describe(origin), addAmount));
+}
+void IAPManager::MenuCollectBooster(Engine::Ref<Engine::GameObject> origin, const Boosters& boosters, bool add) {
+    Engine::Log(fmt::format("shop: booster icons [{}] fly to the menu from {} (added: {}); the menu shows them later",
+                            Describe(boosters), Describe(origin), add));
+}
+void IAPManager::MenuCollectTicket(Engine::Ref<Engine::GameObject> origin, int addAmount, int icons) {
+    Engine::Log(fmt::format("shop: {} ticket icons fly to the menu from {} (adds {}); the menu shows them later",
+                            icons, Describe(origin), addAmount));
+}
+void IAPManager::HideLoadingLock() { Engine::Log("shop: loading lock \"loading_lock_scene\" hidden"); }
+void IAPManager::CheckVip() { Engine::Log("shop: the menu's VIP check starts"); }
+void IAPManager::ShowVipInShop() { Engine::Log("shop: the shop shows its VIP tab"); }
+void IAPManager::ShowNoInternetNotice() {
+    Engine::Log("shop: notice \"noti_no_internet_title\" / \"noti_no_internet_message\"");
+}
+
+}  // namespace Panterra::Shop
+
+ENGINE_COMPONENT(Panterra::Shop::IAPManager)

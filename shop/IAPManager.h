@@ -1,0 +1,126 @@
+#pragma once
+// The purchase service: sells the store products of the sku list and grants what was bought. It holds ONE
+// pending request: every entry point builds a grant and hands it to PurchaseProduct, which waits (at most
+// storeWaitSeconds of unscaled time) for the store, fills the slot and asks the store. The answer step runs
+// the grant only for an answer about the requested product id, then clears the slot and saves; a purchase
+// is confirmed to the store only when a grant ran for it, so one that arrives with nothing waiting for it
+// stays open, comes again at the next start, and is granted by the next request for that product.
+// Registered under its own type when it wakes and kept across scene loads.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/gamedata/StringData.h"
+#include "engine/core/GameObject.h"
+#include "engine/task/Task.h"
+#include "foundation/sound/AudioStructSe.h"
+#include "shop/records/IAPData.h"
+
+namespace Panterra::GameData {
+struct StringIntSerialize;
+}
+namespace VeloraModule::Sound {
+class SoundManager;
+}
+namespace Marvento::Services::InAppPurchase {
+class IapWrapper;
+}
+
+namespace Panterra::Shop {
+
+struct DiamondItemData;
+struct BundleItemData;
+struct TicketsItem;
+class DiamondView;
+class BundleView;
+
+class IAPManager : public Engine::Component {
+public:
+    VeloraModule::DataStorage::StringData skuData;  // left empty: the asset "store/SkuData"
+    // The sounds are kept as named: audioFaild plays when a purchase SUCCEEDS, audioSuccess when it fails.
+    VeloraModule::Sound::AudioStructSe audioFaild;
+    VeloraModule::Sound::AudioStructSe audioSuccess;
+    float storeWaitSeconds = 15;  // a request made while the store is not ready gives up after this
+    ENGINE_FIELDS(IAPManager, skuData, audioFaild, audioSuccess, storeWaitSeconds)
+
+    using PurchaseCallback = std::function<void(bool success, const std::string& productId)>;
+    using Boosters = std::vector<Panterra::GameData::StringIntSerialize>;
+
+    std::vector<IAPData> SkuItem;  // the parsed sku list, by product index
+
+    IAPManager();
+    ~IAPManager() override;
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    // Reads the sku list afresh and starts a new store wrapper; does nothing while the current wrapper's
+    // initialisation is still under way. A replaced wrapper hears nothing more.
+    void Initialized();
+    bool IsInitialized() const;
+
+    // Entry points. An index outside the sku list throws std::invalid_argument and makes no request.
+    // Views are held weakly: a destroyed one still gets its purchase granted, the fly-in starts elsewhere.
+    void PurchaseDiamond(const DiamondItemData& data, Engine::Ref<DiamondView> _view = nullptr,
+                         std::function<void()> action = nullptr);
+    void PurchaseBundle(const BundleItemData& data, Engine::Ref<BundleView> _view = nullptr);
+    // `callback` runs after a success and after a failure alike.
+    void PurchaseTickets(const TicketsItem& data, std::function<void()> callback);
+    void PurchaseVip(const std::string& _idProduct, const std::string& costString, std::function<void()> callback);
+
+    // The common request step: replaces any request still pending when its wait ends.
+    void PurchaseProduct(const std::string& sku, PurchaseCallback pAction);
+    // The common answer step. True when it granted a purchase (the store may then finish it).
+    bool PurchaseActionCallback(bool isSuccess, const std::string& sku);
+
+    std::optional<std::string> GetItemLocalPriceString(const std::string& sku) const;
+    std::optional<std::string> GetItemLocalCurrency(const std::string& id) const;
+    double GetItemLocalPrice(const std::string& id) const;
+    void RestorePurchase();
+
+    // The VIP question: true while the store reports an unexpired subscription of a sku row of the
+    // subscription type (false while the store is not ready).
+    bool IsVipSubscriptionActive() const;
+
+    // The product id the pending request waits for; none when the slot is empty.
+    const std::optional<std::string>& PendingProductId() const { return pendingSku_; }
+    Marvento::Services::InAppPurchase::IapWrapper* Wrapper() const { return _iapWrapper.get(); }
+
+    // Diamond icons of a pack of that amount; `otherwise` for an amount outside the table.
+    static int DiamondIcons(int amount, int otherwise);
+    // A catalogue price text with every "$" removed, read as a number; 0 (logged) when it is none.
+    static float Revenue(const std::string& priceText);
+
+protected:
+    // Steps that reach classes built later. An empty origin is the popup controller. Each logs only for now.
+    virtual void GrantInfiniteLives(int minutes);
+    virtual void CollectDiamond(Engine::Ref<Engine::GameObject> origin, int addAmount, int icons);
+    virtual void CollectBooster(Engine::Ref<Engine::GameObject> origin, const Boosters& boosters, bool add);
+    virtual void MenuCollectDiamond(Engine::Ref<Engine::GameObject> origin, int addAmount, int icons);
+    virtual void MenuCollectBooster(Engine::Ref<Engine::GameObject> origin, const Boosters& boosters, bool add);
+    virtual void MenuCollectTicket(Engine::Ref<Engine::GameObject> origin, int addAmount, int icons);
+    virtual void HideLoadingLock();
+    virtual void CheckVip();
+    virtual void ShowVipInShop();
+    virtual void ShowNoInternetNotice();
+
+private:
+    Engine::Task<> WaitForStore(std::string sku, PurchaseCallback pAction);
+    const IAPData& SkuAt(int index) const;
+    void PlayAudio(const VeloraModule::Sound::AudioStructSe& audio);
+    void TrackRevenue(const std::string& sku);
+    static void SaveCurrentPlayer();
+
+    std::unique_ptr<Marvento::Services::InAppPurchase::IapWrapper> _iapWrapper;
+    // The wrapper replaced last: kept until the next replacement, since it may be answering right now.
+    std::unique_ptr<Marvento::Services::InAppPurchase::IapWrapper> retiredWrapper_;
+    std::uint64_t subscription_ = 0;
+    PurchaseCallback _purchaseCallback;
+    std::optional<std::string> pendingSku_;
+    Engine::Ref<VeloraModule::Sound::SoundManager> _sound;
+};
+
+}  // namespace Panterra::Shop

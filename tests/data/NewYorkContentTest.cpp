@@ -1,0 +1,474 @@
+// The authored New York content: it loads through the real loader, the packed text is what the sheet
+// writes, and the rules that the level, the road and the tutorials rely on hold for every level.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "data/BridgeDataHandle.h"
+#include "data/CompressData.h"
+#include "data/MenuController.h"
+#include "data/firebase/FirebaseHandler.h"
+#include "data/gamedata/BoosterBase.h"
+#include "data/gamedata/CountryData.h"
+#include "data/gamedata/CountrySpriteData.h"
+#include "data/gamedata/DataAssetJson.h"
+#include "data/gamedata/EBooster.h"
+#include "data/gamedata/ECountry.h"
+#include "data/gamedata/EFood.h"
+#include "data/gamedata/EMachine.h"
+#include "data/gamedata/EMission.h"
+#include "data/gamedata/GameDataPack.h"
+#include "data/gamedata/JsonHelper.h"
+#include "data/gamedata/LevelRowWriter.h"
+#include "data/gamedata/StringData.h"
+#include "data/gamedata/UserDefault.h"
+#include "data/userdata/MainPlayerData.h"
+#include "engine/assets/Assets.h"
+#include "engine/base/Enum.h"
+#include "engine/base/Json.h"
+#include "engine/base/Log.h"
+#include "engine/testing/TestWorld.h"
+#include "foundation/core/ServiceLocator.h"
+
+using namespace Panterra::GameData;
+using Panterra::Controller::MenuController;
+using VeloraModule::Utility::JsonHelper;
+
+namespace {
+
+const char* kSheet = "gamedata/source/NewYorkTrucks.json";
+const char* kReadable = "gamedata/source/NewYorkData.json";
+const char* kPacked = "gamedata/NewYorkData.txt";
+
+// The country as the game loads it: the packed text through the real MenuController.
+class NewYork : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        Engine::TestWorld world;
+        Panterra::UserData::MainPlayerData::currentPlayer = std::make_shared<Panterra::UserData::MainPlayerData>(
+            Panterra::UserData::MainPlayerData::Register("content_test", UserDefault{}));
+        Panterra::DataHelper::FirebaseHandler::isDataFetch = true;  // no server values: the assets stand
+        auto* menu = Engine::GameObject::Create("Menu")->AddComponent<MenuController>();
+        menu->InitializeDataLevel();
+        ASSERT_TRUE(world.RunUntil([&] { return menu->IsDataLoaded(); }, 5));
+        EXPECT_FALSE(Engine::LogSink::Contains(Engine::LogLevel::Error, ""));
+        restaurants = new std::vector<RestaurantData>(menu->restaurantDatas);
+        orders = new CustomerOrderData(menu->foodByOrderData);
+        tooltips = new std::vector<int>(menu->tooltipLevel);
+        Panterra::UserData::MainPlayerData::currentPlayer.reset();
+    }
+    static void TearDownTestSuite() {
+        delete restaurants;
+        delete orders;
+        delete tooltips;
+    }
+
+    static const RestaurantData& R(const std::string& type) {
+        for (const auto& r : *restaurants)
+            if (r.type == type) return r;
+        throw std::runtime_error("no restaurant " + type);
+    }
+    static const LevelData& Level(int level) {
+        for (const auto& r : *restaurants)
+            for (const auto& l : r.levels)
+                if (l.level == level) return l;
+        throw std::runtime_error("no level " + std::to_string(level));
+    }
+    static const RestaurantData& RestaurantOf(int level) {
+        for (const auto& r : *restaurants)
+            if (r.startLevel <= level && level <= r.endLevel) return r;
+        throw std::runtime_error("no restaurant holds level " + std::to_string(level));
+    }
+    static const ProductData& Product(int id) {
+        for (const auto& r : *restaurants)
+            for (const auto& p : r.productData)
+                if (p.id == id) return p;
+        throw std::runtime_error("no product " + std::to_string(id));
+    }
+    static std::vector<std::string> Foods(const ProductData& p) {
+        auto out = p.staticChain;
+        out.insert(out.end(), p.dynamicChain.begin(), p.dynamicChain.end());
+        return out;
+    }
+    // The foods in play at a level (the whole restaurant's range is revealed).
+    static std::set<std::string> FoodsAt(int level) {
+        std::set<std::string> out;
+        for (const auto& f : RestaurantOf(level).foodData)
+            if (f.levelUnlock <= level) out.insert(f.type);
+        return out;
+    }
+    static bool ProductInPlay(const ProductData& p, int level) {
+        auto foods = FoodsAt(level);
+        for (const auto& f : Foods(p))
+            if (!foods.count(f)) return false;
+        return true;
+    }
+    static std::string Kind(const LevelMission& m, std::size_t index) {
+        return index < m.mission.size() ? m.mission[index].key : "";
+    }
+    // The first level whose tier shows that mission in that place, or 0.
+    static int FirstLevelWith(std::size_t place, const std::string& kind) {
+        for (int level = 1; level <= 110; ++level)
+            for (const auto& m : Level(level).levelMission)
+                if (Kind(m, place) == kind) return level;
+        return 0;
+    }
+
+    static inline std::vector<RestaurantData>* restaurants = nullptr;
+    static inline CustomerOrderData* orders = nullptr;
+    static inline std::vector<int>* tooltips = nullptr;
+};
+
+}  // namespace
+
+TEST(NewYorkAssets, ThePackedTextIsWhatTheSheetWrites) {
+    Engine::TestWorld world;
+    auto sheet = Engine::Assets::ReadText(kSheet);
+    auto readable = Engine::Assets::ReadText(kReadable);
+    auto packed = Engine::Assets::ReadText(kPacked);
+    ASSERT_TRUE(sheet && readable && packed);
+    EXPECT_EQ(WriteCountryRows(*sheet, kSheet), *readable) << "run level_rows on the sheet again";
+    EXPECT_EQ(Engine::ParseJson(CompressData::UnCompress(*packed), kPacked), Engine::ParseJson(*readable, kReadable))
+        << "run gamedata_pack on the readable JSON again";
+    // Every key of the readable text is a field of the records.
+    EXPECT_NO_THROW(PackGameData(*readable, kReadable, "CountryData"));
+    auto orderText = Engine::Assets::ReadText("gamedata/NewYorkCustomerOrder");
+    ASSERT_TRUE(orderText);
+    EXPECT_NO_THROW(PackGameData(*orderText, "NewYorkCustomerOrder", "CustomerOrderData"));
+}
+
+TEST(NewYorkAssets, TheSharedTablesLoad) {
+    Engine::TestWorld world;
+    auto rewards = VeloraModule::DataStorage::LoadDataAsset<VeloraModule::DataStorage::StringData>(
+        MenuController::kRewardUnlockLevelAsset);
+    auto rows = JsonHelper::TryFromJson<RewardUnlockMapLevelData>(JsonHelper::FixJson(rewards.data));
+    ASSERT_TRUE(rows);
+    const std::vector<std::string> firstFive{"AvoidBurn", "DoubleCoin", "InstantCook", "Helper", "Lollipop"};
+    ASSERT_GE(rows->size(), firstFive.size());
+    std::set<int> ids;
+    for (std::size_t i = 0; i < rows->size(); ++i) {
+        const auto& row = (*rows)[i];
+        if (i < firstFive.size()) {
+            EXPECT_EQ(row.type, firstFive[i]);
+        }
+        EXPECT_TRUE(Engine::EnumParse<EBooster>(row.type)) << row.type;
+        EXPECT_TRUE(ids.insert(row.id).second);
+        EXPECT_GT(row.number, 0);
+        // The after-win chain stops on these next levels before the character is given.
+        for (int bad : {2, 3, 8, 13}) EXPECT_NE(row.levelUnlock, bad);
+    }
+    EXPECT_FALSE(Engine::LogSink::Contains(Engine::LogLevel::Error, ""));
+}
+
+TEST_F(NewYork, FourTrucksCoverTheRoadInOrder) {
+    const std::vector<std::tuple<int, std::string, int, int>> trucks{
+        {1, "DonutTruck", 1, 10}, {2, "BurgerTruck", 11, 31}, {3, "BreakfastDinnerTruck", 32, 70},
+        {4, "SteakGrillTruck", 71, 110}};
+    ASSERT_EQ(restaurants->size(), trucks.size());
+    for (std::size_t i = 0; i < trucks.size(); ++i) {
+        const auto& [id, type, first, last] = trucks[i];
+        const auto& r = (*restaurants)[i];
+        SCOPED_TRACE(type);
+        EXPECT_EQ(r.id, id);
+        EXPECT_EQ(r.type, type);
+        EXPECT_EQ(r.startLevel, first);
+        EXPECT_EQ(r.endLevel, last);
+        ASSERT_EQ(r.levels.size(), static_cast<std::size_t>(last - first + 1));
+        for (std::size_t k = 0; k < r.levels.size(); ++k) EXPECT_EQ(r.levels[k].level, first + static_cast<int>(k));
+        EXPECT_GT(r.coinPerLike, 0);
+        EXPECT_GT(r.coinPerDish, 0);
+        ASSERT_EQ(r.rewardRestaurant.size(), 3u);
+        EXPECT_TRUE(Engine::EnumParse<EBooster>(r.rewardRestaurant[0].key));
+        EXPECT_EQ(r.rewardRestaurant[1].key, "Diamond");
+        EXPECT_EQ(r.rewardRestaurant[2].key, "InfinityLive");
+        for (const auto& s : r.shiftLevelRange) {
+            EXPECT_LE(first, s.minLevel);
+            EXPECT_LT(s.minLevel, s.maxLevel);
+            EXPECT_LE(s.maxLevel, last);
+        }
+    }
+    EXPECT_EQ(*tooltips, (std::vector<int>{5, 12, 30}));
+}
+
+TEST_F(NewYork, ItemsCarryTheirTrucksValuesAndThreeUpgradeSteps) {
+    const std::map<std::string, std::pair<int, int>> foodRange{
+        {"DonutTruck", {1, 6}}, {"BurgerTruck", {7, 15}}, {"BreakfastDinnerTruck", {16, 23}}, {"SteakGrillTruck", {24, 32}}};
+    const std::map<std::string, std::pair<int, int>> machineRange{
+        {"DonutTruck", {2, 4}}, {"BurgerTruck", {5, 10}}, {"BreakfastDinnerTruck", {11, 17}}, {"SteakGrillTruck", {18, 24}}};
+    for (const auto& r : *restaurants) {
+        SCOPED_TRACE(r.type);
+        std::set<int> foods, machines;
+        for (const auto& f : r.foodData) {
+            auto value = Engine::EnumParse<EFood>(f.type);
+            ASSERT_TRUE(value) << f.type;
+            foods.insert(static_cast<int>(*value));
+            EXPECT_EQ(f.id, static_cast<int>(*value));
+            EXPECT_EQ(f.upgrade.size(), 3u) << f.type;
+            EXPECT_GE(f.levelUnlock, r.startLevel);
+            EXPECT_LE(f.levelUnlock, r.endLevel);
+            for (std::size_t k = 1; k < f.upgrade.size(); ++k) EXPECT_GT(f.upgrade[k].profit, f.upgrade[k - 1].profit);
+        }
+        for (const auto& m : r.machineData) {
+            auto value = Engine::EnumParse<EMachine>(m.type);
+            ASSERT_TRUE(value) << m.type;
+            EXPECT_NE(*value, EMachine::RecycleBin);  // the level appends the bin itself
+            machines.insert(static_cast<int>(*value));
+            EXPECT_EQ(m.upgrade.size(), 3u) << m.type;
+            for (const auto& u : m.upgrade) EXPECT_GE(u.slot, 1);
+        }
+        auto [f0, f1] = foodRange.at(r.type);
+        auto [m0, m1] = machineRange.at(r.type);
+        std::set<int> wantFoods, wantMachines;
+        for (int v = f0; v <= f1; ++v) wantFoods.insert(v);
+        for (int v = m0; v <= m1; ++v) wantMachines.insert(v);
+        EXPECT_EQ(foods, wantFoods);
+        EXPECT_EQ(machines, wantMachines);
+    }
+    // The donut box shows two trays from the first level (the combo tutorial uses both).
+    for (const auto& m : R("DonutTruck").machineData)
+        if (m.type == "DonutBox") {
+            EXPECT_GE(m.upgrade[0].slot, 2);
+        }
+}
+
+TEST_F(NewYork, DishesAreBuiltFromTheirTrucksFoodsOnABase) {
+    // Foods that only ever go on something else.
+    const std::set<std::string> toppings{"ChocolateIcing", "StrawberryIcing", "AlmondSlice",   "Sprinkles",
+                                         "Burgers",        "Cheese",          "Mustard",       "Sausage",
+                                         "PancakeSyrup",   "Bacon",           "BlueBerries",   "Fries",
+                                         "Greens",         "GrilledVegetables", "SoupVegetable"};
+    std::set<int> ids;
+    for (const auto& r : *restaurants) {
+        SCOPED_TRACE(r.type);
+        std::set<std::string> own;
+        for (const auto& f : r.foodData) own.insert(f.type);
+        for (const auto& p : r.productData) {
+            EXPECT_TRUE(ids.insert(p.id).second) << "dish " << p.id << " twice";
+            ASSERT_FALSE(p.staticChain.empty());
+            EXPECT_EQ(toppings.count(p.staticChain[0]), 0u) << "dish " << p.id << " starts with a topping";
+            for (const auto& f : Foods(p)) EXPECT_EQ(own.count(f), 1u) << "dish " << p.id << " names " << f;
+            EXPECT_TRUE(p.type == "Food" || p.type == "Water") << p.type;
+        }
+    }
+    const std::map<int, std::vector<std::string>> fixed{
+        {1, {"Donut"}},        {2, {"MilkShake"}},   {3, {"Donut", "ChocolateIcing"}}, {8, {"BurgerBuns", "Burgers"}},
+        {15, {"OrangeJuice"}}, {16, {"PancakeBatter"}}, {28, {"CheeseCake"}}};
+    for (const auto& [id, chain] : fixed) EXPECT_EQ(Foods(Product(id)), chain) << id;
+    auto holds = [&](int id, const std::string& food) {
+        auto foods = Foods(Product(id));
+        return std::find(foods.begin(), foods.end(), food) != foods.end();
+    };
+    EXPECT_TRUE(holds(5, "AlmondSlice"));
+    EXPECT_TRUE(holds(9, "Sausage"));  // the chicken dish: vegetable, then chicken
+    EXPECT_TRUE(holds(9, "Tomato"));
+    EXPECT_TRUE(holds(10, "Mustard"));
+    EXPECT_TRUE(holds(10, "Hotdog"));
+    EXPECT_TRUE(holds(18, "PancakeSyrup"));
+    EXPECT_TRUE(holds(29, "SoupVegetable"));
+    for (int single : {15, 16, 17, 22}) EXPECT_EQ(Foods(Product(single)).size(), 1u) << single;
+}
+
+TEST_F(NewYork, EveryLevelPlaysWithinTheLevelsRules) {
+    for (const auto& r : *restaurants) {
+        std::set<int> shift;
+        for (const auto& s : r.shiftLevelRange)
+            for (int l = s.minLevel; l <= s.maxLevel; ++l) shift.insert(l);
+        std::vector<LevelData> all = r.levels;
+        all.push_back(r.bonusLevel);
+        for (const auto& level : all) {
+            SCOPED_TRACE(r.type + " level " + std::to_string(level.level));
+            ASSERT_EQ(level.levelMission.size(), 3u);
+            int tickets = 0;
+            for (const auto& tier : level.levelMission) {
+                ASSERT_GE(tier.mission.size(), 2u);
+                const std::string first = Kind(tier, 0), second = Kind(tier, 1);
+                EXPECT_TRUE(first == "Time" || first == "Customer") << first;
+                EXPECT_TRUE(second == "Coin" || second == "Like" || second == "Dish") << second;
+                if (tier.mission.size() > 2) {
+                    const std::string third = Kind(tier, 2);
+                    EXPECT_TRUE(level.level == 0 ? third == "Bonus" : (third == "Burn" || third == "Trash" || third == "Leave"))
+                        << third;
+                }
+                for (const auto& m : tier.mission) EXPECT_TRUE(Engine::EnumParse<EMission>(m.key)) << m.key;
+                if (second == "Dish" && first == "Time") {
+                    EXPECT_GE(tier.mission[0].value, 5);
+                }
+                for (const auto& w : tier.reward) {
+                    EXPECT_TRUE(w.key == "Ticket" || w.key == "Diamond") << w.key;
+                    if (w.key == "Ticket") {
+                        EXPECT_EQ(w.value, 1);
+                        ++tickets;
+                    }
+                }
+                EXPECT_GT(tier.orderTimePool, 0);
+                ASSERT_EQ(tier.attempt.size(), 3u);
+                for (const auto& a : tier.attempt) {
+                    EXPECT_GE(a.customerMax, 1);
+                    EXPECT_LE(a.customerMax, 4);
+                    EXPECT_GT(a.customerFillingTime, 0);
+                    ASSERT_FALSE(a.foodOrder.empty());
+                    ASSERT_FALSE(a.dishPerOrder.empty());
+                    for (const auto& d : a.dishPerOrder) {
+                        EXPECT_GE(d.key, 1);
+                        EXPECT_LE(d.key, 3);
+                        EXPECT_GT(d.value, 0);
+                    }
+                    for (const auto& o : a.foodOrder) {
+                        EXPECT_GT(o.value, 0);
+                        const int at = level.level == 0 ? r.endLevel : level.level;
+                        EXPECT_TRUE(ProductInPlay(Product(o.key), at)) << "dish " << o.key;
+                    }
+                }
+            }
+            if (level.level == 0) {
+                EXPECT_EQ(tickets, 0);
+                EXPECT_EQ(Kind(level.levelMission[0], 0), "Time");
+            } else {
+                EXPECT_EQ(tickets, 1);
+                // A shift replay plays the ticket tier: every level a range can draw has one.
+                if (shift.count(level.level)) {
+                    EXPECT_GE(level.GetStateContainTicket(), 3);
+                }
+            }
+        }
+    }
+}
+
+TEST_F(NewYork, TheDesignedOrdersNameDishesInPlay) {
+    ASSERT_FALSE(orders->CustomerOrder.empty());
+    for (const auto& row : orders->CustomerOrder) {
+        SCOPED_TRACE(row.Level);
+        const int level = std::stoi(row.Level.substr(0, row.Level.find('-')));
+        EXPECT_TRUE(row.Res.empty());
+        ASSERT_FALSE(row.listOrder.empty());
+        for (const auto& order : row.listOrder) {
+            if (order.empty()) break;  // the first empty order ends the list
+            std::vector<int> ids;
+            std::size_t start = 0;
+            while (start <= order.size()) {
+                auto comma = order.find(',', start);
+                ids.push_back(std::stoi(order.substr(start, comma - start)));
+                if (comma == std::string::npos) break;
+                start = comma + 1;
+            }
+            EXPECT_GE(ids.size(), 1u);
+            EXPECT_LE(ids.size(), 3u);
+            for (int id : ids) EXPECT_TRUE(ProductInPlay(Product(id), level)) << id;
+        }
+    }
+}
+
+TEST_F(NewYork, TheTutorialsFindWhatTheyNeed) {
+    // The first level: a customer level paying coins, with only the onboarding's three foods.
+    EXPECT_EQ(Kind(Level(1).levelMission[0], 0), "Customer");
+    EXPECT_EQ(Kind(Level(1).levelMission[0], 1), "Coin");
+    EXPECT_EQ(FoodsAt(1), (std::set<std::string>{"Donut", "ChocolateIcing", "MilkShake"}));
+    std::set<int> firstDishes;
+    for (const auto& o : Level(1).levelMission[0].attempt[0].foodOrder) firstDishes.insert(o.key);
+    EXPECT_EQ(firstDishes, (std::set<int>{1, 2, 3}));
+
+    auto unlockOf = [&](const std::string& type) {
+        for (const auto& r : *restaurants)
+            for (const auto& f : r.foodData)
+                if (f.type == type) return f.levelUnlock;
+        return -1;
+    };
+    EXPECT_EQ(unlockOf("Burgers"), 11);
+    EXPECT_EQ(unlockOf("PancakeBatter"), 32);
+    EXPECT_EQ(unlockOf("CheeseCake"), 71);
+    EXPECT_TRUE(FoodsAt(71).count("CheeseCake"));
+
+    // The like tutorial's scripted order is of donut dishes.
+    const int firstLike = FirstLevelWith(1, "Like");
+    EXPECT_GE(firstLike, 1);
+    EXPECT_LE(firstLike, 10);
+    // The pause tutorial on level 14 must not meet another tutorial due there first.
+    EXPECT_NE(FirstLevelWith(0, "Time"), 14);
+    EXPECT_NE(FirstLevelWith(1, "Like"), 14);
+    for (const char* kind : {"Burn", "Trash", "Leave"}) EXPECT_NE(FirstLevelWith(2, kind), 14) << kind;
+    EXPECT_EQ(FoodsAt(14), FoodsAt(13));
+    // The first time level is none of the levels with a fixed tutorial (combo on 2, onboarding on 1).
+    EXPECT_GT(FirstLevelWith(0, "Time"), 2);
+    // The first level with a time tier comes before the almond slice, and on another level.
+    EXPECT_NE(FirstLevelWith(0, "Time"), unlockOf("AlmondSlice"));
+    EXPECT_NE(firstLike, unlockOf("AlmondSlice"));
+
+    // Coins of the first four levels pay the upgrade tutorial's fryer and box steps.
+    int coins = 0;
+    for (int level = 1; level <= 4; ++level)
+        for (const auto& m : Level(level).levelMission[0].mission)
+            if (m.key == "Coin") coins += m.value;
+    int prices = 0;
+    for (const auto& m : R("DonutTruck").machineData)
+        if (m.type == "DonutFryer" || m.type == "DonutBox") prices += m.upgrade[1].price;
+    EXPECT_GE(coins, prices);
+}
+
+TEST(NewYorkAssets, TheBridgeHoldsAPicturePerMissionBoosterAndCountryAndTheBoosterTable) {
+    Engine::TestWorld world;
+    auto* go = Engine::Instantiate(Engine::Prefab{"prefabs/BridgeDataHandle"});
+    ASSERT_NE(go, nullptr);
+    auto* bridge = ServiceLocator::Instance().Resolve<BridgeDataHandle>();
+    ASSERT_EQ(bridge, go->GetComponent<BridgeDataHandle>());
+    EXPECT_EQ(bridge->spriteMission.data.size(), Engine::EnumEntries<EMission>().size());
+    EXPECT_EQ(bridge->spriteBooster.data.size(), Engine::EnumEntries<EBooster>().size());
+    std::set<ECountry> countries;
+    for (const auto& c : bridge->countrySpriteData.data) {
+        EXPECT_FALSE(c.sprite.empty());
+        countries.insert(c.country);
+    }
+    EXPECT_EQ(countries.size(), Engine::EnumEntries<ECountry>().size());
+
+    auto table = JsonHelper::TryFromJson<BoosterBase>(JsonHelper::FixJson(bridge->boosterData.data));
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->size(), 11u);
+    std::map<std::string, int> unlock;
+    for (const auto& row : *table) {
+        auto value = Engine::EnumParse<EBooster>(row.boosterType);
+        ASSERT_TRUE(value) << row.boosterType;
+        EXPECT_EQ(row.id, static_cast<int>(*value));
+        EXPECT_FALSE(row.description.empty());
+        EXPECT_TRUE(unlock.emplace(row.boosterType, row.levelUnlock).second) << row.boosterType << " twice";
+    }
+    // The pre-level gift tutorials show on the level the map character gives the booster.
+    auto rewards = JsonHelper::FromJson<RewardUnlockMapLevelData>(JsonHelper::FixJson(
+        VeloraModule::DataStorage::LoadDataAsset<VeloraModule::DataStorage::StringData>(
+            MenuController::kRewardUnlockLevelAsset).data));
+    ASSERT_GE(rewards.size(), 4u);
+    EXPECT_LE(unlock["AvoidBurn"], rewards[0].levelUnlock);
+    EXPECT_LE(unlock["DoubleCoin"], rewards[1].levelUnlock);
+    EXPECT_EQ(unlock["InstantCook"], rewards[2].levelUnlock);
+    EXPECT_EQ(unlock["Helper"], rewards[3].levelUnlock);
+    EXPECT_LE(unlock["AvoidBurn"], 13);  // the buy-booster tutorial gives it away after level 12
+
+    auto packs = Engine::ParseJson(
+        VeloraModule::DataStorage::LoadDataAsset<VeloraModule::DataStorage::StringData>("data/BoosterIAPData").data,
+        "BoosterIAPData");
+    std::set<std::string> sold;
+    for (const auto& p : packs) {
+        EXPECT_GT(p.at("amount").get<int>(), 0);
+        EXPECT_GT(p.at("cost").get<int>(), 0);
+        sold.insert(p.at("type").get<std::string>());
+    }
+    for (const char* b : {"AvoidBurn", "DoubleCoin", "FreezeCombo", "InstantCook", "Helper", "Lollipop"})
+        EXPECT_TRUE(sold.count(b)) << b;
+    Engine::Destroy(go);
+}
+
+TEST_F(NewYork, FreezeComboUnlocksOnABreakfastLevelWithTheFreezeTutorialsDishes) {
+    Engine::TestWorld world;
+    auto table = JsonHelper::FromJson<BoosterBase>(JsonHelper::FixJson(
+        VeloraModule::DataStorage::LoadDataAsset<VeloraModule::DataStorage::StringData>("data/BoosterTable").data));
+    auto freeze = std::find_if(table.begin(), table.end(), [](const BoosterBase& b) { return b.boosterType == "FreezeCombo"; });
+    ASSERT_NE(freeze, table.end());
+    const int level = freeze->levelUnlock;
+    EXPECT_EQ(RestaurantOf(level).type, "BreakfastDinnerTruck");
+    for (int id : {15, 16, 17, 22}) EXPECT_TRUE(ProductInPlay(Product(id), level)) << id;
+    // No earlier in-level tutorial is due there: no new food and no sub-goal.
+    EXPECT_EQ(FoodsAt(level), FoodsAt(level - 1));
+    for (const auto& m : Level(level).levelMission) EXPECT_EQ(m.mission.size(), 2u);
+}
