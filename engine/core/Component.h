@@ -64,7 +64,15 @@ private:
     bool awoken_ = false;
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not
     bool started_ = false;
-    std::size_t trackIndex_ = 0;  // place in the world's creation-order list
+    bool released_ = false;  // OnDisable and OnDestroy have run; freed with its object or at once
+    // Mirrors gameObject_->activeInHierarchy_, so that the update passes read only the component.
+    bool objectActive_ = true;
+    // Places in the world's creation-order lists: all components, those with Update, with LateUpdate, and
+    // those of the component's kind.
+    std::uint32_t trackIndex_ = 0;
+    std::uint32_t updateIndex_ = 0;
+    std::uint32_t lateIndex_ = 0;
+    std::uint32_t kindIndex_ = 0;
 };
 
 // ---- component types ----------------------------------------------------------------------------
@@ -82,6 +90,7 @@ const ComponentType& ComponentTypeOf() {
         t.hasFields = HasFields<T>;
         t.hasUpdate = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
         t.hasLateUpdate = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+        if constexpr (requires { T::kComponentKind; }) t.kind = T::kComponentKind;
         return t;
     }();
     return type;
