@@ -2,6 +2,7 @@
 
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <utility>
@@ -66,13 +67,16 @@ const Json* MainPlayerData::Find(std::string_view key) const {
 }
 
 void MainPlayerData::Set(std::string_view key, Json value) {
-    auto it = values_->find(key);
-    if (it != values_->end()) {
+    auto& entries = values_->get_ref<Json::object_t&>();
+    auto it = std::find_if(entries.begin(), entries.end(), [key](const auto& e) { return e.first == key; });
+    if (it != entries.end()) {
         // Same kind as well as equal: 2 and 2.0 compare equal but print differently.
-        if (it->type() == value.type() && *it == value) return;
-        *it = std::move(value);
+        if (it->second.type() == value.type() && it->second == value) return;
+        it->second = std::move(value);
+        const auto at = static_cast<std::size_t>(it - entries.begin());
+        if (at < entryText_.size()) entryText_[at].clear();
     } else {
-        (*values_)[std::string(key)] = std::move(value);
+        (*values_)[std::string(key)] = std::move(value);  // appended: its text is made at the next dump
     }
     valuesChanged_ = true;
 }
@@ -209,7 +213,28 @@ std::string MainPlayerData::PrepareSave() {
     return hash;
 }
 
-std::string MainPlayerData::ToRawJson() const { return Dump(*values_); }
+// The compact dump of the object, put together from each entry's own text: a changed sub-record is
+// escaped again, the others are copied. Byte for byte what dumping the whole object gives.
+std::string MainPlayerData::ToRawJson() const {
+    const auto& entries = values_->get_ref<const Json::object_t&>();
+    entryText_.resize(entries.size());
+    std::size_t size = 2;
+    std::size_t i = 0;
+    for (const auto& [key, value] : entries) {
+        std::string& text = entryText_[i++];
+        if (text.empty()) text = Dump(Json(key)) + ':' + Dump(value);
+        size += text.size() + 1;
+    }
+    std::string out;
+    out.reserve(size);
+    out += '{';
+    for (const std::string& text : entryText_) {
+        if (out.size() > 1) out += ',';
+        out += text;
+    }
+    out += '}';
+    return out;
+}
 
 std::optional<MainPlayerData> MainPlayerData::parseFromJson(std::string_view json, std::string* error) {
     auto fail = [&](const std::string& why) -> std::optional<MainPlayerData> {

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "data/userdata/User.h"
 #include "data/userdata/UserAsset.h"
@@ -151,6 +152,9 @@ private:
     std::uint8_t handedOut_ = 0;  // sub-records handed out writable since the last PrepareSave
     bool valuesChanged_ = true;   // a value was set since the last PrepareSave serialised the document
     std::size_t savedJsonSize_ = 0;  // jsonRawCached's size then, so a changed cache is noticed
+    // Each entry's compact text ("key":value) in the document's order; empty until dumped and after a Set
+    // changes the entry. Only Set changes the document, so no entry can change without clearing its text.
+    mutable std::vector<std::string> entryText_;
     std::optional<User> user_;
     std::optional<UserTask> userTask_;
     std::optional<::UserAsset> userAsset_;

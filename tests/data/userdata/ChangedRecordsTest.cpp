@@ -20,6 +20,8 @@ protected:
         MainPlayerData copy = Player();
         copy.PrepareLoad();  // hands out every record, so all are written again
         copy.PrepareSave();
+        // The document's text is put together from cached entries: it must equal a dump of the whole object.
+        EXPECT_EQ(copy.ToRawJson(), copy.Values().dump(-1, ' ', false, Engine::Json::error_handler_t::replace));
         return copy.ToRawJson();
     }
     bool Save() { return controller->SaveCurrentPlayer(true, false); }
