@@ -10,7 +10,9 @@
 // A pass skips what is destroyed during it at once and starts what is made during it from the next pass.
 // A destroyed object stops updating, routines, tasks and bound subscriptions at once, but stays readable
 // until the end-of-frame pass frees it; from then on its handles read empty.
+#include <cstddef>
 #include <memory>
+#include <new>
 #include <type_traits>
 #include <vector>
 
@@ -50,6 +52,18 @@ public:
     virtual void OnApplicationFocus(bool hasFocus) {}
     virtual void OnApplicationPause(bool paused) {}
     virtual void OnApplicationQuit() {}
+
+    // Components come from pools by size, so that the components an update pass walks lie side by side
+    // instead of between their objects' other allocations. Over-aligned types and placement take the usual
+    // forms.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
+    static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
+    static void operator delete(void* p, std::size_t size, std::align_val_t align) noexcept {
+        ::operator delete(p, size, align);
+    }
+    static void* operator new(std::size_t, void* where) noexcept { return where; }
+    static void operator delete(void*, void*) noexcept {}
 
 protected:
     Component() = default;
