@@ -20,6 +20,9 @@ constexpr int kMaxLoopsPerPass = 10000;
 
 struct Driver {
     std::vector<std::shared_ptr<Sequence>> list;
+    // Sequences killed since the last sweep: a pass with none leaves the list alone rather than
+    // walking every sequence a second time.
+    std::size_t killed = 0;
     bool ticking = false;
 };
 Driver& TheDriver() {
@@ -34,6 +37,7 @@ StaticReset reset{[] {
     // Moved out first: a sequence's callbacks may hold things whose destruction reaches back here.
     auto old = std::move(TheDriver().list);
     TheDriver().list.clear();
+    TheDriver().killed = 0;
     TheDriver().ticking = false;
     old.clear();
 }};
@@ -308,6 +312,7 @@ void Sequence::Kill(bool complete) {
 void Sequence::KillInternal(bool runOnKill) {
     if (killed_) return;
     killed_ = true;
+    ++TheDriver().killed;
     playing_ = false;
     if (runOnKill) Fire(onKill_);
     // Let go of what the callbacks hold now rather than at the next pass.
@@ -501,7 +506,7 @@ void Sequence::Advance(float dt) {
     Render(t);
     if (killed_) return;
     position_ = t;
-    Fire(onUpdate_);
+    if (onUpdate_) Fire(onUpdate_);  // checked here: the common frame of most sequences has none
 }
 
 // ---- class-wide ----------------------------------------------------------------------------------
@@ -530,7 +535,10 @@ void Sequence::Tick(float deltaTime, float unscaledDeltaTime) {
             s->KillInternal(false);
         }
     }
-    std::erase_if(drv.list, [](const std::shared_ptr<Sequence>& s) { return s->killed_; });
+    if (drv.killed > 0) {
+        drv.killed = 0;  // before the sweep: a kill from a destructor it runs waits for the next one
+        std::erase_if(drv.list, [](const std::shared_ptr<Sequence>& s) { return s->killed_; });
+    }
     drv.ticking = false;
 }
 
