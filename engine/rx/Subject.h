@@ -109,18 +109,23 @@ private:
     struct DepthGuard {
         SubjectCore& c;
         explicit DepthGuard(SubjectCore& x) : c(x) { ++c.depth_; }
+        // Inline for the common end of a delivery, which has nothing to tidy.
         ~DepthGuard() {
             if (--c.depth_ != 0) return;
-            if (c.compactPending_) c.Compact();
-            if (!c.graveyard_.empty()) {
-                auto g = std::move(c.graveyard_);
-                c.graveyard_.clear();
-            }
-            if (c.selfKeep_) {
-                auto last = std::move(c.selfKeep_);  // may free the core: nothing may follow
-            }
+            if (c.compactPending_ || !c.graveyard_.empty() || c.selfKeep_) c.AfterDelivery();
         }
     };
+
+    void AfterDelivery() {
+        if (compactPending_) Compact();
+        if (!graveyard_.empty()) {
+            auto g = std::move(graveyard_);
+            graveyard_.clear();
+        }
+        if (selfKeep_) {
+            auto last = std::move(selfKeep_);  // may free the core: nothing may follow
+        }
+    }
 
     void Deliver(const T& v) {
         if (stopped_) return;
