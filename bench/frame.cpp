@@ -1,24 +1,183 @@
-// One frame of 10,000 objects with one updating component each.
+// Frames of the engine loop against the same work done bare: a vector of objects with a virtual Update.
+// Also what components without Update add to a frame, and creating then destroying many siblings.
 #include <benchmark/benchmark.h>
 
+#include <memory>
+#include <vector>
+
+#include "bench/AllocCounter.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 
 namespace {
+
+constexpr float kFrame = 1.0f / 60;
+
 struct Spinner : Engine::Component {
     float angle = 0;
     void Update() override { angle += 0.5f; }
 };
+
+// A component with no per-frame work, as most components of a scene are.
+struct Idle : Engine::Component {
+    float value = 0;
+};
+
+void PerItem(benchmark::State& state, std::int64_t items) {
+    state.SetItemsProcessed(state.iterations() * items);
+    state.counters["per_item"] =
+        benchmark::Counter(static_cast<double>(items), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// The bare form of an updating component: one virtual call on one heap object.
+struct BareBase {
+    virtual ~BareBase() = default;
+    virtual void Update() = 0;
+};
+struct BareSpinner final : BareBase {
+    float angle = 0;
+    void Update() override { angle += 0.5f; }
+};
+
+void RunBare(std::vector<std::unique_ptr<BareBase>>& list) {
+    for (auto& p : list) p->Update();
+}
+
 }  // namespace
 
-static void BM_FrameOf10kUpdates(benchmark::State& state) {
+// ---- updating components --------------------------------------------------------------------------
+
+static void BM_FrameUpdates(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
     Engine::World world;
-    const int n = 10000;
     for (int i = 0; i < n; ++i) Engine::GameObject::Create("o")->AddComponent<Spinner>();
-    world.Step(1.0f / 60);  // Start pass
-    for (auto _ : state) world.Step(1.0f / 60);
-    state.counters["per_update"] = benchmark::Counter(n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    world.Step(kFrame);  // the Start pass
+    world.Step(kFrame);
+    BenchAlloc::PerFrame allocs;
+    for (auto _ : state) world.Step(kFrame);
+    allocs.Report(state);
+    PerItem(state, n);
 }
-BENCHMARK(BM_FrameOf10kUpdates)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameUpdates)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+static void BM_FrameUpdates_Baseline(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    std::vector<std::unique_ptr<BareBase>> list;
+    for (int i = 0; i < n; ++i) list.push_back(std::make_unique<BareSpinner>());
+    BenchAlloc::PerFrame allocs;
+    for (auto _ : state) {
+        RunBare(list);
+        benchmark::ClobberMemory();
+    }
+    allocs.Report(state);
+    PerItem(state, n);
+}
+BENCHMARK(BM_FrameUpdates_Baseline)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// ---- components without Update ------------------------------------------------------------------
+// 100 updating components and range(0) idle ones: the idle ones should cost (nearly) nothing.
+
+static void BM_FrameOf100UpdatesWithIdle(benchmark::State& state) {
+    const int idle = static_cast<int>(state.range(0));
+    Engine::World world;
+    for (int i = 0; i < 100; ++i) Engine::GameObject::Create("o")->AddComponent<Spinner>();
+    for (int i = 0; i < idle; ++i) Engine::GameObject::Create("i")->AddComponent<Idle>();
+    world.Step(kFrame);
+    world.Step(kFrame);
+    BenchAlloc::PerFrame allocs;
+    for (auto _ : state) world.Step(kFrame);
+    allocs.Report(state);
+    state.counters["idle_components"] = idle;
+}
+BENCHMARK(BM_FrameOf100UpdatesWithIdle)->Arg(0)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+static void BM_FrameOf100UpdatesWithIdle_Baseline(benchmark::State& state) {
+    std::vector<std::unique_ptr<BareBase>> list;
+    for (int i = 0; i < 100; ++i) list.push_back(std::make_unique<BareSpinner>());
+    BenchAlloc::PerFrame allocs;
+    for (auto _ : state) {
+        RunBare(list);
+        benchmark::ClobberMemory();
+    }
+    allocs.Report(state);
+    state.counters["idle_components"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_FrameOf100UpdatesWithIdle_Baseline)->Arg(0)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// ---- mass destroy -------------------------------------------------------------------------------
+// range(0) siblings under one parent, each destroyed on its own, freed by the end-of-frame pass.
+
+static void BM_CreateThenDestroySiblings(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    Engine::World world;
+    for (auto _ : state) {
+        auto* parent = Engine::GameObject::Create("Parent");
+        std::vector<Engine::GameObject*> children;
+        children.reserve(n);
+        for (int i = 0; i < n; ++i) children.push_back(Engine::GameObject::Create("c", parent));
+        for (auto* c : children) Engine::Destroy(c);
+        world.Step(kFrame);
+        Engine::Destroy(parent);
+        world.Step(kFrame);
+    }
+    PerItem(state, n);
+}
+BENCHMARK(BM_CreateThenDestroySiblings)->Arg(1000)->Arg(5000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+namespace {
+struct BareNode {
+    std::string name;
+    BareNode* parent = nullptr;
+    std::vector<std::unique_ptr<BareNode>> children;
+    std::vector<std::unique_ptr<BareBase>> components;
+    explicit BareNode(std::string n, BareNode* p = nullptr) : name(std::move(n)), parent(p) {}
+};
+}  // namespace
+
+static void BM_CreateThenDestroySiblings_Baseline(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        auto parent = std::make_unique<BareNode>("Parent");
+        for (int i = 0; i < n; ++i) parent->children.push_back(std::make_unique<BareNode>("c", parent.get()));
+        // Marked one by one, then freed in one sweep that keeps the order of what is left.
+        std::vector<bool> dead(parent->children.size(), true);
+        std::size_t out = 0;
+        for (std::size_t i = 0; i < parent->children.size(); ++i)
+            if (!dead[i]) parent->children[out++] = std::move(parent->children[i]);
+        parent->children.resize(out);
+        parent.reset();
+        benchmark::ClobberMemory();
+    }
+    PerItem(state, n);
+}
+BENCHMARK(BM_CreateThenDestroySiblings_Baseline)->Arg(1000)->Arg(5000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// ---- teardown -----------------------------------------------------------------------------------
+// A world of range(0) root objects made and torn down.
+
+static void BM_TeardownOfRoots(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        Engine::World world;
+        for (int i = 0; i < n; ++i) Engine::GameObject::Create("r")->AddComponent<Idle>();
+    }
+    PerItem(state, n);
+}
+BENCHMARK(BM_TeardownOfRoots)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+static void BM_TeardownOfRoots_Baseline(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        std::vector<std::unique_ptr<BareNode>> roots;
+        for (int i = 0; i < n; ++i) {
+            roots.push_back(std::make_unique<BareNode>("r"));
+            roots.back()->components.push_back(std::make_unique<BareSpinner>());
+        }
+        roots.clear();
+        benchmark::ClobberMemory();
+    }
+    PerItem(state, n);
+}
+BENCHMARK(BM_TeardownOfRoots_Baseline)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -1,5 +1,6 @@
 // The local save of a full player document (forced, no cloud), against a bare SQLite insert of the same
-// bytes into a table of the same kind of database, in the same run.
+// bytes into a table of the same kind of database (same journal settings), in the same run. Compare both
+// the CPU time and the wall time: a save that waits for the disk shows only in the second.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -58,7 +59,7 @@ static void BM_SaveCurrentPlayer_ForcedChanged(benchmark::State& state) {
 BENCHMARK(BM_SaveCurrentPlayer_ForcedChanged)->Unit(benchmark::kMicrosecond);
 
 // The floor: the same bytes bound into one insert-or-replace, one transaction, nothing else.
-static void BM_BareSqliteInsert_SameBytes(benchmark::State& state) {
+static void BM_SaveCurrentPlayer_Baseline(benchmark::State& state) {
     SaveSetup s;
     const std::string document = MainPlayerData::currentPlayer->ToRawJson();
     Engine::Db::Database db(s.world.dataDir() / "bare.sqlite");
@@ -73,6 +74,6 @@ static void BM_BareSqliteInsert_SameBytes(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * document.size()));
 }
-BENCHMARK(BM_BareSqliteInsert_SameBytes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveCurrentPlayer_Baseline)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

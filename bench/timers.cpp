@@ -1,49 +1,112 @@
-// The cost of one frame with many running countdowns, each with a remaining-time subscriber (a kitchen
-// full of trays and machines).
+// Frames with many running countdowns, each with a remaining-time subscriber (a kitchen full of trays and
+// machines), against the bare form: a float decremented and a std::function called for each.
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
+#include "bench/AllocCounter.h"
 #include "engine/testing/TestWorld.h"
 #include "foundation/timer/Timer.h"
 
 namespace {
 
+constexpr float kFrame = 1.0f / 60;
+
+void PerItem(benchmark::State& state, std::int64_t items) {
+    state.SetItemsProcessed(state.iterations() * items);
+    state.counters["per_item"] =
+        benchmark::Counter(static_cast<double>(items), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 void BM_FrameWithRunningTimers(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
-    Engine::TestWorld world{Engine::FixedFrame{1.0f / 60}};
+    Engine::TestWorld world{Engine::FixedFrame{kFrame}};
     std::vector<std::unique_ptr<VeloraModule::Timer::Timer>> timers;
     timers.reserve(count);
     float sink = 0;
+    const BenchAlloc::Snapshot before = BenchAlloc::Now();
     for (int i = 0; i < count; ++i) {
         auto t = std::make_unique<VeloraModule::Timer::Timer>();
         t->RemainTimeAsObservable().Subscribe([&sink](float remain) { sink += remain; });
         t->Start(1e9f);  // never finishes during the run
         timers.push_back(std::move(t));
     }
+    const BenchAlloc::Snapshot after = BenchAlloc::Now();
+    world.Step();
+    BenchAlloc::PerFrame allocs;
     for (auto _ : state) {
         world.Step();
         benchmark::DoNotOptimize(sink);
     }
-    state.SetItemsProcessed(state.iterations() * count);
-    state.counters["timers"] = count;
+    allocs.Report(state);
+    PerItem(state, count);
+    // What one running timer with its subscriber holds on the heap (the list of timers aside).
+    const double perTimer = count ? 1.0 / count : 0;
+    state.counters["bytes_per_timer"] = static_cast<double>(after.live - before.live) * perTimer;
+    state.counters["allocs_per_timer"] = static_cast<double>(after.count - before.count) * perTimer;
 }
-BENCHMARK(BM_FrameWithRunningTimers)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameWithRunningTimers)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// The bare form: what each timer must do in a frame.
+void BM_FrameWithRunningTimers_Baseline(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    struct Clock {
+        float remaining;
+        std::function<void(float)> onRemain;
+    };
+    std::vector<Clock> clocks;
+    clocks.reserve(count);
+    float sink = 0;
+    for (int i = 0; i < count; ++i) clocks.push_back({1e9f, [&sink](float remain) { sink += remain; }});
+    BenchAlloc::PerFrame allocs;
+    for (auto _ : state) {
+        for (auto& c : clocks) {
+            c.remaining -= kFrame;
+            c.onRemain(c.remaining <= 0 ? 0.0f : c.remaining);
+        }
+        benchmark::DoNotOptimize(sink);
+    }
+    allocs.Report(state);
+    PerItem(state, count);
+}
+BENCHMARK(BM_FrameWithRunningTimers_Baseline)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 // Starting and stopping: what a kitchen pays when trays begin and end their cooks.
 void BM_StartAndStopTimer(benchmark::State& state) {
-    Engine::TestWorld world{Engine::FixedFrame{1.0f / 60}};
+    Engine::TestWorld world{Engine::FixedFrame{kFrame}};
     VeloraModule::Timer::Timer timer;
     float sink = 0;
     timer.RemainTimeAsObservable().Subscribe([&sink](float remain) { sink += remain; });
+    BenchAlloc::PerFrame allocs;
     for (auto _ : state) {
         timer.Start(5);
         timer.Stop();
         benchmark::DoNotOptimize(sink);
     }
+    allocs.Report(state);
 }
 BENCHMARK(BM_StartAndStopTimer);
+
+// The bare form of a start and a stop: the clock set, its subscriber told the full time.
+void BM_StartAndStopTimer_Baseline(benchmark::State& state) {
+    float remaining = 0;
+    bool running = false;
+    float sink = 0;
+    std::function<void(float)> onRemain = [&sink](float remain) { sink += remain; };
+    BenchAlloc::PerFrame allocs;
+    for (auto _ : state) {
+        remaining = 5;
+        running = true;
+        onRemain(remaining);
+        running = false;
+        benchmark::DoNotOptimize(running);
+        benchmark::DoNotOptimize(sink);
+    }
+    allocs.Report(state);
+}
+BENCHMARK(BM_StartAndStopTimer_Baseline);
 
 }  // namespace
 

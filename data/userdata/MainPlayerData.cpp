@@ -2,6 +2,7 @@
 
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <utility>
@@ -65,7 +66,20 @@ const Json* MainPlayerData::Find(std::string_view key) const {
     return it == values_->end() ? nullptr : &*it;
 }
 
-void MainPlayerData::Set(std::string_view key, Json value) { (*values_)[std::string(key)] = std::move(value); }
+void MainPlayerData::Set(std::string_view key, Json value) {
+    auto& entries = values_->get_ref<Json::object_t&>();
+    auto it = std::find_if(entries.begin(), entries.end(), [key](const auto& e) { return e.first == key; });
+    if (it != entries.end()) {
+        // Same kind as well as equal: 2 and 2.0 compare equal but print differently.
+        if (it->second.type() == value.type() && it->second == value) return;
+        it->second = std::move(value);
+        const auto at = static_cast<std::size_t>(it - entries.begin());
+        if (at < entryText_.size()) entryText_[at].clear();
+    } else {
+        (*values_)[std::string(key)] = std::move(value);  // appended: its text is made at the next dump
+    }
+    valuesChanged_ = true;
+}
 
 std::string MainPlayerData::TextOf(const char* key) const {
     const Json* v = Find(key);
@@ -104,8 +118,11 @@ bool MainPlayerData::Migrated() const {
 void MainPlayerData::SetMigrated(bool migrated) { Set(kMigratedKey, migrated); }
 
 template <class T>
-T* MainPlayerData::ReadSub(std::optional<T>& cache, const char* key) {
-    if (cache) return &*cache;
+T* MainPlayerData::ReadSub(std::optional<T>& cache, const char* key, SubRecord bit) {
+    if (cache) {
+        handedOut_ |= bit;
+        return &*cache;
+    }
     if (ContainsKey(key)) {
         std::string text = TextOf(key);
         if (text.empty()) return nullptr;
@@ -114,35 +131,38 @@ T* MainPlayerData::ReadSub(std::optional<T>& cache, const char* key) {
         T record{};
         Engine::FromJson(j, record, {.asset = std::string("player document \"") + key + "\""});
         cache = std::move(record);
+        handedOut_ |= bit;
         return &*cache;
     }
     cache.emplace();
     Set(key, RecordJson(*cache));
+    handedOut_ |= bit;
     return &*cache;
 }
 
 template <class T>
-void MainPlayerData::WriteSub(std::optional<T>& cache, const char* key, const T& value) {
+void MainPlayerData::WriteSub(std::optional<T>& cache, const char* key, const T& value, SubRecord bit) {
     cache = value;
     Set(key, RecordJson(*cache));
+    handedOut_ &= static_cast<std::uint8_t>(~bit);  // its text is the record's now
 }
 
-User* MainPlayerData::UserData() { return ReadSub(user_, kUserDataKey); }
-void MainPlayerData::SetUserData(const User& v) { WriteSub(user_, kUserDataKey, v); }
-UserTask* MainPlayerData::GetUserTask() { return ReadSub(userTask_, kUserTaskKey); }
-void MainPlayerData::SetUserTaskData(const UserTask& v) { WriteSub(userTask_, kUserTaskKey, v); }
-::UserAsset* MainPlayerData::UserAssetData() { return ReadSub(userAsset_, kUserAssetKey); }
-void MainPlayerData::SetUserAssetData(const ::UserAsset& v) { WriteSub(userAsset_, kUserAssetKey, v); }
-UserTemp* MainPlayerData::UserTempData() { return ReadSub(userTemp_, kUserTempKey); }
-void MainPlayerData::SetUserTempData(const UserTemp& v) { WriteSub(userTemp_, kUserTempKey, v); }
-::UserGameProgress* MainPlayerData::UserProgressData() { return ReadSub(userGameProgress_, kUserGameProgressKey); }
+User* MainPlayerData::UserData() { return ReadSub(user_, kUserDataKey, kUser); }
+void MainPlayerData::SetUserData(const User& v) { WriteSub(user_, kUserDataKey, v, kUser); }
+UserTask* MainPlayerData::GetUserTask() { return ReadSub(userTask_, kUserTaskKey, kTask); }
+void MainPlayerData::SetUserTaskData(const UserTask& v) { WriteSub(userTask_, kUserTaskKey, v, kTask); }
+::UserAsset* MainPlayerData::UserAssetData() { return ReadSub(userAsset_, kUserAssetKey, kAsset); }
+void MainPlayerData::SetUserAssetData(const ::UserAsset& v) { WriteSub(userAsset_, kUserAssetKey, v, kAsset); }
+UserTemp* MainPlayerData::UserTempData() { return ReadSub(userTemp_, kUserTempKey, kTemp); }
+void MainPlayerData::SetUserTempData(const UserTemp& v) { WriteSub(userTemp_, kUserTempKey, v, kTemp); }
+::UserGameProgress* MainPlayerData::UserProgressData() { return ReadSub(userGameProgress_, kUserGameProgressKey, kProgress); }
 void MainPlayerData::SetUserProgressData(const ::UserGameProgress& v) {
-    WriteSub(userGameProgress_, kUserGameProgressKey, v);
+    WriteSub(userGameProgress_, kUserGameProgressKey, v, kProgress);
 }
-UserHighScore* MainPlayerData::UserScoreData() { return ReadSub(userHighScore_, kUserScoreKey); }
-void MainPlayerData::SetUserScoreData(const UserHighScore& v) { WriteSub(userHighScore_, kUserScoreKey, v); }
-UserTraining* MainPlayerData::UserTutorialData() { return ReadSub(userTraining_, kUserTutorialKey); }
-void MainPlayerData::SetUserTutorialData(const UserTraining& v) { WriteSub(userTraining_, kUserTutorialKey, v); }
+UserHighScore* MainPlayerData::UserScoreData() { return ReadSub(userHighScore_, kUserScoreKey, kScore); }
+void MainPlayerData::SetUserScoreData(const UserHighScore& v) { WriteSub(userHighScore_, kUserScoreKey, v, kScore); }
+UserTraining* MainPlayerData::UserTutorialData() { return ReadSub(userTraining_, kUserTutorialKey, kTutorial); }
+void MainPlayerData::SetUserTutorialData(const UserTraining& v) { WriteSub(userTraining_, kUserTutorialKey, v, kTutorial); }
 
 void MainPlayerData::PrepareLoad() {
     GetUserTask();
@@ -154,36 +174,67 @@ void MainPlayerData::PrepareLoad() {
     UserTutorialData();
 }
 
-namespace {
-// A cached record is written out; one never read keeps its stored text, so a save cannot blank a
-// sub-record that was not looked at (or could not be read). A key that is missing altogether is written
-// empty, as a new player's "UserTask" is.
+// A record handed out since the last save is written out (it may have changed); one cached but not handed
+// out holds the text written when it was last refreshed or set; one never read keeps its stored text, so a
+// save cannot blank a sub-record that was not looked at (or could not be read). A key that is missing
+// altogether is written empty, as a new player's "UserTask" is.
 template <class T>
-void Refresh(MainPlayerData& doc, const std::optional<T>& cache, const char* key) {
-    if (cache) doc.Set(key, RecordJson(*cache));
-    else if (!doc.ContainsKey(key)) doc.Set(key, std::string());
+void MainPlayerData::Refresh(const std::optional<T>& cache, const char* key, SubRecord bit) {
+    if (cache) {
+        if (handedOut_ & bit) Set(key, RecordJson(*cache));
+    } else if (!ContainsKey(key)) {
+        Set(key, std::string());
+    }
 }
-}  // namespace
 
 std::string MainPlayerData::PrepareSave() {
-    Refresh(*this, userTask_, kUserTaskKey);
-    Refresh(*this, user_, kUserDataKey);
-    Refresh(*this, userAsset_, kUserAssetKey);
-    Refresh(*this, userTemp_, kUserTempKey);
-    Refresh(*this, userGameProgress_, kUserGameProgressKey);
-    Refresh(*this, userHighScore_, kUserScoreKey);
-    Refresh(*this, userTraining_, kUserTutorialKey);
+    Refresh(userTask_, kUserTaskKey, kTask);
+    Refresh(user_, kUserDataKey, kUser);
+    Refresh(userAsset_, kUserAssetKey, kAsset);
+    Refresh(userTemp_, kUserTempKey, kTemp);
+    Refresh(userGameProgress_, kUserGameProgressKey, kProgress);
+    Refresh(userHighScore_, kUserScoreKey, kScore);
+    Refresh(userTraining_, kUserTutorialKey, kTutorial);
+    handedOut_ = 0;
 
+    // Nothing set since the last call: the JSON is the one it compared or kept, so its hash stands.
+    if (!valuesChanged_ && !cachedHash.empty() && jsonRawCached.size() == savedJsonSize_) return cachedHash;
     std::string json = ToRawJson();
-    if (json == jsonRawCached) return cachedHash;
+    valuesChanged_ = false;
+    if (json == jsonRawCached) {
+        savedJsonSize_ = jsonRawCached.size();
+        return cachedHash;
+    }
     std::string hash = Engine::Application::deviceUniqueIdentifier() + "~" + ID() + "~" +
                        std::to_string(Engine::Clock::NowTicks()) + "~false";
     jsonRawCached = std::move(json);
+    savedJsonSize_ = jsonRawCached.size();
     cachedHash = hash;
     return hash;
 }
 
-std::string MainPlayerData::ToRawJson() const { return Dump(*values_); }
+// The compact dump of the object, put together from each entry's own text: a changed sub-record is
+// escaped again, the others are copied. Byte for byte what dumping the whole object gives.
+std::string MainPlayerData::ToRawJson() const {
+    const auto& entries = values_->get_ref<const Json::object_t&>();
+    entryText_.resize(entries.size());
+    std::size_t size = 2;
+    std::size_t i = 0;
+    for (const auto& [key, value] : entries) {
+        std::string& text = entryText_[i++];
+        if (text.empty()) text = Dump(Json(key)) + ':' + Dump(value);
+        size += text.size() + 1;
+    }
+    std::string out;
+    out.reserve(size);
+    out += '{';
+    for (const std::string& text : entryText_) {
+        if (out.size() > 1) out += ',';
+        out += text;
+    }
+    out += '}';
+    return out;
+}
 
 std::optional<MainPlayerData> MainPlayerData::parseFromJson(std::string_view json, std::string* error) {
     auto fail = [&](const std::string& why) -> std::optional<MainPlayerData> {

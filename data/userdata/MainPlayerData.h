@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "data/userdata/User.h"
 #include "data/userdata/UserAsset.h"
@@ -75,6 +76,8 @@ public:
     // text, nothing cached); else a new record, cached and written under its key. A text that is no
     // record of its kind throws Engine::FieldError. Setting caches the record and writes its text at once.
     // The pointers stay valid while the document lives and its record is not set again.
+    // Handing out a record marks it changed, so the next PrepareSave writes its text again; change a record
+    // through a pointer taken after the last save (take it again rather than keep it across saves).
     User* UserData();
     void SetUserData(const User& user);
     UserTask* GetUserTask();
@@ -100,7 +103,9 @@ public:
     // Reads every sub-record once so that all are cached.
     void PrepareLoad();
     // Refreshes the sub-record texts and returns the save hash "deviceId~ID~ticks~false", new only when the
-    // document's JSON changed since the last call. A sub-record never read keeps the text it was loaded with.
+    // document's JSON changed since the last call. A sub-record never read keeps the text it was loaded with;
+    // one not handed out since the last call keeps its text too (it cannot have changed), and a document
+    // with no value changed since the last call is not serialised again.
     std::string PrepareSave();
     // The whole document as one JSON object, keys in insertion order.
     std::string ToRawJson() const;
@@ -121,17 +126,35 @@ public:
     const Engine::Json& Values() const { return *values_; }
     bool ContainsKey(std::string_view key) const;
     const Engine::Json* Find(std::string_view key) const;
-    // Replaces the value in place, or appends the key.
+    // Replaces the value in place, or appends the key. An equal value of the same kind changes nothing.
     void Set(std::string_view key, Engine::Json value);
 
 private:
-    template <class T>
-    T* ReadSub(std::optional<T>& cache, const char* key);
-    template <class T>
-    void WriteSub(std::optional<T>& cache, const char* key, const T& value);
     std::string TextOf(const char* key) const;
 
+    enum SubRecord : std::uint8_t {
+        kTask = 1 << 0,
+        kUser = 1 << 1,
+        kAsset = 1 << 2,
+        kTemp = 1 << 3,
+        kProgress = 1 << 4,
+        kScore = 1 << 5,
+        kTutorial = 1 << 6,
+    };
+    template <class T>
+    T* ReadSub(std::optional<T>& cache, const char* key, SubRecord bit);
+    template <class T>
+    void WriteSub(std::optional<T>& cache, const char* key, const T& value, SubRecord bit);
+    template <class T>
+    void Refresh(const std::optional<T>& cache, const char* key, SubRecord bit);
+
     Engine::JsonBox values_;  // the document itself, behind a pointer to keep this header light
+    std::uint8_t handedOut_ = 0;  // sub-records handed out writable since the last PrepareSave
+    bool valuesChanged_ = true;   // a value was set since the last PrepareSave serialised the document
+    std::size_t savedJsonSize_ = 0;  // jsonRawCached's size then, so a changed cache is noticed
+    // Each entry's compact text ("key":value) in the document's order; empty until dumped and after a Set
+    // changes the entry. Only Set changes the document, so no entry can change without clearing its text.
+    mutable std::vector<std::string> entryText_;
     std::optional<User> user_;
     std::optional<UserTask> userTask_;
     std::optional<::UserAsset> userAsset_;

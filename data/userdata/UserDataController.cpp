@@ -225,8 +225,11 @@ bool UserDataController::SaveCurrentPlayer(bool force, bool sessionOverwrite) {
         Store().SavePlayerWithLog(id, doc.jsonRawCached, Engine::Clock::NowTicks());
         SetPreference(kActiveUserIdKey, id);
         SetPreference(HashUserDataKey(id), hash);
-        // Written now, so that a crash cannot leave a stored player that no preference points to.
-        Engine::PlayerPrefs::Save();
+        // Written now, so that a crash cannot leave a stored player that no preference points to. The row
+        // commits in WAL mode with synchronous=NORMAL: it survives a crash of the process, not a power loss.
+        // The preferences that point to it get the same promise (renamed into place, not synced): syncing
+        // them alone would make each save wait for the disk without making the pair any safer.
+        Engine::PlayerPrefs::SaveUnsynced();
         savedHash = hash;
     }
 

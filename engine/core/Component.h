@@ -10,7 +10,9 @@
 // A pass skips what is destroyed during it at once and starts what is made during it from the next pass.
 // A destroyed object stops updating, routines, tasks and bound subscriptions at once, but stays readable
 // until the end-of-frame pass frees it; from then on its handles read empty.
+#include <cstddef>
 #include <memory>
+#include <new>
 #include <type_traits>
 #include <vector>
 
@@ -51,6 +53,18 @@ public:
     virtual void OnApplicationPause(bool paused) {}
     virtual void OnApplicationQuit() {}
 
+    // Components come from pools by size, so that the components an update pass walks lie side by side
+    // instead of between their objects' other allocations. Over-aligned types and placement take the usual
+    // forms.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
+    static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
+    static void operator delete(void* p, std::size_t size, std::align_val_t align) noexcept {
+        ::operator delete(p, size, align);
+    }
+    static void* operator new(std::size_t, void* where) noexcept { return where; }
+    static void operator delete(void*, void*) noexcept {}
+
 protected:
     Component() = default;
 
@@ -64,7 +78,15 @@ private:
     bool awoken_ = false;
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not
     bool started_ = false;
-    std::size_t trackIndex_ = 0;  // place in the world's creation-order list
+    bool released_ = false;  // OnDisable and OnDestroy have run; freed with its object or at once
+    // Mirrors gameObject_->activeInHierarchy_, so that the update passes read only the component.
+    bool objectActive_ = true;
+    // Places in the world's creation-order lists: all components, those with Update, with LateUpdate, and
+    // those of the component's kind.
+    std::uint32_t trackIndex_ = 0;
+    std::uint32_t updateIndex_ = 0;
+    std::uint32_t lateIndex_ = 0;
+    std::uint32_t kindIndex_ = 0;
 };
 
 // ---- component types ----------------------------------------------------------------------------
@@ -82,6 +104,7 @@ const ComponentType& ComponentTypeOf() {
         t.hasFields = HasFields<T>;
         t.hasUpdate = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
         t.hasLateUpdate = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+        if constexpr (requires { T::kComponentKind; }) t.kind = T::kComponentKind;
         return t;
     }();
     return type;

@@ -166,6 +166,7 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive, std::vector<GameObje
     bool now = parentActive && activeSelf_;
     if (now != activeInHierarchy_) {
         activeInHierarchy_ = now;
+        for (auto& c : components_) c->objectActive_ = now;
         changed.push_back(this);
     }
     for (auto& c : children_) c->UpdateActiveInHierarchy(now, changed);
@@ -217,6 +218,7 @@ void GameObject::RunActivityCallbacks(const std::vector<GameObject*>& changed) {
 
 void GameObject::AttachComponent(std::unique_ptr<Component> c) {
     c->gameObject_ = this;
+    c->objectActive_ = activeInHierarchy_;
     components_.push_back(std::move(c));
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,6 +16,11 @@ class Component;
 class GameObject;
 class Scene;
 
+// Component kinds that engine passes reach through the world's own lists (World::ComponentsOfKind) instead
+// of searching the scene. A class declares its kind as `static constexpr ComponentKind kComponentKind`;
+// subclasses inherit it.
+enum class ComponentKind : std::uint8_t { None = 0, LayoutGroup, ContentSizeFitter, EventSystem, Count };
+
 // What the engine knows of a component type: how to make one and how to read and write its fields.
 struct ComponentType {
     std::string name;
@@ -26,6 +32,7 @@ struct ComponentType {
     bool hasFields = false;
     bool hasUpdate = true;
     bool hasLateUpdate = true;
+    ComponentKind kind = ComponentKind::None;
 };
 
 template <class T>
@@ -91,6 +98,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool woken_ = false;  // the load or creation that made it has finished building
+    bool released_ = false;  // OnDisable and OnDestroy have run; freed by the end-of-frame pass's sweep
 };
 
 // ---- free functions -----------------------------------------------------------------------------

@@ -6,7 +6,6 @@
 namespace Engine {
 
 namespace detail {
-bool SlotAlive(std::uint32_t slot, std::uint32_t gen) { return World::HasCurrent() && World::Current().Alive(slot, gen); }
 void ThrowDead(const char* what) { throw DeadReference(what); }
 }  // namespace detail
 

@@ -1,6 +1,7 @@
 #pragma once
 // Scene objects and weak handles. Scenes own their objects; everything else holds an Engine::Ref, an
 // index and a generation into the world's table, which reads empty once the object has been freed.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -58,7 +59,18 @@ private:
 };
 
 namespace detail {
-bool SlotAlive(std::uint32_t slot, std::uint32_t gen);
+// One entry of the current world's handle table.
+struct HandleSlot {
+    Object* obj = nullptr;
+    std::uint32_t gen = 1;
+};
+// The current world's handle table, kept up to date by the world (empty without one), so that a handle
+// check is a bounds test and a compare, inline.
+inline const HandleSlot* g_handleSlots = nullptr;
+inline std::size_t g_handleSlotCount = 0;
+inline bool SlotAlive(std::uint32_t slot, std::uint32_t gen) {
+    return slot < g_handleSlotCount && g_handleSlots[slot].gen == gen && g_handleSlots[slot].obj;
+}
 [[noreturn]] void ThrowDead(const char* what);
 }  // namespace detail
 

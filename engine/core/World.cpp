@@ -44,11 +44,17 @@ FrameSystem::FrameSystem(FramePhase phase, int order, void (*fn)()) {
     });
 }
 
+namespace {
+[[gnu::noinline, gnu::cold]] void ReportCallbackError(const char* what, Component& c, const std::exception& e) {
+    LogException(std::string(what) + " of " + c.type().name + " on '" + c.name() + "': " + e.what());
+}
+}  // namespace
+
 void SafeCall(const char* what, Component& c, void (Component::*fn)()) {
     try {
         (c.*fn)();
     } catch (const std::exception& e) {
-        LogException(std::string(what) + " of " + c.type().name + " on '" + c.name() + "': " + e.what());
+        ReportCallbackError(what, c, e);
     }
 }
 
@@ -58,6 +64,7 @@ World::World() {
     Time::Reset();
     slots_.reserve(1024);
     slots_.push_back({});  // slot 0 is never used: an empty handle points there
+    PublishSlots();
     scenes_.push_back(std::unique_ptr<Scene>(new Scene("Untitled", nextSceneHandle_++)));
     active_ = scenes_.back().get();
     scenes_.push_back(std::unique_ptr<Scene>(new Scene("DontDestroyOnLoad", nextSceneHandle_++)));
@@ -67,6 +74,13 @@ World::World() {
 World::~World() {
     DestroyEverything();
     g_current = nullptr;
+    detail::g_handleSlots = nullptr;
+    detail::g_handleSlotCount = 0;
+}
+
+void World::PublishSlots() {
+    detail::g_handleSlots = slots_.data();
+    detail::g_handleSlotCount = slots_.size();
 }
 
 World& World::Current() {
@@ -83,6 +97,7 @@ void World::Allocate(Object& o) {
     } else {
         slot = static_cast<std::uint32_t>(slots_.size());
         slots_.push_back({});
+        PublishSlots();
     }
     slots_[slot].obj = &o;
     o.slot_ = slot;
@@ -100,16 +115,42 @@ void World::Free(Object& o) {
     }
 }
 
+namespace {
+void Append(std::vector<Component*>& list, Component& c, std::uint32_t& index) {
+    index = static_cast<std::uint32_t>(list.size());
+    list.push_back(&c);
+}
+template <class L>
+void Forget(L& list, Component& c, std::uint32_t index) {
+    if (index < list.items.size() && list.items[index] == &c) {
+        list.items[index] = nullptr;
+        ++list.dead;
+    }
+}
+// Drops the null entries once they are a good share of the list, keeping the order; amortised linear.
+template <class L>
+void CompactList(L& list, std::uint32_t Component::*index) {
+    if (list.dead <= 64 || list.dead * 4 <= list.items.size()) return;
+    std::erase(list.items, nullptr);
+    for (std::size_t i = 0; i < list.items.size(); ++i) list.items[i]->*index = static_cast<std::uint32_t>(i);
+    list.dead = 0;
+}
+}  // namespace
+
 void World::Track(Component& c) {
-    c.trackIndex_ = components_.size();
-    components_.push_back(&c);
+    Append(components_.items, c, c.trackIndex_);
+    if (c.type_->hasUpdate) Append(updaters_.items, c, c.updateIndex_);
+    if (c.type_->hasLateUpdate) Append(lateUpdaters_.items, c, c.lateIndex_);
+    if (c.type_->kind != ComponentKind::None)
+        Append(kinds_[static_cast<std::size_t>(c.type_->kind)].items, c, c.kindIndex_);
 }
 
 void World::Untrack(Component& c) {
-    if (c.trackIndex_ < components_.size() && components_[c.trackIndex_] == &c) {
-        components_[c.trackIndex_] = nullptr;
-        ++deadComponents_;
-    }
+    Forget(components_, c, c.trackIndex_);
+    if (!c.type_) return;
+    if (c.type_->hasUpdate) Forget(updaters_, c, c.updateIndex_);
+    if (c.type_->hasLateUpdate) Forget(lateUpdaters_, c, c.lateIndex_);
+    if (c.type_->kind != ComponentKind::None) Forget(kinds_[static_cast<std::size_t>(c.type_->kind)], c, c.kindIndex_);
 }
 
 void World::QueueStart(Component& c) { startQueue_.push_back(Ref<Component>(&c)); }
@@ -127,20 +168,24 @@ void World::RunStartPass() {
 }
 
 void World::RunUpdatePass(bool late) {
-    // Components added during the pass are past `n` and join the next one; the list may shrink only
-    // when a pass is not running, but the bound is checked each time all the same.
-    const std::size_t n = components_.size();
+    // Indexed, with the length taken first: components made during the pass (appended) wait for the next.
+    // The lists are not compacted while a pass runs, but the bound is checked each time all the same.
+    const std::vector<Component*>& list = late ? lateUpdaters_.items : updaters_.items;
+    const std::size_t n = list.size();
     ++passDepth_;
     struct Leave {
         int& depth;
         ~Leave() { --depth; }
     } leave{passDepth_};
-    for (std::size_t i = 0; i < n && i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (!c) continue;
-        if (late ? !c->type_->hasLateUpdate : !c->type_->hasUpdate) continue;
-        if (!c->started_ || c->IsDestroyed() || !c->enabled_ || !c->gameObject_->activeInHierarchy_) continue;
-        SafeCall(late ? "LateUpdate" : "Update", *c, late ? &Component::LateUpdate : &Component::Update);
+    for (std::size_t i = 0; i < n && i < list.size(); ++i) {
+        Component* c = list[i];
+        if (!c || !c->started_ || c->IsDestroyed() || !c->enabled_ || !c->objectActive_) continue;
+        try {
+            if (late) c->LateUpdate();
+            else c->Update();
+        } catch (const std::exception& e) {
+            ReportCallbackError(late ? "LateUpdate" : "Update", *c, e);
+        }
     }
 }
 
@@ -162,14 +207,14 @@ void Destroy(GameObject* obj) {
     if (!obj || obj->IsDestroyed()) return;
     auto& w = World::Current();
     w.MarkDestroyed(*obj);
-    w.pendingDestroy_.push_back(Ref<Object>(obj));
+    w.pendingDestroy_.push_back({Ref<Object>(obj), true});
 }
 
 void Destroy(Component* comp) {
     if (!comp || comp->IsDestroyed()) return;
     auto& w = World::Current();
     w.MarkDestroyed(*comp);
-    w.pendingDestroy_.push_back(Ref<Object>(comp));
+    w.pendingDestroy_.push_back({Ref<Object>(comp), false});
 }
 
 void Destroy(GameObject* obj, float delaySeconds) {
@@ -200,7 +245,9 @@ void World::ProcessTimedDestroys() {
     std::erase_if(timedDestroys_, [](const TimedDestroy& t) { return !t.obj; });
 }
 
-void World::FreeComponent(Component& c) {
+void World::ReleaseComponent(Component& c) {
+    if (c.released_) return;
+    c.released_ = true;
     if (c.enableCalled_) {
         c.enableCalled_ = false;
         SafeCall("OnDisable", c, &Component::OnDisable);
@@ -214,47 +261,80 @@ void World::FreeComponent(Component& c) {
     }
 }
 
-void World::FreeObject(GameObject& g) {
-    // OnDisable and OnDestroy run children first; then the tree is freed at once.
-    std::function<void(GameObject&)> callbacks = [&](GameObject& o) {
-        for (std::size_t i = 0; i < o.children_.size(); ++i) callbacks(*o.children_[i]);
-        for (std::size_t i = 0; i < o.components_.size(); ++i) {
-            Component& c = *o.components_[i];
-            if (c.enableCalled_) {
-                c.enableCalled_ = false;
-                SafeCall("OnDisable", c, &Component::OnDisable);
+void World::ReleaseObject(GameObject& g) {
+    if (g.released_) return;  // released with an ancestor earlier in this round
+    struct Walk {
+        static void Run(GameObject& o) {
+            o.released_ = true;
+            for (std::size_t i = 0; i < o.children_.size(); ++i)
+                if (!o.children_[i]->released_) Run(*o.children_[i]);
+            for (std::size_t i = 0; i < o.components_.size(); ++i) {
+                Component& c = *o.components_[i];
+                if (!c.released_ && c.enableCalled_) {
+                    c.enableCalled_ = false;
+                    SafeCall("OnDisable", c, &Component::OnDisable);
+                }
+            }
+            for (std::size_t i = 0; i < o.components_.size(); ++i) {
+                Component& c = *o.components_[i];
+                if (c.released_) continue;
+                c.released_ = true;
+                if (c.awoken_) SafeCall("OnDestroy", c, &Component::OnDestroy);
             }
         }
-        for (std::size_t i = 0; i < o.components_.size(); ++i) {
-            Component& c = *o.components_[i];
-            if (c.awoken_) SafeCall("OnDestroy", c, &Component::OnDestroy);
-        }
     };
-    callbacks(g);
-    auto& list = g.parent_ ? g.parent_->children_ : g.scene_->roots_;
-    auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &g; });
-    if (it != list.end()) {
-        auto owned = std::move(*it);
-        list.erase(it);
+    Walk::Run(g);
+    released_.emplace_back(&g);
+}
+
+void World::SweepReleased() {
+    if (released_.empty()) return;
+    // Each list that holds a released object is compacted once, keeping the order of the rest; an object
+    // inside a released one goes with it.
+    std::vector<std::vector<std::unique_ptr<GameObject>>*> lists;
+    for (auto& r : released_) {
+        GameObject* g = r.Get();
+        if (!g) continue;
+        bool inside = false;
+        for (GameObject* p = g->parent_; p && !inside; p = p->parent_) inside = p->released_;
+        if (inside) continue;
+        auto* list = g->parent_ ? &g->parent_->children_ : &g->scene_->roots_;
+        if (lists.empty() || lists.back() != list) lists.push_back(list);
     }
+    released_.clear();
+    std::sort(lists.begin(), lists.end());
+    lists.erase(std::unique(lists.begin(), lists.end()), lists.end());
+    std::vector<std::unique_ptr<GameObject>> doomed;
+    for (auto* list : lists) {
+        std::size_t out = 0;
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            auto& p = (*list)[i];
+            if (p->released_) doomed.push_back(std::move(p));
+            else if (out != i) (*list)[out++] = std::move(p);
+            else ++out;
+        }
+        list->resize(out);
+    }
+    doomed.clear();  // frees the objects, their children and components; their handles now read empty
 }
 
 void World::FinishDestruction() {
     while (!pendingDestroy_.empty()) {
-        std::vector<Ref<Object>> batch;
+        std::vector<PendingDestroy> batch;
         batch.swap(pendingDestroy_);
-        for (auto& r : batch) {
-            Object* o = r.Get();
+        for (auto& p : batch) {
+            Object* o = p.obj.Get();
             if (!o) continue;  // freed with its parent
-            if (auto* g = dynamic_cast<GameObject*>(o)) FreeObject(*g);
-            else if (auto* c = dynamic_cast<Component*>(o)) FreeComponent(*c);
+            if (p.isGameObject) ReleaseObject(*static_cast<GameObject*>(o));
+            else ReleaseComponent(*static_cast<Component*>(o));
         }
+        SweepReleased();
     }
-    if (passDepth_ == 0 && deadComponents_ > 64 && deadComponents_ * 4 > components_.size()) {
-        std::erase(components_, nullptr);
-        for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->trackIndex_ = i;
-        deadComponents_ = 0;
-    }
+    if (passDepth_ != 0) return;  // a pass runs below: its list keeps its indices until it ends
+    CompactList(components_, &Component::trackIndex_);
+    CompactList(updaters_, &Component::updateIndex_);
+    CompactList(lateUpdaters_, &Component::lateIndex_);
+    for (auto& k : kinds_) CompactList(k, &Component::kindIndex_);
 }
 
 void World::Step(float dt) {
@@ -368,7 +448,7 @@ void World::DestroyEverything() {
 
 std::vector<Component*> World::AllComponents(bool includeInactive) const {
     std::vector<Component*> out;
-    for (Component* c : components_) {
+    for (Component* c : components_.items) {
         if (!c || c->IsDestroyed() || !c->gameObject_->woken_) continue;
         if (!includeInactive && !c->gameObject_->activeInHierarchy_) continue;
         out.push_back(c);
@@ -390,17 +470,17 @@ void ForEachEnabled(const std::vector<Component*>& list, F&& f) {
 }  // namespace
 
 void World::SendApplicationFocus(bool focus) {
-    ForEachEnabled(components_, [&](Component& c) {
+    ForEachEnabled(components_.items, [&](Component& c) {
         try { c.OnApplicationFocus(focus); } catch (const std::exception& e) { LogException(e); }
     });
 }
 void World::SendApplicationPause(bool paused) {
-    ForEachEnabled(components_, [&](Component& c) {
+    ForEachEnabled(components_.items, [&](Component& c) {
         try { c.OnApplicationPause(paused); } catch (const std::exception& e) { LogException(e); }
     });
 }
 void World::SendApplicationQuit() {
-    ForEachEnabled(components_, [&](Component& c) {
+    ForEachEnabled(components_.items, [&](Component& c) {
         try { c.OnApplicationQuit(); } catch (const std::exception& e) { LogException(e); }
     });
 }

@@ -66,6 +66,11 @@ public:
     void AtEndOfFrame(std::function<void()> fn) { endOfFrame_.push_back(std::move(fn)); }
 
     std::vector<Component*> AllComponents(bool includeInactive) const;
+    // The components of a kind in creation order, without a search: entries of freed components are null,
+    // and destroyed or inactive ones are left for the caller to skip.
+    const std::vector<Component*>& ComponentsOfKind(ComponentKind kind) const {
+        return kinds_[static_cast<std::size_t>(kind)].items;
+    }
 
     // Runs pending destruction now (scene loads that must unload before the next scene wakes). Objects
     // destroyed earlier in a frame are meant to stay readable to its end: only a load calls this.
@@ -84,9 +89,12 @@ private:
     friend void Destroy(GameObject*, float);
     friend void DontDestroyOnLoad(GameObject*);
 
-    struct SlotEntry {
-        Object* obj = nullptr;
-        std::uint32_t gen = 1;
+    using SlotEntry = detail::HandleSlot;
+    void PublishSlots();
+    // A creation-order list of components; entries of freed ones are nulled, then compacted now and then.
+    struct TrackedList {
+        std::vector<Component*> items;
+        std::size_t dead = 0;
     };
     void Allocate(Object& o);
     void Free(Object& o);
@@ -96,8 +104,9 @@ private:
     void RunStartPass();
     void RunUpdatePass(bool late);
     void FinishDestruction();
-    void FreeObject(GameObject& g);
-    void FreeComponent(Component& c);
+    void ReleaseObject(GameObject& g);
+    void ReleaseComponent(Component& c);
+    void SweepReleased();
     void MarkDestroyed(GameObject& g);
     void MarkDestroyed(Component& c);
     void ProcessTimedDestroys();
@@ -107,10 +116,20 @@ private:
     std::size_t live_ = 0;
     std::uint32_t nextId_ = 0;
 
-    std::vector<Component*> components_;  // creation order; freed entries are nulled, then compacted
-    std::size_t deadComponents_ = 0;
+    // Every component, those with an Update, those with a LateUpdate, and those of each kind; the frame
+    // passes walk only the list they need.
+    TrackedList components_;
+    TrackedList updaters_;
+    TrackedList lateUpdaters_;
+    TrackedList kinds_[static_cast<std::size_t>(ComponentKind::Count)];
     std::vector<Ref<Component>> startQueue_;
-    std::vector<Ref<Object>> pendingDestroy_;
+    struct PendingDestroy {
+        Ref<Object> obj;
+        bool isGameObject;
+    };
+    std::vector<PendingDestroy> pendingDestroy_;
+    // Objects whose OnDisable and OnDestroy have run in this destruction round, waiting for the sweep.
+    std::vector<Ref<GameObject>> released_;
     struct TimedDestroy {
         Ref<GameObject> obj;
         float remaining;

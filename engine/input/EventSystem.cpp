@@ -19,7 +19,9 @@ FrameSystem eventSystemTick{FramePhase::Input, 20, &EventSystem::Tick};
 
 EventSystem* EventSystem::current() {
     if (auto* e = g_current.Get(); e && !e->IsDestroyed()) return e;
-    return FindObjectOfType<EventSystem>();
+    for (Component* c : World::Current().ComponentsOfKind(ComponentKind::EventSystem))
+        if (c && !c->IsDestroyed() && c->gameObject().activeInHierarchy()) return static_cast<EventSystem*>(c);
+    return nullptr;
 }
 void EventSystem::OnEnable() {
     if (!g_current.IsLive()) g_current = this;

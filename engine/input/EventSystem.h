@@ -10,9 +10,12 @@ namespace Engine {
 // system (and its input module) no pointer events are sent, as in a scene that has none.
 class EventSystem : public Component {
 public:
+    static constexpr ComponentKind kComponentKind = ComponentKind::EventSystem;
     int pixelDragThreshold = 10;  // screen pixels a press must move before it becomes a drag
     ENGINE_FIELDS(EventSystem, pixelDragThreshold)
 
+    // The one made current by its OnEnable; else the first active one in creation order (from the world's
+    // list of event systems, never a search of the scene).
     static EventSystem* current();
     void OnEnable() override;
     void OnDisable() override;

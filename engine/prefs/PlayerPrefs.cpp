@@ -57,7 +57,7 @@ bool SetAside(PrefsState& s, const fs::path& file, const std::string& why) {
     return false;
 }
 
-bool WriteLocked(PrefsState& s) {
+bool WriteLocked(PrefsState& s, Files::Durability durability = Files::Durability::Durable) {
     if (s.writeBlocked) {
         LogError("PlayerPrefs: not saved, '" + s.file.string() + "' is a broken file that could not be set aside");
         return false;
@@ -72,7 +72,7 @@ bool WriteLocked(PrefsState& s) {
     }
     text += '\n';
     std::string why;
-    if (!Files::WriteAtomic(s.file, text, Files::kShared, Files::Durability::Durable, &why)) {
+    if (!Files::WriteAtomic(s.file, text, Files::kShared, durability, &why)) {
         if (!s.writeFailSaid)
             LogError("PlayerPrefs: cannot write '" + s.file.string() + "': " + why + "; the values hold for this run");
         s.writeFailSaid = true;
@@ -220,6 +220,13 @@ bool PlayerPrefs::Save() {
     auto& s = Loaded(lock);
     if (!s.dirty) return true;
     return WriteLocked(s);
+}
+
+bool PlayerPrefs::SaveUnsynced() {
+    std::unique_lock<std::mutex> lock;
+    auto& s = Loaded(lock);
+    if (!s.dirty) return true;
+    return WriteLocked(s, Files::Durability::ProcessCrash);
 }
 
 fs::path PlayerPrefs::FilePath() { return CurrentFile(); }

@@ -25,7 +25,10 @@ public:
     static void DeleteAll();
 
     // Writes the values to the file (atomically) when anything changed; false, logged, when it cannot.
+    // SaveUnsynced writes the same way without waiting for the disk: the file survives a crash of the
+    // process but is not promised across a power loss (for values that pair with a store kept to that).
     static bool Save();
+    static bool SaveUnsynced();
 
     static std::filesystem::path FilePath();
 };

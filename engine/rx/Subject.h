@@ -109,18 +109,23 @@ private:
     struct DepthGuard {
         SubjectCore& c;
         explicit DepthGuard(SubjectCore& x) : c(x) { ++c.depth_; }
+        // Inline for the common end of a delivery, which has nothing to tidy.
         ~DepthGuard() {
             if (--c.depth_ != 0) return;
-            if (c.compactPending_) c.Compact();
-            if (!c.graveyard_.empty()) {
-                auto g = std::move(c.graveyard_);
-                c.graveyard_.clear();
-            }
-            if (c.selfKeep_) {
-                auto last = std::move(c.selfKeep_);  // may free the core: nothing may follow
-            }
+            if (c.compactPending_ || !c.graveyard_.empty() || c.selfKeep_) c.AfterDelivery();
         }
     };
+
+    void AfterDelivery() {
+        if (compactPending_) Compact();
+        if (!graveyard_.empty()) {
+            auto g = std::move(graveyard_);
+            graveyard_.clear();
+        }
+        if (selfKeep_) {
+            auto last = std::move(selfKeep_);  // may free the core: nothing may follow
+        }
+    }
 
     void Deliver(const T& v) {
         if (stopped_) return;
@@ -207,23 +212,36 @@ private:
 template <class T>
 class Subject : public ISubject<T>, public ObservableOps<Subject<T>, T> {
 public:
-    Subject() : core_(std::make_shared<detail::SubjectCore<T>>()) {}
-    ~Subject() override { core_->DetachAll(); }
+    // The core is made on first use (a subscriber, a stream of it, or an end), so a subject nobody listens
+    // to costs no allocation and a value sent to it goes nowhere, as it would with no subscribers.
+    Subject() = default;
+    ~Subject() override {
+        if (core_) core_->DetachAll();
+    }
     Subject(const Subject&) = delete;
     Subject& operator=(const Subject&) = delete;
 
-    void OnNext(const T& value) override { core_->OnNext(value); }
-    void OnError(std::exception_ptr error) override { core_->OnError(error); }
-    void OnCompleted() override { core_->OnCompleted(); }
-    Disposable Subscribe(ObserverPtr<T> observer) override { return core_->Subscribe(std::move(observer)); }
+    void OnNext(const T& value) override {
+        if (core_) core_->OnNext(value);
+    }
+    void OnError(std::exception_ptr error) override { Core().OnError(error); }
+    void OnCompleted() override { Core().OnCompleted(); }
+    Disposable Subscribe(ObserverPtr<T> observer) override { return Core().Subscribe(std::move(observer)); }
     using ObservableOps<Subject<T>, T>::Subscribe;
 
-    Observable<T> AsObservable() const { return Observable<T>(core_); }
-    bool HasObservers() const { return core_->HasObservers(); }
-    std::size_t ObserverCount() const { return core_->ObserverCount(); }
+    Observable<T> AsObservable() const {
+        Core();
+        return Observable<T>(core_);
+    }
+    bool HasObservers() const { return core_ && core_->HasObservers(); }
+    std::size_t ObserverCount() const { return core_ ? core_->ObserverCount() : 0; }
 
 private:
-    std::shared_ptr<detail::SubjectCore<T>> core_;
+    detail::SubjectCore<T>& Core() const {
+        if (!core_) core_ = std::make_shared<detail::SubjectCore<T>>();
+        return *core_;
+    }
+    mutable std::shared_ptr<detail::SubjectCore<T>> core_;
 };
 
 }  // namespace Engine

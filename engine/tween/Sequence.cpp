@@ -20,6 +20,9 @@ constexpr int kMaxLoopsPerPass = 10000;
 
 struct Driver {
     std::vector<std::shared_ptr<Sequence>> list;
+    // Sequences killed since the last sweep: a pass with none leaves the list alone rather than
+    // walking every sequence a second time.
+    std::size_t killed = 0;
     bool ticking = false;
 };
 Driver& TheDriver() {
@@ -34,6 +37,7 @@ StaticReset reset{[] {
     // Moved out first: a sequence's callbacks may hold things whose destruction reaches back here.
     auto old = std::move(TheDriver().list);
     TheDriver().list.clear();
+    TheDriver().killed = 0;
     TheDriver().ticking = false;
     old.clear();
 }};
@@ -98,7 +102,27 @@ SequenceRef Sequence::Create() {
     return r;
 }
 
-Sequence::~Sequence() = default;
+Sequence::~Sequence() { ForgetTargets(); }
+
+void Sequence::WatchTarget(const Object* target) {
+    if (!target) return;
+    if (target->IsDestroyed()) {
+        linkDied_ = true;
+        return;
+    }
+    for (auto& w : watches_)
+        if (w.target.GetUnchecked() == target) return;  // one hook per object
+    // The hook only sets a flag; a sequence's hooks are removed when it is killed or freed.
+    auto* object = const_cast<Object*>(target);
+    Object::HookId id = object->AddLifeHook(LifeEvent::Destroyed, [this] { linkDied_ = true; });
+    watches_.push_back({Ref<Object>(object), id});
+}
+
+void Sequence::ForgetTargets() {
+    for (auto& w : watches_)
+        if (Object* o = w.target.Get()) o->RemoveLifeHook(w.hook);
+    watches_.clear();
+}
 
 void Sequence::CheckBuilding() const {
     if (killed_) throw std::logic_error("a killed sequence cannot change");
@@ -113,6 +137,8 @@ void Sequence::Add(float at, Tweener&& t) {
     e.start = at;
     e.duration = t.duration_;
     e.step = std::move(t.step_);
+    if (!e.step->TargetAlive()) linkDied_ = true;
+    else WatchTarget(e.step->Target());
     e.ease = t.ease_;
     e.curve = std::move(t.curve_);
     auto pos = std::upper_bound(entries_.begin(), entries_.end(), at,
@@ -213,8 +239,24 @@ Sequence& Sequence::SetAutoKill(bool autoKill) {
     return *this;
 }
 Sequence& Sequence::SetLink(GameObject* owner) {
+    if (hasLink_ && link_.Get() != owner) {
+        // The previous link no longer counts; the tweens' targets still do.
+        GameObject* old = link_.Get();
+        bool oldIsTarget = false;
+        for (auto& e : entries_)
+            if (e.step && old && e.step->Target() == old) oldIsTarget = true;
+        if (old && !oldIsTarget) {
+            for (auto it = watches_.begin(); it != watches_.end(); ++it)
+                if (it->target.GetUnchecked() == old) {
+                    old->RemoveLifeHook(it->hook);
+                    watches_.erase(it);
+                    break;
+                }
+        }
+    }
     hasLink_ = owner != nullptr;
     link_ = owner;
+    if (owner && !killed_) WatchTarget(owner);
     return *this;
 }
 Sequence& Sequence::KeepAlive(std::shared_ptr<void> resource) {
@@ -270,10 +312,12 @@ void Sequence::Kill(bool complete) {
 void Sequence::KillInternal(bool runOnKill) {
     if (killed_) return;
     killed_ = true;
+    ++TheDriver().killed;
     playing_ = false;
     if (runOnKill) Fire(onKill_);
     // Let go of what the callbacks hold now rather than at the next pass.
     onStart_ = onPlay_ = onPause_ = onUpdate_ = onStepComplete_ = onComplete_ = onKill_ = nullptr;
+    ForgetTargets();
     auto kept = std::move(kept_);
     kept_.clear();
 }
@@ -318,13 +362,6 @@ float Sequence::Elapsed(bool includeLoops) const {
 }
 
 // ---- Sequence: running ---------------------------------------------------------------------------
-
-bool Sequence::LinksAlive() const {
-    if (hasLink_ && !link_.IsLive()) return false;
-    for (auto& e : entries_)
-        if (e.step && !e.step->TargetAlive()) return false;
-    return true;
-}
 
 float Sequence::EasedFraction(float f) const {
     if (curve_) return curve_->EvaluateAsEase(f);
@@ -469,7 +506,7 @@ void Sequence::Advance(float dt) {
     Render(t);
     if (killed_) return;
     position_ = t;
-    Fire(onUpdate_);
+    if (onUpdate_) Fire(onUpdate_);  // checked here: the common frame of most sequences has none
 }
 
 // ---- class-wide ----------------------------------------------------------------------------------
@@ -479,9 +516,10 @@ void Sequence::Tick(float deltaTime, float unscaledDeltaTime) {
     if (drv.ticking) return;
     drv.ticking = true;
     // Sequences made during this pass start in the next one.
+    // The list keeps every sequence until the sweep below, so a plain pointer serves (no count traffic).
     const std::size_t n = drv.list.size();
     for (std::size_t i = 0; i < n && i < drv.list.size(); ++i) {
-        std::shared_ptr<Sequence> s = drv.list[i];
+        Sequence* s = drv.list[i].get();
         if (s->killed_) continue;
         if (!s->playing_ || s->complete_) {
             // A paused sequence still dies with its target, so its handles stop reading alive.
@@ -497,7 +535,10 @@ void Sequence::Tick(float deltaTime, float unscaledDeltaTime) {
             s->KillInternal(false);
         }
     }
-    std::erase_if(drv.list, [](const std::shared_ptr<Sequence>& s) { return s->killed_; });
+    if (drv.killed > 0) {
+        drv.killed = 0;  // before the sweep: a kill from a destructor it runs waits for the next one
+        std::erase_if(drv.list, [](const std::shared_ptr<Sequence>& s) { return s->killed_; });
+    }
     drv.ticking = false;
 }
 

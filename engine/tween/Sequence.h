@@ -171,7 +171,11 @@ private:
     void RewindLoop();
     void FinishLoops();
     void KillInternal(bool runOnKill);
-    bool LinksAlive() const;
+    // The sequence dies with its tweens' targets and its link: each one's destroyed hook marks it, and the
+    // next pass kills it, so a pass never polls the targets.
+    void WatchTarget(const Object* target);
+    void ForgetTargets();
+    bool LinksAlive() const { return !linkDied_; }
     float EasedFraction(float f) const;
     void Fire(Callback& fn);
 
@@ -190,7 +194,13 @@ private:
     bool autoKill_ = true;
     bool started_ = false, playedOnce_ = false, playing_ = true, complete_ = false, killed_ = false;
     bool hasLink_ = false;
+    bool linkDied_ = false;  // a target or the link was destroyed
     Ref<GameObject> link_;
+    struct Watch {
+        Ref<Object> target;
+        Object::HookId hook;
+    };
+    std::vector<Watch> watches_;
     Callback onStart_, onPlay_, onPause_, onUpdate_, onStepComplete_, onComplete_, onKill_;
     std::vector<std::shared_ptr<void>> kept_;
 };

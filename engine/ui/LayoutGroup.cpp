@@ -122,15 +122,45 @@ void ForceRebuildLayoutImmediate(RectTransform& root) {
     Rebuild(std::move(fitters), std::move(groups));
 }
 
+namespace {
+// A layout to apply: by depth, then in creation order (the order of the world's kind lists).
+struct Pending {
+    int depth;
+    std::size_t order;
+    Component* c;
+};
+// Kept between frames, so that a steady frame allocates nothing.
+std::vector<Pending>& Fitters() {
+    static std::vector<Pending> v;
+    return v;
+}
+std::vector<Pending>& Groups() {
+    static std::vector<Pending> v;
+    return v;
+}
+void Collect(const std::vector<Component*>& list, std::vector<Pending>& out) {
+    out.clear();
+    for (Component* c : list)
+        if (c && !c->IsDestroyed() && c->isActiveAndEnabled()) out.push_back({Depth(c->gameObject()), out.size(), c});
+}
+}  // namespace
+
 void RebuildAll() {
-    std::vector<ContentSizeFitter*> fitters;
-    std::vector<LayoutGroup*> groups;
-    for (Component* c : World::Current().AllComponents(false)) {
-        if (!c->isActiveAndEnabled()) continue;
-        if (auto* f = dynamic_cast<ContentSizeFitter*>(c)) fitters.push_back(f);
-        else if (auto* g = dynamic_cast<LayoutGroup*>(c)) groups.push_back(g);
-    }
-    if (!fitters.empty() || !groups.empty()) Rebuild(std::move(fitters), std::move(groups));
+    auto& world = World::Current();
+    auto& fitters = Fitters();
+    auto& groups = Groups();
+    Collect(world.ComponentsOfKind(ComponentKind::ContentSizeFitter), fitters);
+    Collect(world.ComponentsOfKind(ComponentKind::LayoutGroup), groups);
+    if (fitters.empty() && groups.empty()) return;
+    // Size fitters innermost first, layout groups outermost first; ties keep creation order.
+    std::sort(fitters.begin(), fitters.end(), [](const Pending& a, const Pending& b) {
+        return a.depth != b.depth ? a.depth > b.depth : a.order < b.order;
+    });
+    std::sort(groups.begin(), groups.end(), [](const Pending& a, const Pending& b) {
+        return a.depth != b.depth ? a.depth < b.depth : a.order < b.order;
+    });
+    for (auto& f : fitters) static_cast<ContentSizeFitter*>(f.c)->SetLayout();
+    for (auto& g : groups) static_cast<LayoutGroup*>(g.c)->SetLayout();
 }
 }  // namespace LayoutRebuilder
 

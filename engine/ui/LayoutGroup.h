@@ -22,6 +22,7 @@ struct RectOffset {
 
 class LayoutGroup : public Component {
 public:
+    static constexpr ComponentKind kComponentKind = ComponentKind::LayoutGroup;
     RectOffset padding;
     TextAnchor childAlignment = TextAnchor::UpperLeft;
 
@@ -63,6 +64,7 @@ ENGINE_ENUM(FitMode, int, (Unconstrained, 0), (MinSize, 1), (PreferredSize, 2))
 // Sizes its element to what its layout group (or text) prefers.
 class ContentSizeFitter : public Component {
 public:
+    static constexpr ComponentKind kComponentKind = ComponentKind::ContentSizeFitter;
     FitMode horizontalFit = FitMode::Unconstrained;
     FitMode verticalFit = FitMode::Unconstrained;
     ENGINE_FIELDS(ContentSizeFitter, horizontalFit, verticalFit)
@@ -73,7 +75,8 @@ public:
 namespace LayoutRebuilder {
 // Applies size fitters (innermost first) and layout groups (outermost first) in the subtree, at once.
 void ForceRebuildLayoutImmediate(RectTransform& root);
-// Every active layout of the loaded scenes; the frame loop runs it at the end of each frame.
+// Every active layout of the loaded scenes; the frame loop runs it at the end of each frame. It reads the
+// world's list of layout components, so a scene without layouts pays nothing and no frame allocates.
 void RebuildAll();
 }  // namespace LayoutRebuilder
 

@@ -1,23 +1,53 @@
 #include "foundation/timer/TimeWatch.h"
 
+#include <memory>
+
 #include "engine/rx/Sources.h"
 
 namespace VeloraModule {
 
-TimeWatch::TimeWatch() : TimeWatch(Engine::Rx::EveryUpdate()) {}
+namespace {
+// One stream object for every stopwatch: it looks the frames up at subscription, so it follows the
+// current world.
+const Engine::Observable<float>& Frames() {
+    static const Engine::Observable<float> frames = Engine::Rx::EveryUpdate();
+    return frames;
+}
+}  // namespace
+
+TimeWatch::TimeWatch() : OscillatorObservable(Frames()), frameDriven_(true) {}
 
 TimeWatch::TimeWatch(Engine::Observable<float> oscillator) : OscillatorObservable(std::move(oscillator)) {}
 
 // The run calls into this object, so it must not outlive it.
 TimeWatch::~TimeWatch() { Subscription.Dispose(); }
 
+void TimeWatch::Run::OnNext(const float& tick) { watch_.Tick(tick); }
+
+void TimeWatch::Run::OnError(std::exception_ptr error) { Engine::detail::ReportUnhandledError(error); }
+
+// Only ticks that arrive while running count; the first one that passes is the run's first sum.
+void TimeWatch::Tick(float value) {
+    if (!_isPlayingProperty.Value()) return;
+    sum_ = hasSum_ ? sum_ + value : value;
+    hasSum_ = true;
+    TimeProperty.Value(sum_);
+}
+
 void TimeWatch::Start() {
     if (!Subscription.IsDisposed()) Stop();
     _isPlayingProperty.Value(true);
-    Subscription = OscillatorObservable.StartWith(0.0f)
-                       .Where([this](float) { return _isPlayingProperty.Value(); })
-                       .Scan([](float sum, float dt) { return sum + dt; })
-                       .Subscribe([this](float elapsed) { TimeProperty.Value(elapsed); });
+    hasSum_ = false;
+    // The run begins with one 0 delivered at once, then follows the source.
+    Tick(0.0f);
+    Engine::ObserverPtr<float> observer;
+    if (frameDriven_) {
+        // Not owned: the frame stream holds the run only until Stop or the destructor disposes it.
+        observer = Engine::ObserverPtr<float>(std::shared_ptr<void>(), &run_);
+    } else {
+        observer = std::make_shared<Run>(*this);
+    }
+    Subscription = OscillatorObservable.Subscribe(std::move(observer));
 }
 
 void TimeWatch::Stop() {

@@ -1,6 +1,12 @@
 #pragma once
 // A stopwatch that sums the values of a tick stream (by default the scaled frame time) while it runs,
 // and publishes the elapsed seconds of the current run after every tick.
+//
+// A run is one direct subscription to the tick stream: each tick adds to the sum and publishes it to
+// TimeProperty's subscribers, in subscription order, with no operator stages between. On the default
+// stream (the engine's frames) the run allocates nothing per frame and one subscription entry per start.
+#include <exception>
+
 #include "engine/rx/Disposable.h"
 #include "foundation/timer/ITimeWatch.h"
 #include "foundation/timer/SubjectProperty.h"
@@ -31,6 +37,25 @@ public:
 protected:
     SubjectProperty<bool> _isPlayingProperty;
     Engine::Disposable Subscription;
+
+private:
+    // The tick handler of the current run; only the live run's subscription reaches it.
+    class Run final : public Engine::IObserver<float> {
+    public:
+        explicit Run(TimeWatch& watch) : watch_(watch) {}
+        void OnNext(const float& tick) override;
+        void OnError(std::exception_ptr error) override;
+        void OnCompleted() override {}
+
+    private:
+        TimeWatch& watch_;
+    };
+    void Tick(float value);
+
+    Run run_{*this};
+    float sum_ = 0;
+    bool hasSum_ = false;
+    bool frameDriven_ = false;  // the default source, which this object outlives by disposing its run
 };
 
 }  // namespace VeloraModule

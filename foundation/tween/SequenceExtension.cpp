@@ -57,67 +57,59 @@ void AppendTransformStep(Engine::Sequence& seq, Engine::Transform* transform, En
     seq.Append(Tween::ScaleTo(transform, value, duration));
 }
 
+// The one builder behind every overload: a new sequence gets its step from `append`, then the ease,
+// loops and start callback; a failure is logged and handed to onError with what was built so far.
+template <class AppendStep, class EaseT>
+SequenceRef Build(ESequenceType type, const EaseT& ease, int loop, const SequenceExtension::Action& onStart,
+                  const SequenceExtension::Action& onError, AppendStep&& append) {
+    SequenceRef seq = Engine::Sequence::Create();
+    try {
+        append(*seq);
+        seq->SetEase(ease);
+        Finish(*seq, loop, onStart);
+    } catch (const std::exception& e) {
+        Failed(Engine::EnumName(type).c_str(), e, onError);
+    }
+    return seq;
+}
+
 }  // namespace
 
 SequenceRef SequenceExtension::CreateSequence(Engine::Transform* transform, Engine::Vector3 value, float duration,
                                               int vibrato, float elasticity, int loop, Engine::Ease ease,
                                               ESequenceType eSequenceType, Action onStart, Action onError) {
-    SequenceRef seq = Engine::Sequence::Create();
-    try {
-        AppendTransformStep(*seq, transform, value, nullptr, duration, vibrato, elasticity, eSequenceType);
-        seq->SetEase(ease);
-        Finish(*seq, loop, onStart);
-    } catch (const std::exception& e) {
-        Failed(Engine::EnumName(eSequenceType).c_str(), e, onError);
-    }
-    return seq;
+    return Build(eSequenceType, ease, loop, onStart, onError, [&](Engine::Sequence& seq) {
+        AppendTransformStep(seq, transform, value, nullptr, duration, vibrato, elasticity, eSequenceType);
+    });
 }
 
 SequenceRef SequenceExtension::CreateSequence(Engine::Transform* transform, Engine::Vector3 value,
                                               std::vector<Engine::Vector3> path, float duration, int vibrato,
                                               float elasticity, int loop, Engine::Ease ease,
                                               ESequenceType eSequenceType, Action onStart, Action onError) {
-    SequenceRef seq = Engine::Sequence::Create();
-    try {
-        AppendTransformStep(*seq, transform, value, &path, duration, vibrato, elasticity, eSequenceType);
-        seq->SetEase(ease);
-        Finish(*seq, loop, onStart);
-    } catch (const std::exception& e) {
-        Failed(Engine::EnumName(eSequenceType).c_str(), e, onError);
-    }
-    return seq;
+    return Build(eSequenceType, ease, loop, onStart, onError, [&](Engine::Sequence& seq) {
+        AppendTransformStep(seq, transform, value, &path, duration, vibrato, elasticity, eSequenceType);
+    });
 }
 
 SequenceRef SequenceExtension::CreateSequence(Engine::Transform* transform, Engine::Vector3 value,
                                               const Engine::AnimationCurve& ease, float duration, int vibrato,
                                               float elasticity, int loop, ESequenceType eSequenceType,
                                               Action onStart, Action onError) {
-    SequenceRef seq = Engine::Sequence::Create();
-    try {
-        AppendTransformStep(*seq, transform, value, nullptr, duration, vibrato, elasticity, eSequenceType);
-        seq->SetEase(ease);
-        Finish(*seq, loop, onStart);
-    } catch (const std::exception& e) {
-        Failed(Engine::EnumName(eSequenceType).c_str(), e, onError);
-    }
-    return seq;
+    return Build(eSequenceType, ease, loop, onStart, onError, [&](Engine::Sequence& seq) {
+        AppendTransformStep(seq, transform, value, nullptr, duration, vibrato, elasticity, eSequenceType);
+    });
 }
 
 SequenceRef SequenceExtension::CreateSequence(Engine::Image* image, float value, float duration, int loop,
                                               Engine::Ease ease, ESequenceType eSequenceType, Action onStart,
                                               Action onError) {
-    SequenceRef seq = Engine::Sequence::Create();
-    try {
+    return Build(eSequenceType, ease, loop, onStart, onError, [&](Engine::Sequence& seq) {
         if (eSequenceType == ESequenceType::FillAmount)
-            seq->Append(Engine::Tween::FillAmountTo(image, value, duration));
+            seq.Append(Engine::Tween::FillAmountTo(image, value, duration));
         else if (eSequenceType == ESequenceType::Fade)
-            seq->Append(Engine::Tween::FadeTo(image, value, duration));
-        seq->SetEase(ease);
-        Finish(*seq, loop, onStart);
-    } catch (const std::exception& e) {
-        Failed(Engine::EnumName(eSequenceType).c_str(), e, onError);
-    }
-    return seq;
+            seq.Append(Engine::Tween::FadeTo(image, value, duration));
+    });
 }
 
 }  // namespace Panterra::Utility

@@ -64,12 +64,15 @@ void TrayCook::OnDestroy() {
     TrayContainer::OnDestroy();
 }
 
+// Read by the clocks' handlers every frame: one handle check when the service is known.
 GameplayController* TrayCook::Level() {
-    if (!_gameplayController) _gameplayController = FindCache<GameplayController>();
+    if (GameplayController* known = _gameplayController.Get()) return known;
+    _gameplayController = FindCache<GameplayController>();
     return _gameplayController.Get();
 }
 BoosterController* TrayCook::Boosters() {
-    if (!boosterController) boosterController = FindService<BoosterController>();
+    if (BoosterController* known = boosterController.Get()) return known;
+    boosterController = FindService<BoosterController>();
     return boosterController.Get();
 }
 MachineController* TrayCook::Machines() {

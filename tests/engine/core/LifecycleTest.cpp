@@ -189,3 +189,65 @@ TEST_F(LifecycleTest, ExceptionInUpdateIsLoggedAndTheFrameGoesOn) {
     EXPECT_NE(std::find(g_log.begin(), g_log.end(), "B:Update"), g_log.end());
     world.ExpectLogged(LogLevel::Exception, "boom");
 }
+
+TEST_F(LifecycleTest, SiblingsDestroyedTogetherGoOnceEachChildrenFirstAndTheRestKeepTheirOrder) {
+    auto* parent = GameObject::Create("P");
+    std::vector<GameObject*> kids;
+    for (int i = 0; i < 6; ++i) {
+        kids.push_back(GameObject::Create("C" + std::to_string(i), parent));
+        kids.back()->AddComponent<Recorder>();
+    }
+    auto* grandchild = GameObject::Create("G", kids[2]);
+    grandchild->AddComponent<Recorder>();
+    Ref<GameObject> gone1 = kids[1], gone2 = kids[2], goneG = grandchild;
+    g_log.clear();
+    Destroy(kids[1]);
+    Destroy(grandchild);  // before its parent, in the same frame
+    Destroy(kids[2]);
+    Destroy(kids[4]->GetComponent<Recorder>());  // a component alone; its object stays
+    Destroy(kids[5]);
+    Destroy(kids[5]);  // twice: nothing more
+    world.Step();
+    auto callbacks = [&](const std::string& n) {
+        std::vector<std::string> out;
+        for (auto& e : g_log)
+            if (e.rfind(n + ":On", 0) == 0) out.push_back(e);
+        return out;
+    };
+    for (const char* n : {"C1", "G", "C2", "C5"})
+        EXPECT_EQ(callbacks(n), (std::vector<std::string>{std::string(n) + ":OnDisable", std::string(n) + ":OnDestroy"})) << n;
+    EXPECT_EQ(callbacks("C4"), (std::vector<std::string>{"C4:OnDisable", "C4:OnDestroy"}));
+    auto at = [&](const std::string& e) { return std::find(g_log.begin(), g_log.end(), e) - g_log.begin(); };
+    EXPECT_LT(at("G:OnDestroy"), at("C2:OnDisable"));
+    EXPECT_FALSE(gone1);
+    EXPECT_FALSE(gone2);
+    EXPECT_FALSE(goneG);
+    std::vector<std::string> left;
+    for (std::size_t i = 0; i < parent->transform().childCount(); ++i)
+        left.push_back(parent->transform().GetChild(i)->gameObject().name);
+    EXPECT_EQ(left, (std::vector<std::string>{"C0", "C3", "C4"}));
+    EXPECT_EQ(kids[4]->GetComponent<Recorder>(), nullptr);
+    EXPECT_EQ(kids[3]->transform().GetSiblingIndex(), 1);
+}
+
+TEST_F(LifecycleTest, AnOnDestroyThatDestroysASiblingFreesItInTheSameFrame) {
+    auto* parent = GameObject::Create("P");
+    auto* a = GameObject::Create("A", parent)->AddComponent<Recorder>();
+    auto* b = GameObject::Create("B", parent)->AddComponent<Recorder>();
+    GameObject::Create("C", parent);
+    Ref<Recorder> bref = b;
+    struct DestroysOnDestroy : Component {
+        GameObject* other = nullptr;
+        void OnDestroy() override { Destroy(other); }
+    };
+    a->gameObject().AddComponent<DestroysOnDestroy>()->other = &b->gameObject();
+    world.Step();
+    g_log.clear();
+    Destroy(&a->gameObject());
+    world.Step();
+    EXPECT_EQ(g_log, (std::vector<std::string>{"B:Update", "B:LateUpdate", "A:OnDisable", "A:OnDestroy", "B:OnDisable",
+                                               "B:OnDestroy"}));
+    EXPECT_FALSE(bref);
+    ASSERT_EQ(parent->transform().childCount(), 1u);
+    EXPECT_EQ(parent->transform().GetChild(0)->gameObject().name, "C");
+}

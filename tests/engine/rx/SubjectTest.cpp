@@ -90,6 +90,26 @@ TEST(Subject, CompletionEndsSubscribersAndLaterOnesAtOnce) {
     EXPECT_EQ(log, (V{"done1", "done2"}));
 }
 
+// A subject that nobody has listened to yet still keeps its end for those who come later, and a stream
+// taken of it before any subscriber follows the same subject.
+TEST(Subject, AnEndBeforeAnySubscriberReachesLaterOnesAndAnEarlyStreamFollowsTheSubject) {
+    Subject<int> ended;
+    ended.OnNext(1);
+    ended.OnError(std::make_exception_ptr(std::runtime_error("gone")));
+    V log;
+    ended.Subscribe([&](int) { log.push_back("value"); }, [&](std::exception_ptr) { log.push_back("error"); },
+                    [&] { log.push_back("done"); });
+    EXPECT_EQ(log, (V{"error"}));
+
+    Subject<int> s;
+    EXPECT_FALSE(s.HasObservers());
+    Observable<int> early = s.AsObservable();
+    early.Subscribe([&](int v) { log.push_back("early" + std::to_string(v)); });
+    EXPECT_EQ(s.ObserverCount(), 1u);
+    s.OnNext(2);
+    EXPECT_EQ(log, (V{"error", "early2"}));
+}
+
 TEST(Subject, CompletedFromInsideADeliveryIsSafe) {
     Subject<int> s;
     V log;

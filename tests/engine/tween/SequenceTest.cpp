@@ -308,6 +308,42 @@ TEST(Sequence, DiesSilentlyWithItsTarget) {
     EXPECT_FALSE(call);
 }
 
+// Targets tell their sequences of their end through their destroyed hooks: a sequence that ends lets go
+// of its hooks, so a long-lived object animated again and again does not collect them, and a link moved
+// to another object no longer ties the sequence to the first.
+TEST(Sequence, HooksOnTargetsAreReleasedAndALinkMovedElsewhereNoLongerCounts) {
+    Fixture f;
+    const std::size_t before = f.obj->LifeHookCount();
+    for (int i = 0; i < 50; ++i) {
+        SequenceRef punch = Tween::Play(Tween::PunchScale(f.t, {0.2f, 0.2f, 0}, 0.25f));
+        if (i % 2) punch->Kill();
+        else f.world.Steps(2);  // completes and is freed
+    }
+    f.world.Step();
+    EXPECT_EQ(f.obj->LifeHookCount(), before);
+    EXPECT_EQ(Sequence::ActiveCount(), 0u);
+
+    GameObject* first = GameObject::Create("First");
+    GameObject* second = GameObject::Create("Second");
+    SequenceRef s = Sequence::Create();
+    s->AppendInterval(10).SetLink(first);
+    s->SetLink(second);
+    EXPECT_EQ(first->LifeHookCount(), 0u);
+    Destroy(first);
+    f.world.Step();
+    EXPECT_TRUE(s);
+    Destroy(second);
+    f.world.Step();
+    EXPECT_FALSE(s);
+
+    // A tween target that is also the link: the link moving away leaves the target's watch in place.
+    SequenceRef own = Tween::Play(Tween::ScaleTo(f.t, {2, 2, 2}, 10));
+    own->SetLink(f.obj).SetLink(nullptr);
+    Destroy(f.obj);
+    f.world.Step();
+    EXPECT_FALSE(own);
+}
+
 TEST(Sequence, TimelineOfAppendJoinInsertIntervalAndCallbacks) {
     Fixture f;
     std::vector<std::string> log;
