@@ -231,4 +231,34 @@ TEST(BoosterPurchase, BuysThePackForItsCostWithBuyOrTheDiamondButtonAndLogsWhere
     }
 }
 
+TEST(BoosterPurchase, TheDiamondShopButtonDetoursAndOpensTheSamePopupInTheSameModeAgain) {
+    struct Case {
+        const char* name;
+        bool info;
+    };
+    for (const auto& c : std::vector<Case>{{"purchase", false}, {"the shop's information", true}}) {
+        SCOPED_TRACE(c.name);
+        OfferRig rig;
+        auto& popups = EndRig::Popups();
+        int bought = 0;
+        if (c.info) popups.ShowPopupBoosterInfo("Helper", "booster_helper", "icon", 3, 120, "d", [&] { ++bought; }, {});
+        else popups.ShowConfirmBuyBooster("Helper", "booster_helper", "icon", 3, 120, "d", [&] { ++bought; }, {});
+        auto& popup = c.info ? popups.BoosterInfo : popups.ConfirmBuyBooster;
+        ASSERT_TRUE(EndRig::Showing(popup));
+        EndRig::SetDiamonds(500);  // bought in the shop
+        rig.Press(popup->buttonGetMorDiamond);
+        EXPECT_FALSE(EndRig::Showing(popup));
+        ASSERT_TRUE(EndRig::Showing(popups.DiamondIBShop));
+        popups.DiamondIBShop->actionExit();
+        rig.kit.world.RunFor(0.5f);
+        ASSERT_TRUE(EndRig::Showing(popup));
+        EXPECT_EQ(popup->isInfoPopup, c.info);
+        EXPECT_EQ(popup->totalGem->text, "500");
+        if (!c.info) {  // the information template has no buy buttons
+            rig.Press(popup->buttonDiamond);
+            EXPECT_EQ(bought, 1);
+        }
+    }
+}
+
 }  // namespace
