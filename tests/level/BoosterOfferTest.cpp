@@ -162,6 +162,22 @@ TEST(ContinueOffer, TheAdsAnswersLeadToTheContinueOrThroughANoticeToTheLoss) {
     }
 }
 
+TEST(ContinueOffer, ARewardedAdClosedBeforeItsRewardAnswersNothingAndTheBackKeyStillLeavesTheOffer) {
+    OfferRig rig;
+    ASSERT_TRUE(rig.Offer());
+    AdMediation::Controls(AdFormat::Rewarded).outcome = WatchOutcome::HideOnly;
+    rig.kit.world.RunFor(0.5f);  // shown in full before the tap
+    rig.Press(Support()->buttonWatchAd);
+    rig.kit.world.RunFor(7);  // the ad shows and is closed
+    EXPECT_FALSE(rig.Continued());
+    EXPECT_FALSE(rig.Lost());
+    EXPECT_FALSE(EndRig::Showing(EndRig::Popups().Notification));
+    EXPECT_FALSE(EndRig::Showing(EndRig::Popups().ConfirmBuySupportBooster));
+    rig.BackKey();
+    EXPECT_TRUE(rig.Lost());
+    EXPECT_EQ(rig.level->saveMeOptionCount, 0);
+}
+
 TEST(ContinueOffer, WithNoInternetTheNoticesOkOpensTheOfferAgain) {
     OfferRig rig;
     ASSERT_TRUE(rig.Offer());

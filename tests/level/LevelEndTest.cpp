@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "data/BridgeDataHandle.h"
 #include "tests/level/LevelEndRig.h"
 
 namespace {
@@ -221,6 +222,9 @@ TEST(LevelEnd, DecliningLeadsThroughTheLoseHookToTheLosePopupAndItsReplayReloads
     const int lives = LevelRig::Lives()->lives;
     auto* handle = LevelRig::Handle();
     const int attempt = handle->attempt;
+    auto* booster = EndRig::Boosters();
+    auto* bridge = LevelRig::Resolve<BridgeDataHandle>();
+    ASSERT_NE(bridge, nullptr);
     rig.level->EndGame(EMission::Customer);
     rig.Press(EndRig::Popups().ConfirmBuySupportBooster->buttonExit);
     ASSERT_TRUE(EndRig::Showing(rig.level->Lose));
@@ -239,6 +243,17 @@ TEST(LevelEnd, DecliningLeadsThroughTheLoseHookToTheLosePopupAndItsReplayReloads
     EXPECT_EQ(LevelRig::Handle(), handle);  // the handle stays; its data are not prepared again
     EXPECT_EQ(handle->attempt, attempt + 1);
     EXPECT_EQ(rig.level->_currentCoin, 0);
+    EXPECT_EQ(EndRig::Boosters(), booster);  // the booster service and the bridge data stay too
+    EXPECT_EQ(LevelRig::Resolve<BridgeDataHandle>(), bridge);
+
+    // Lost again, and back to the map from the lose popup: both go with the level.
+    rig.level->EndGame(EMission::Customer);
+    rig.Press(EndRig::Popups().ConfirmBuySupportBooster->buttonExit);
+    ASSERT_TRUE(EndRig::Showing(rig.level->Lose));
+    rig.level->Lose->actionBackToMap();
+    rig.kit.world.Step();
+    EXPECT_EQ(EndRig::Boosters(), nullptr);
+    EXPECT_EQ(LevelRig::Resolve<BridgeDataHandle>(), nullptr);
 }
 
 TEST(LevelEnd, TheBonusLevelAlwaysWinsWithItsCoinsAndTheirDoubleOnTheBonusRecord) {
