@@ -16,10 +16,11 @@
 //   the loader (switched to Async) with its screen, and LoadingRef. The lives manager is made through
 //   GlobalFunction::CreatLivesManager and started with Initialized.
 // - The shipped restaurant scenes (RestaurantScenes, registered as start-up does), but for the kit's own
-//   restaurant "BurgerTruck": 3 foods, 2 machines (and the bin every kitchen has), 4 products, one with a
-//   dynamic chain. Its scene is built from the KitchenLayout below by a scene builder, so a level load
-//   brings it in additively by the restaurant's name; its pause pictures are the shipped asset. Calling
-//   RestaurantScenes::Register() again brings the shipped BurgerTruck back.
+//   restaurant "BurgerTruck": 3 foods, 2 machines (the grill cooks and burns on its trays, which hand the
+//   patty to the plate; and the bin every kitchen has), 4 products, one with a dynamic chain. Its scene is
+//   built from the KitchenLayout below by a scene builder, so a level load brings it in additively by the
+//   restaurant's name; its pause pictures are the shipped asset. Calling RestaurantScenes::Register() again
+//   brings the shipped BurgerTruck back.
 // - An empty "menu" scene whose loads are counted (menuLoads); the failing-task path and BackToMap load it.
 // - Levels 1-6 covering Time/Customer x Coin/Like/Dish x Leave/Burn/Trash/none, and the bonus level 0.
 //
@@ -45,6 +46,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/base/Json.h"
 #include "engine/core/SceneManager.h"
+#include "engine/task/Task.h"
 #include "engine/testing/TestWorld.h"
 #include "foundation/GlobalFunction.h"
 #include "foundation/assets/Pool.h"
@@ -83,7 +85,8 @@ inline constexpr const char* kMenu = "menu";
 inline const char* const kKitchenLayout = R"({ "name": "BurgerTruck",
   "machines": [
     { "name": "Plate", "machineType": "BurgerPlate", "trays": 2 },
-    { "name": "Grill", "machineType": "BurgerFryer", "trays": 2 },
+    { "name": "Grill", "machineType": "BurgerFryer", "trays": 2, "tray": "TrayCookFood",
+      "trayFields": { "machineMoveTo": "BurgerPlate" } },
     { "name": "Bin", "type": "RecycleMachine", "machineType": "RecycleBin", "trays": 1 } ],
   "dispensers": [
     { "name": "Buns", "foodType": "BurgerBuns", "machineDestination": "BurgerPlate", "isToTray": true },
@@ -298,8 +301,15 @@ public:
     }
 
     // Steps until the loading screen is gone and the level's controller runs; false after `limitSeconds`.
+    // The level's data task runs on a worker thread; each frame waits for it to finish, so the load takes the
+    // same frames however busy the machine is.
     bool RunUntilPlaying(float limitSeconds = 10) {
-        return world.RunUntil([this] { return !loader->IsScreenShowing() && Level() && Spawner(); }, limitSeconds);
+        return world.RunUntil(
+            [this] {
+                Engine::WaitForWorkers();
+                return !loader->IsScreenShowing() && Level() && Spawner();
+            },
+            limitSeconds);
     }
 
     // The way back to the map, as the level's popups take it: the booster service and the level's handle
