@@ -235,11 +235,13 @@ TEST(LevelEnd, DecliningLeadsThroughTheLoseHookToTheLosePopupAndItsReplayReloads
     rig.level->EndGame(EMission::Customer);  // not playing: nothing more
     EXPECT_EQ(EndRig::Record(kCustomerCoin)->loseStreak, 1);
 
-    auto* old = rig.level;
+    // A handle, not the address: the new level's controller may take the old one's memory.
+    Engine::Ref<GameplayController> old = rig.level;
     rig.level->Lose->actionReplay();
     EXPECT_FALSE(EndRig::Boosters()->IsUsingDoubleCoin.Value());
     ASSERT_TRUE(rig.Running());
-    EXPECT_NE(rig.level, old);
+    EXPECT_FALSE(old);
+    EXPECT_NE(rig.level, nullptr);
     EXPECT_EQ(LevelRig::Handle(), handle);  // the handle stays; its data are not prepared again
     EXPECT_EQ(handle->attempt, attempt + 1);
     EXPECT_EQ(rig.level->_currentCoin, 0);
