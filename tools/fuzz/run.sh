@@ -14,7 +14,7 @@ done
 out=build-fuzz
 cmake -S tools/fuzz -B "$out" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 # The build's own output only when it fails, so a broken build says why.
-if ! ninja -C "$out" -j "${FUZZ_JOBS:-6}" >"$out/build.log" 2>&1; then
+if ! ninja -C "$out" -j "${FUZZ_JOBS:-$(nproc)}" >"$out/build.log" 2>&1; then
   grep -E -A3 "error|FAILED" "$out/build.log" | head -60 >&2
   echo "run.sh: the fuzz targets did not build (log $out/build.log)" >&2
   exit 1
