@@ -79,12 +79,11 @@ public:
     virtual void CloseRestaurant();
     // The tag opens again (after a continue).
     virtual void OpenRestaurant();
-    // The freeze-combo icon flies to `endObject`; `action` runs when it lands (at once here).
-    virtual void ActiveEasyComboBooster(Engine::GameObject* endObject, std::function<void()> action) {
-        if (action) action();
-    }
-    // The double-profit mark.
-    virtual void ActiveDoubleProfitBooster() {}
+    // The freeze-combo icon flies from startPositionBoosterIcon to `endObject` in 0.5 s, settles under it and
+    // becomes the combo meter's clock; then `action` runs (at once when there is nothing to fly).
+    virtual void ActiveEasyComboBooster(Engine::GameObject* endObject, std::function<void()> action);
+    // The double-profit mark on a Coin level; on a Like or Dish level the doubled bonus per item.
+    virtual void ActiveDoubleProfitBooster();
     // A new lollipop bottle under the marker at its origin.
     Engine::GameObject* CreatLollipopBottle(Engine::Transform* marker);
 
