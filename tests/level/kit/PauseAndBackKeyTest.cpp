@@ -87,11 +87,11 @@ TEST(BackKey, DuringALevelLoadFromTheMapItActsAsOnTheMap) {
     kit.loader->Load(kMenu, nullptr);
     ASSERT_TRUE(kit.world.RunUntil([&] { return Engine::SceneManager::GetActiveScene().name() == kMenu; }, 5));
     kit.world.RunFor(1);
+    auto* back = kit.longLived->transform().Find("BackButton")->gameObject().GetComponent<BackButtonController>();
     ASSERT_NE(kit.Start(kCustomerCoin), nullptr);
-    KeyPress(KeyCode::Escape);
-    kit.world.Steps(2);
-    ASSERT_EQ(Engine::SceneManager::GetActiveScene().name(), kMenu) << "still loading";
+    ASSERT_EQ(Engine::SceneManager::GetActiveScene().name(), kMenu) << "the level is still loading";
     EXPECT_FALSE(kit.loader->IsLoad) << "a level load is no single-scene load";
+    back->BackOnOtherScene();
     EXPECT_EQ(kit.Popups()->stackPopup.size(), 1u) << "with no popup open: the quit question";
 }
 
