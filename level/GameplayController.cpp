@@ -413,27 +413,6 @@ Engine::Task<> GameplayController::Give() {
     }
 }
 
-void GameplayController::EndGame(GameData::EMission mission) {
-    if (GameState == EGameplayState::NotPlaying) return;
-    DoPause(true);
-}
-
-void GameplayController::GameTimeOut() {
-    // Customers still present leave first; the spawner ends the level when the last one has gone.
-    if (CustomerController* spawner = Spawner(); spawner && spawner->ListTotalCustomer.Count() > 0) {
-        for (Customer* c : spawner->ListTotalCustomer.Alive()) {
-            if (!c || c->customerState == ECustomerState::Leave) continue;
-            c->Leave();
-            c->SetAngryByTimerMission(true);
-            c->TransitionCustomer();
-        }
-        return;
-    }
-    if (GameState == EGameplayState::NotPlaying) return;
-    DoPause(false);
-    winLoseCheckDue = true;
-}
-
 void GameplayController::DoPause(bool isPauseMusic) {
     GameState = EGameplayState::NotPlaying;
     ListTimer.ForEach([](Timer& t) { t.Pause(); });

@@ -2,13 +2,15 @@
 // The running level: its opening, the level timer, the mission counters and the VIP coin bonus, the four
 // pause lists, the services it was given, the debug speed-up and the serving queue. Members add themselves
 // to the lists, which hold them weakly, so a member that is gone is skipped. Every wait, routine, timer and
-// subscription it starts ends with it. How a level ends is decided by the level-end flow.
+// subscription it starts ends with it. The end of a level (the end check, the win, the continue offers and
+// the loss) is in GameplayControllerEnd.cpp.
 #include <deque>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "data/gamedata/EBooster.h"
 #include "data/gamedata/EMission.h"
 #include "engine/base/Enum.h"
 #include "engine/core/GameObject.h"
@@ -24,6 +26,7 @@ class AnimationController;
 class BoosterController;
 class CustomerController;
 class ParticlePlay;
+class PopupController;
 class PopupLose;
 class PopupOutOfGoal;
 class PopupPauseInGame;
@@ -37,6 +40,7 @@ namespace Panterra::GameData {
 class GameplayDataHandle;
 }
 class MachineController;
+struct RestaurantLevel;
 
 namespace Panterra::Controller {
 
@@ -156,11 +160,40 @@ public:
     // frame, in tap order. The tray is held weakly: an entry whose tray has gone is dropped.
     void OnGiveCallBack(Engine::Ref<TrayContainer> trayGive, std::function<void()> action);
 
-    // Pauses the level and ends it for that reason, unless it is already not playing.
+    // ---- the end of the level ----
+    // Ends the level for that reason, unless it is already not playing: Time and Customer lead to the end
+    // check, Leave, Burn and Trash to the second-chance offer; the level pauses first (the music plays on).
     void EndGame(GameData::EMission mission);
-    // Time is up: the level pauses (without its music) and the win-or-lose check is due.
+    void RealEndGame(GameData::EMission mission);
+    // Time is up: customers still present walk out first (the spawner ends the level when the last has
+    // gone); with nobody present the level pauses (the music plays on) and the end check runs.
     void GameTimeOut();
-    bool winLoseCheckDue = false;
+    // Counts the end check and carries the coins by "ONFAIL_ADDGOLD_CONFIG"; then the bonus level's win,
+    // the continue offer of a level short of its target, or the win.
+    void CheckWinLose();
+    // The continue offers: 30 more seconds, 3 more customers, a second chance. Declining goes through the
+    // lose tutorial to the lose popup. popupController is not used.
+    void LoseTimer(PopupController* popupController, const std::string& keyTitle, const std::string& keyDescription,
+                   const std::string& keyName);
+    void LoseCustomer(PopupController* popupController, const std::string& keyTitle,
+                      const std::string& keyDescription, const std::string& keyName);
+    void LoseSubMission(GameData::EMission mission);
+    // The loss: -1 in the results, a life consumed, the lose popup; mission is the failed sub-mission's
+    // name or "". Its replay starts the next attempt through ReloadScene.
+    void ShowLosePopup(const std::string& mission);
+    // The level's load again through the loader, with no handler and no task.
+    void ReloadScene();
+    // Debug ends.
+    void PassLevel();
+    void PassLevelCheat();
+    void LoseLevel();
+    void LoserTimer();
+    // "" -> "Easy" -> "Normal" -> "Hard" -> "Hard"; any other name -> "Easy".
+    static std::string NextStateLevel(const std::string& state);
+
+    static constexpr float WinPopupDelay = 1.0f;  // on a timer that ends with the controller
+    static constexpr float ContinueSeconds = 30.0f;
+    static constexpr int ContinueCustomers = 3;
 
 private:
     Engine::Task<> OpeningSequence();
@@ -170,6 +203,15 @@ private:
     // Loads "<restaurant>_PauseDeco"; a failure is logged and gives nothing.
     Engine::Task<std::shared_ptr<const PauseDecoSprites>> LoadPauseDeco(std::string key);
     CustomerController* Spawner() const;
+    void WinLevel(const RestaurantLevel* r0);
+    void ShowWinPopup(int level, int stars, int coinValue, int diamonds, int ticket);
+    void ShowBonusWinPopup();
+    void OfferContinue(GameData::EBooster booster, const std::string& mission, const std::string& keyTitle,
+                       const std::string& keyDescription, const std::string& keyName, std::function<void()> accept,
+                       std::function<void()> decline);
+    void DeclineContinue(const std::string& mission);
+    void AcceptSecondChance(GameData::EMission mission);
+    void RemoveBurnedFood();
 
     Engine::Ref<GameData::GameplayDataHandle> dataHandle_;
     Engine::Ref<BoosterController> booster_;

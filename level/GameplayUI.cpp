@@ -186,6 +186,17 @@ void GameplayUI::OnSpeedUp() {
     if (GameplayController* level = Level()) level->isSpeedUp = true;
 }
 
+void GameplayUI::OnSkipLevelBtn() {
+    if (GameplayController* level = Level()) level->PassLevelCheat();
+}
+
+void GameplayUI::OnLose() {
+    GameplayController* level = Level();
+    if (!level || level->GameState == Panterra::Controller::EGameplayState::NotPlaying) return;
+    level->DoPause(false);
+    level->CheckWinLose();
+}
+
 void GameplayUI::OnHideCheat() {
     if (cheat) cheat->SetActive(false);
 }

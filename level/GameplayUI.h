@@ -89,6 +89,9 @@ public:
 
     // Debug buttons.
     void OnSpeedUp();
+    // The skip button wins the level at once; the lose button ends a playing level with its end check.
+    void OnSkipLevelBtn();
+    void OnLose();
     void OnHideCheat();
     void OnHideUI();
 

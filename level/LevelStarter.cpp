@@ -12,6 +12,7 @@
 #include "engine/base/StaticReset.h"
 #include "foundation/core/ServiceLocator.h"
 #include "foundation/popup/PopupController.h"
+#include "data/BridgeDataHandle.h"
 #include "level/BoosterController.h"
 #include "level/GameplayDataHandle.h"
 #include "retention/LivesManager.h"
@@ -36,6 +37,24 @@ T* FindService() {
 // a handler per start would run once more on every later load.
 bool resetHandlerRegistered = false;
 Engine::StaticReset reset{[] { resetHandlerRegistered = false; }};
+
+constexpr const char* BridgePrefab = "prefabs/BridgeDataHandle";
+constexpr const char* BoosterPrefab = "prefabs/BoosterController";
+
+// The registered service, or one made from its prefab; either way kept across the level's load.
+template <class T>
+void KeepAcrossTheLoad(const char* prefab) {
+    T* service = FindService<T>();
+    if (!service) {
+        Engine::GameObject* made = Engine::Instantiate(Engine::Prefab{prefab});
+        service = made ? made->GetComponent<T>() : nullptr;
+    }
+    if (!service) {
+        Engine::LogError(std::string("LevelStarter: '") + prefab + "' could not be made");
+        return;
+    }
+    Engine::DontDestroyOnLoad(&service->gameObject());
+}
 
 }  // namespace
 
@@ -128,9 +147,9 @@ GameplayDataHandle* LevelStarter::DoStartLevel(ERestaurant restaurant, const Lev
 
     // The booster service comes with the map's scene and carries the choice made there into the level; it
     // is kept across the load and destroyed on the way back to the map. Started without a map, one is made.
-    auto* booster = FindService<BoosterController>();
-    if (!booster) booster = Engine::GameObject::Create("BoosterController")->AddComponent<BoosterController>();
-    Engine::DontDestroyOnLoad(&booster->gameObject());
+    // The bridge data (pictures and the booster table) go the same way.
+    KeepAcrossTheLoad<BridgeDataHandle>(BridgePrefab);
+    KeepAcrossTheLoad<BoosterController>(BoosterPrefab);
 
     Loader::OnLoaded onLoaded;
     if (!resetHandlerRegistered) {

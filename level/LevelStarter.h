@@ -65,10 +65,10 @@ public:
                                                              const Panterra::GameData::LevelData& levelData);
 
     // Makes the restaurant current, replaces any earlier handle with a new "GameplayDataHandle", keeps the
-    // booster service across the load (making one when none is registered), loads "gameplay" with the
-    // restaurant's scene through the loader with DoWork as its task, locks the scene and empties the
-    // level-scoped service table, all before the load activates in a later frame. nullptr (logged) when no
-    // loader or no country data are registered.
+    // booster service and the bridge data across the load (making each from its prefab when none is
+    // registered), loads "gameplay" with the restaurant's scene through the loader with DoWork as its task,
+    // locks the scene and empties the level-scoped service table, all before the load activates in a later
+    // frame. nullptr (logged) when no loader or no country data are registered.
     static Panterra::GameData::GameplayDataHandle* DoStartLevel(Panterra::GameData::ERestaurant restaurant,
                                                                const Panterra::GameData::LevelData& levelData,
                                                                const Panterra::GameData::LevelMission& levelMission,

@@ -24,4 +24,12 @@ void TutorialController::CheckShowTutorialLoseAngry(Engine::Vector3, std::functi
     if (callback) callback();
 }
 
+void TutorialController::CheckShowTutorialLose(int, const std::string&, std::function<void()> callback) {
+    if (callback) callback();
+}
+
+void TutorialController::CheckCallTutorialSecondChance(std::function<void()> callback) {
+    if (callback) callback();
+}
+
 ENGINE_COMPONENT(TutorialController)

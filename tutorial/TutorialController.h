@@ -3,6 +3,7 @@
 // tutorials; the showing of tutorials grows here. With a tutorial switched off, a lose tutorial runs its
 // callback at once and the throw-away tutorial does nothing.
 #include <functional>
+#include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/base/Math.h"
@@ -25,4 +26,10 @@ public:
     virtual void CheckShowTutorialLoseTrash(Engine::Vector3 burnTransform, std::function<void()> callback);
     // The same for a customer that ran out of patience, focused on it.
     virtual void CheckShowTutorialLoseAngry(Engine::Vector3 customerPosition, std::function<void()> callback);
+    // After a lost level whose continue offers were declined: the first lose tutorial of that level and
+    // main goal (`tutorial`, the tier-2 mission name); `callback` goes on with the loss when it is closed,
+    // or at once. None applies yet.
+    virtual void CheckShowTutorialLose(int level, const std::string& tutorial, std::function<void()> callback);
+    // Runs `callback` (the second-chance offer) at once; the second-chance tutorial may then show over it.
+    virtual void CheckCallTutorialSecondChance(std::function<void()> callback);
 };

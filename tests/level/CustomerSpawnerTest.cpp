@@ -147,7 +147,8 @@ TEST_F(SpawnerTest, ATimeLevelEndsWhenTimeIsOutAndTheLastCustomerHasWalkedOut) {
     EXPECT_EQ(level->CurrentCustomer, 0);
     EXPECT_TRUE(world.RunUntil([&] { return spawner->ListTotalCustomer.Count() == 0; }, 5));
     EXPECT_EQ(level->GameState, EGameplayState::NotPlaying);
-    EXPECT_FALSE(level->winLoseCheckDue);  // ended by the wall, not by the timer
+    // Ended by the wall, and not by the timer as well: one end check (a win: this level has no target).
+    EXPECT_EQ(Panterra::UserData::UserDatabaseController::UserTempPreviousGameState(), (std::vector<int>{1}));
 }
 
 TEST_F(SpawnerTest, TwoCustomersPresentNeverWearTheSameLook) {

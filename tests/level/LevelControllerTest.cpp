@@ -102,9 +102,10 @@ TEST_F(LevelControllerTest, TheLevelTimerShowsTheClosingSignBetweenSevenAndEight
     EXPECT_LT(last - first, 1.0f);
     EXPECT_GT(level->CurrentTime()->GetRemainTime(), 0);
     world.RunFor(3.5f);
-    // Time up with nobody present: the level pauses and the win-or-lose check is due.
+    // Time up with nobody present: the level pauses and the end check runs; this level has no target, so it
+    // is won.
     EXPECT_EQ(level->GameState, EGameplayState::NotPlaying);
-    EXPECT_TRUE(level->winLoseCheckDue);
+    EXPECT_EQ(Panterra::UserData::UserDatabaseController::UserTempPreviousGameState(), (std::vector<int>{1}));
 }
 
 TEST_F(LevelControllerTest, ABonusLevelShowsElapsedSecondsAgainstTheLength) {

@@ -116,13 +116,13 @@ std::vector<Row> Rows() {
          MENU(RewardOnline), Tag<PopupRewardOnline>([](auto& p) { return p.data.at(0).time; }), FALLBACK(RewardOnline)},
         {"ShowConfirmBuyBooster", Rule::R1,
          [](auto& c, auto*, int t) { c.ShowConfirmBuyBooster("Helper", "t", "icon", t, 9, "d", {}, {}); },
-         CONTROLLER(ConfirmBuyBooster), Tag<PopupConfirmBuyBooster>([](auto& p) { return p.isInfo ? -1 : p.value; })},
+         CONTROLLER(ConfirmBuyBooster), Tag<PopupConfirmBuyBooster>([](auto& p) { return p.isInfoPopup ? -1 : p.shown.value; })},
         {"ShowPopupBoosterInfo", Rule::R1,
          [](auto& c, auto*, int t) { c.ShowPopupBoosterInfo("Helper", "t", "icon", t, 9, "d", {}, {}); },
-         CONTROLLER(BoosterInfo), Tag<PopupConfirmBuyBooster>([](auto& p) { return p.isInfo ? p.value : -1; })},
+         CONTROLLER(BoosterInfo), Tag<PopupConfirmBuyBooster>([](auto& p) { return p.isInfoPopup ? p.shown.value : -1; })},
         {"ShowConfirmBuySupportBooster", Rule::R1,
          [](auto& c, auto*, int t) { c.ShowConfirmBuySupportBooster("t", "d", "n", "m", "b", t, 3, {}, {}, {}); },
-         CONTROLLER(ConfirmBuySupportBooster), Tag<PopupConfirmBuySupportBooster>([](auto& p) { return p.value; })},
+         CONTROLLER(ConfirmBuySupportBooster), Tag<PopupConfirmBuySupportBooster>([](auto& p) { return p.shown.value; })},
         {"ShowDiamondIBShop", Rule::R1, [](auto& c, auto*, int t) { c.ShowDiamondIBShop([t] { throw t; }, {}); },
          CONTROLLER(DiamondIBShop), Tag<PopupDiamondIBShop>([](auto& p) {
              try {

@@ -15,9 +15,10 @@
 //   services on the local backend stand-in in the world's data folder, remote configuration, attribution,
 //   the loader (switched to Async) with its screen, and LoadingRef. The lives manager is made through
 //   GlobalFunction::CreatLivesManager and started with Initialized.
-// - The restaurant "BurgerTruck": 3 foods, 2 machines (and the bin every kitchen has), 4 products, one
-//   with a dynamic chain. Its scene is built from the KitchenLayout below by a scene builder, so a level load
-//   brings it in additively by the restaurant's name; its pause pictures are the shipped asset.
+// - The restaurant "BurgerTruck": 3 foods, 2 machines (the grill cooks and burns on its trays, which hand
+//   the patty to the plate; and the bin every kitchen has), 4 products, one with a dynamic chain. Its
+//   scene is built from the KitchenLayout below by a scene builder, so a level load brings it in
+//   additively by the restaurant's name; its pause pictures are the shipped asset.
 // - An empty "menu" scene whose loads are counted (menuLoads); the failing-task path and BackToMap load it.
 // - Levels 1-6 covering Time/Customer x Coin/Like/Dish x Leave/Burn/Trash/none, and the bonus level 0.
 //
@@ -80,7 +81,8 @@ inline constexpr const char* kMenu = "menu";
 inline const char* const kKitchenLayout = R"({ "name": "BurgerTruck",
   "machines": [
     { "name": "Plate", "machineType": "BurgerPlate", "trays": 2 },
-    { "name": "Grill", "machineType": "BurgerFryer", "trays": 2 },
+    { "name": "Grill", "machineType": "BurgerFryer", "trays": 2, "tray": "TrayCookFood",
+      "trayFields": { "machineMoveTo": "BurgerPlate" } },
     { "name": "Bin", "type": "RecycleMachine", "machineType": "RecycleBin", "trays": 1 } ],
   "dispensers": [
     { "name": "Buns", "foodType": "BurgerBuns", "machineDestination": "BurgerPlate", "isToTray": true },
