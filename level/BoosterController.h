@@ -165,6 +165,8 @@ public:
     static constexpr float kCupcakeFlight = 0.5f;
     static constexpr float kCupcakeHold = 0.3f;
 
+    // The picker's tooltip template.
+    Engine::Prefab textBox{"prefabs/TextBox"};
     // The running lollipop, or none; in the level's timer list while it runs, so a pause holds it.
     std::shared_ptr<VeloraModule::Timer::Timer> _lollipopTimer;
 

@@ -11,6 +11,7 @@
 #include "foundation/tween/SequenceExtension.h"
 #include "foundation/utility/TraverseExtension.h"
 #include "level/BoosterController.h"
+#include "level/CupcakeBooster.h"
 #include "level/Customer.h"
 #include "level/CustomerController.h"
 #include "level/GameplayController.h"
@@ -35,7 +36,10 @@ T* LevelService() {
 ::GameplayUI* Display(GameplayController* level) { return level ? level->GameplayUI() : nullptr; }
 
 // Where the cupcake starts: the cupcake button, in the outer canvas's space.
-Engine::Vector3 CupcakeStart(::GameplayUI*) { return {0, 0, 0}; }
+Engine::Vector3 CupcakeStart(::GameplayUI* ui) {
+    CupcakeBooster* button = ui ? ui->cupcakeBooster.Get() : nullptr;
+    return button ? TraverseExtension::TotalPositioEndNoChangeSelf(&button->gameObject()) : Engine::Vector3{0, 0, 0};
+}
 
 void SetMaterial(const std::vector<Engine::Ref<Engine::Image>>& icons, const std::string& material) {
     for (const auto& icon : icons)

@@ -24,6 +24,8 @@ class RectTransform;
 class Text;
 }  // namespace Engine
 class CloseTagAnimationController;
+class CupcakeBooster;
+class LollipopBooster;
 class ParticlePlay;
 
 class GameplayUI : public Engine::Component {
@@ -39,6 +41,8 @@ public:
     Engine::Ref<Engine::GameObject> boosterInstaCookContainer;  // hats are created under it
     Engine::Ref<CloseTagAnimationController> closeTag;
     Engine::Ref<Panterra::Utility::BaseButton> pauseButton;  // tappable once the level runs
+    Engine::Ref<LollipopBooster> lollipopBooster;
+    Engine::Ref<CupcakeBooster> cupcakeBooster;
     Engine::Ref<Engine::GameObject> startPositionBoosterIcon;
     Engine::Prefab easyComboIcon;
     Engine::Ref<Engine::Image> coinBonus;
@@ -55,7 +59,8 @@ public:
     Engine::Ref<Engine::Canvas> canvas;  // the display's canvas, under the loading screen until it is gone
     ENGINE_FIELDS(GameplayUI, xmasBarLeft, missionsImageObject, missionsTextObject, missionRequiresBg,
                   currentMissionValue, blinkParticle, lollipopParticle, paymentContainer, boosterInstaCookContainer,
-                  closeTag, pauseButton, startPositionBoosterIcon, easyComboIcon, coinBonus, txtCoinBonus,
+                  closeTag, pauseButton, lollipopBooster, cupcakeBooster, startPositionBoosterIcon, easyComboIcon,
+                  coinBonus, txtCoinBonus,
                   doubleProfit, cupCake, lollipopBottle, instaCookHat, vipIcon, backgroundUI, sprites, cheat, UI,
                   canvas)
 

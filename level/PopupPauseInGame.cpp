@@ -6,6 +6,7 @@
 #include "foundation/button/BaseButton.h"
 #include "foundation/core/ServiceLocator.h"
 #include "foundation/language/LanguageTextManager.h"
+#include "level/BoosterPopupController.h"
 #include "level/GameplayController.h"
 #include "level/PauseDecoSprites.h"
 
@@ -40,6 +41,7 @@ void PopupPauseInGame::Initialized(const std::string& restaurant, const std::str
             if (!self) return;
             self->Hide({});
             if (self->actionContinue) self->actionContinue();
+            if (self && self->boosterPopupController) self->boosterPopupController->SetBoosterUsingValue();
         };
     if (buttonBackToMap)
         buttonBackToMap->taskRelease = [self] {

@@ -18,6 +18,7 @@ class Text;
 namespace Panterra::Utility {
 class BaseButton;
 }
+class BoosterPopupController;
 
 class PopupPauseInGame : public PopupBase {
 public:
@@ -26,9 +27,11 @@ public:
     Engine::Ref<Engine::Text> level;  // the title, with a LanguageTextManager beside it
     Engine::Ref<Panterra::Utility::BaseButton> buttonContinue;
     Engine::Ref<Panterra::Utility::BaseButton> buttonBackToMap;
+    Engine::Ref<BoosterPopupController> boosterPopupController;  // the embedded picker
     Engine::Ref<Engine::Image> decoLeft;
     Engine::Ref<Engine::Image> decoRight;
-    ENGINE_FIELDS_BASE(PopupPauseInGame, PopupBase, level, buttonContinue, buttonBackToMap, decoLeft, decoRight)
+    ENGINE_FIELDS_BASE(PopupPauseInGame, PopupBase, level, buttonContinue, buttonBackToMap, boosterPopupController,
+                       decoLeft, decoRight)
 
     // What the last initialisation gave it.
     Params levelMultilanguageParams{};
