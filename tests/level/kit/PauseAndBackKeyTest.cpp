@@ -6,7 +6,11 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Image.h"
 #include "foundation/button/BaseButton.h"
+#include "level/BoosterButtonPopup.h"
+#include "level/BoosterController.h"
+#include "level/BoosterPopupController.h"
 #include "level/PauseDecoSprites.h"
+#include "level/PopupConfirmBuyBooster.h"
 #include "level/PopupPauseInGame.h"
 #include "level/PopupQuitInGame.h"
 #include "tests/level/kit/LevelKit.h"
@@ -175,6 +179,69 @@ TEST(PausePopup, TheDecorationsShowWhenTheLevelHoldsThemAndMoveOnlyInFineDining)
         }
         (void)decos;
     }
+}
+
+}  // namespace
+
+namespace {
+
+using Panterra::GameData::EBooster;
+
+int Selected(EBooster booster) { return LevelRig::Resolve<BoosterController>()->GetBoosterIsSelectedValue(booster); }
+
+BoosterButtonPopup* PickerButton(PopupPauseInGame* pause, EBooster booster) {
+    for (auto& b : pause->boosterPopupController->BoosterButtons())
+        if (b->Booster() == booster) return b.Get();
+    return nullptr;
+}
+
+TEST(PausePopup, ABoosterTickedThereGoesIntoUseOnContinueAndDoublesTheCoinsFromThenOn) {
+    PlayingLevel kit;  // a Coin level in NewYork at map level 12: DoubleCoin (9) is unlocked
+    UserDatabaseController::SetUserAssetBooster("DoubleCoin", 2);
+    kit.Level()->Pause();
+    kit.Settle();
+    auto* doubleCoin = PickerButton(kit.Pause(), EBooster::DoubleCoin);
+    ASSERT_NE(doubleCoin, nullptr);
+    doubleCoin->ButtonCall();
+    EXPECT_TRUE(doubleCoin->TickUse()->activeSelf());
+    EXPECT_EQ(UserDatabaseController::UserAssetBoosterValue("DoubleCoin"), 2) << "a tick takes nothing yet";
+
+    kit.Pause()->buttonContinue->ButtonCall();
+    EXPECT_EQ(kit.Level()->GameState, EGameplayState::Playing);
+    EXPECT_EQ(UserDatabaseController::UserAssetBoosterValue("DoubleCoin"), 1);
+    const int coins = kit.Level()->_currentCoin;
+    kit.Level()->UpdateCoin(10);
+    EXPECT_EQ(kit.Level()->_currentCoin, coins + 20);
+
+    kit.Settle();
+    kit.Level()->Pause();  // the next pause shows it in use: a tap leaves it so
+    kit.Settle();
+    EXPECT_TRUE(doubleCoin->TickUse()->activeSelf());
+    doubleCoin->ButtonCall();
+    EXPECT_EQ(Selected(EBooster::DoubleCoin), 2);
+}
+
+TEST(PausePopup, ABoosterWithNoStockIsBoughtThereAndComesTicked) {
+    PlayingLevel kit;
+    const int stock = UserDatabaseController::UserAssetBoosterValue("AvoidBurn");
+    UserDatabaseController::SetUserAssetBooster("AvoidBurn", -stock);
+    UserDatabaseController::UpdateUserAssetPrimaryCurrency(1000);
+    kit.Level()->Pause();
+    kit.Settle();
+    auto* avoid = PickerButton(kit.Pause(), EBooster::AvoidBurn);
+    ASSERT_NE(avoid, nullptr);
+    EXPECT_TRUE(avoid->plusObject->activeSelf());
+    avoid->ButtonCall();
+    kit.Settle();
+    auto* offer = kit.Popups()->ConfirmBuyBooster.Get();
+    ASSERT_NE(offer, nullptr);
+    ASSERT_TRUE(offer->gameObject().activeSelf());
+    offer->buttonBuy->ButtonCall();
+    kit.Settle();
+    EXPECT_GT(UserDatabaseController::UserAssetBoosterValue("AvoidBurn"), 0);
+    EXPECT_TRUE(avoid->TickUse()->activeSelf());
+    EXPECT_EQ(Selected(EBooster::AvoidBurn), 1);
+    EXPECT_TRUE(avoid->amount->activeSelf()) << "the badge shows the bought stock";
 }
 
 }  // namespace
