@@ -28,7 +28,7 @@ using Panterra::UserData::UserDatabaseController;
 struct PlayingLevel : LevelRig {
     explicit PlayingLevel(int level = kTimeCoin) {
         EXPECT_NE(Start(level), nullptr);
-        EXPECT_TRUE(RunUntilPlaying());
+        EXPECT_TRUE(RunUntilPlaying(60));  // the level data are prepared on a worker thread
         world.RunFor(0.5f);
     }
     void Back() {

@@ -11,6 +11,9 @@
 #include "foundation/language/LanguageTextManager.h"
 #include "level/PopupLose.h"
 #include "level/PopupWin.h"
+#include "app/PopupUpgrade.h"
+#include "foundation/GlobalFunction.h"
+#include "shop/IAPManager.h"
 #include "platform/backend/RemoteConfig.h"
 #include "tests/level/kit/LevelKit.h"
 
@@ -29,7 +32,7 @@ void ExpectInterstitialTraces() {
 struct PlayingLevel : LevelRig {
     explicit PlayingLevel(int level = kTimeCoin) {
         EXPECT_NE(Start(level), nullptr);
-        EXPECT_TRUE(RunUntilPlaying());
+        EXPECT_TRUE(RunUntilPlaying(60));  // the level data are prepared on a worker thread
     }
     PopupWin* Win(int coin, int combo, int diamonds, bool ticket, int level = kTimeCoin) {
         Popups()->ShowWin(level, "WELL DONE", false, coin, "coin_newyork", combo, diamonds, ticket, {}, {}, {});
@@ -262,6 +265,39 @@ TEST(LosePopup, NothingLeftToUpgradeShowsNoHint) {
     UserDatabaseController::UpdateUserAssetSecondaryCurrency(100000);
     PopupLose* lose = kit.Lose(kTimeCoin, 1, 2, "", nullptr);
     EXPECT_FALSE(lose->toolTipGO->activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WinPopup, TheVipBannerShowsAFifthOfTheCoinsAndTwiceThatAfterTheAd) {
+    PlayingLevel kit;
+    auto* iap = LevelRig::Resolve<Panterra::Shop::IAPManager>();
+    ASSERT_NE(iap, nullptr);
+    ASSERT_TRUE(iap->IsInitialized());
+    iap->PurchaseVip("com.panterra.sub1m", "$9.99", {});
+    kit.world.Step();
+    ASSERT_TRUE(GlobalFunction::IsVipSubscription());
+    PopupWin* win = kit.Win(1230, 70, 0, false);
+    kit.world.RunFor(0.4f);
+    EXPECT_TRUE(win->vipBanner->activeSelf());
+    EXPECT_EQ(win->vipBonusText->text, "+260");
+    win->UpdateUIWithDoubleCoinByAds(1230, 70);
+    EXPECT_EQ(win->vipBonusText->text, "+520");
+}
+
+TEST(LosePopup, UpgradeCreditsTheCarriedCoinsAndOpensTheRestaurantsBoardInTheLevel) {
+    PlayingLevel kit;
+    UserDatabaseController::SetUserTempSecondaryCurrency(150);
+    const std::int64_t wallet = UserDatabaseController::UserAssetSecondaryCurrency();
+    PopupLose* lose = kit.Lose(kTimeCoin, 1, 2, "", nullptr);
+    ASSERT_TRUE(lose->buttonUpgrade->gameObject().activeSelf()) << "NewYork from the fifth map level";
+    lose->buttonUpgrade->ButtonCall();
+    EXPECT_EQ(UserDatabaseController::UserAssetSecondaryCurrency(), wallet + 150);
+    EXPECT_EQ(UserDatabaseController::UserTempSecondaryCurrency(), 0);
+    auto& board = kit.Popups()->menuFallback.Upgrade;  // no menu controller in a level: the opening runs here
+    ASSERT_TRUE(kit.world.RunUntil([&] { return board.IsLive() && board->gameObject().activeSelf(); }, 3));
 }
 
 }  // namespace
