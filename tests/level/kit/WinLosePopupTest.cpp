@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -21,13 +20,6 @@ namespace {
 
 using namespace LevelKit;
 using Panterra::UserData::UserDatabaseController;
-
-// The interstitial check writes its trace lines to the error log, as the game does.
-void ExpectInterstitialTraces() {
-    static const std::regex trace(R"(Step \d|level:-?\d+|rule:.*|countryName:.*)");
-    auto isTrace = [](std::string_view m) { return std::regex_match(m.begin(), m.end(), trace); };
-    EXPECT_GT(Engine::LogSink::ConsumeAll(Engine::LogLevel::Error, isTrace), 0u);
-}
 
 struct PlayingLevel : LevelRig {
     explicit PlayingLevel(int level = kTimeCoin) {
