@@ -18,6 +18,7 @@
 #include "foundation/core/ServiceLocator.h"
 #include "foundation/popup/PopupController.h"
 #include "foundation/utility/Util.h"
+#include "kitchen/LevelServices.h"
 #include "level/GameplayController.h"
 #include "level/PopupConfirmBuyBooster.h"
 #include "level/PopupConfirmBuySupportBooster.h"
@@ -34,11 +35,7 @@ using VeloraModule::Utility::JsonHelper;
 
 namespace {
 
-template <class T>
-T* FindService() {
-    auto& registry = ServiceLocator::Instance();
-    return registry.Contains<T>() ? registry.Resolve<T>() : nullptr;
-}
+using Brasswick::Panterra::Core::FindService;
 
 PopupController* Popups() { return FindService<PopupController>(); }
 

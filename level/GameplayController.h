@@ -210,6 +210,7 @@ private:
                        const std::string& keyDescription, const std::string& keyName, std::function<void()> accept,
                        std::function<void()> decline);
     void DeclineContinue(const std::string& mission);
+    void AcceptContinue(GameData::EBooster booster, const std::function<void(CustomerController*)>& extend);
     void AcceptSecondChance(GameData::EMission mission);
     void RemoveBurnedFood();
 

@@ -15,6 +15,7 @@
 #include "engine/task/Task.h"
 #include "foundation/core/ServiceLocator.h"
 #include "foundation/popup/PopupController.h"
+#include "kitchen/LevelServices.h"
 #include "kitchen/food/FoodBase.h"
 #include "kitchen/food/ICook.h"
 #include "kitchen/machine/Machine.h"
@@ -40,19 +41,11 @@ using Panterra::UserData::UserDatabaseController;
 
 namespace {
 
-template <class T>
-T* Find() {
-    auto& registry = ServiceLocator::Instance();
-    return registry.Contains<T>() ? registry.Resolve<T>() : nullptr;
-}
-template <class T>
-T* FindLevel() {
-    auto& registry = ServiceLocator::Instance();
-    return registry.ContainsCache<T>() ? registry.ResolveCache<T>() : nullptr;
-}
+using Brasswick::Panterra::Core::FindCache;
+using Brasswick::Panterra::Core::FindService;
 
 void ReleaseTop() {
-    if (auto* popups = Find<PopupController>()) popups->ReleaseStack();
+    if (auto* popups = FindService<PopupController>()) popups->ReleaseStack();
 }
 
 // The saved record of a level of the current country's restaurant, or nullptr.
@@ -178,7 +171,7 @@ void GameplayController::CheckWinLose() {
         Engine::Invoke(
             WinPopupDelay, [this] { ShowBonusWinPopup(); }, this);
     } else if (progress < data->MissionTier2.value) {
-        PopupController* popups = Find<PopupController>();
+        PopupController* popups = FindService<PopupController>();
         if (data->EMissionTier1 == EMission::Customer)
             LoseCustomer(popups, "out_of_goal_customer_title", "out_of_goal_customer_description",
                          "out_of_goal_customer_name");
@@ -186,7 +179,7 @@ void GameplayController::CheckWinLose() {
     } else {
         WinLevel(r0 ? &*r0 : nullptr);
     }
-    StopMachineSoundCook(FindLevel<::MachineController>());
+    StopMachineSoundCook(FindCache<::MachineController>());
     UserDatabaseController::SetUserTempBonusLevelRestaurantLastPlayed(Engine::EnumName(data->restaurant));
 }
 
@@ -226,7 +219,7 @@ void GameplayController::WinLevel(const RestaurantLevel* r0) {
     UserDatabaseController::SetUserTemUnlockNextLevel(true);
     UserDatabaseController::AddUserTempPreviousGameState(1);
 
-    if (auto* save = Find<UserDataController>()) save->SaveCurrentPlayer(true, true);
+    if (auto* save = FindService<UserDataController>()) save->SaveCurrentPlayer(true, true);
     else Engine::LogWarning("GameplayController: no user data controller; the win is not saved now");
     // The next save keeps these two.
     if (shiftReplay)
@@ -246,7 +239,7 @@ void GameplayController::WinLevel(const RestaurantLevel* r0) {
 }
 
 void GameplayController::ShowWinPopup(int level, int stars, int coinValue, int diamonds, int ticket) {
-    auto* popups = Find<PopupController>();
+    auto* popups = FindService<PopupController>();
     GameData::GameplayDataHandle* data = DataHandle();
     if (!popups || !data) return;
     popups->ResetPopup();
@@ -266,12 +259,13 @@ void GameplayController::ShowWinPopup(int level, int stars, int coinValue, int d
         FirebaseEvents::LogRWView(level, stars);
         UserDatabaseController::SetUserTempSecondaryCurrency(2LL * coins);
     };
-    popups->ShowWin(level, "YOU ARE THE WINNER!", isDouble, coinValue, CountryCoinSprite(Find<BridgeDataHandle>()),
-                    combo, diamonds, ticket > 0, leave, doubleCoin, leave);
+    popups->ShowWin(level, "YOU ARE THE WINNER!", isDouble, coinValue,
+                    CountryCoinSprite(FindService<BridgeDataHandle>()), combo, diamonds, ticket > 0, leave, doubleCoin,
+                    leave);
 }
 
 void GameplayController::ShowBonusWinPopup() {
-    auto* popups = Find<PopupController>();
+    auto* popups = FindService<PopupController>();
     if (!popups) return;
     Engine::Ref<BoosterController> booster = _boosterController();
     const bool isDouble = booster && booster->IsUsingDoubleCoin.Value();
@@ -281,7 +275,8 @@ void GameplayController::ShowBonusWinPopup() {
     };
     auto doubleCoin = [coins] { UserDatabaseController::SetUserTempBonusLevelSecondaryCurrency(2LL * coins); };
     popups->ShowWin(0, "YOU ARE THE WINNER!", isDouble, _currentCoin - _currentComboCoin,
-                    CountryCoinSprite(Find<BridgeDataHandle>()), _currentComboCoin, 0, false, leave, doubleCoin, leave);
+                    CountryCoinSprite(FindService<BridgeDataHandle>()), _currentComboCoin, 0, false, leave, doubleCoin,
+                    leave);
 }
 
 // ---- the continue offers ---------------------------------------------------------------------------------
@@ -295,7 +290,7 @@ void GameplayController::OfferContinue(EBooster booster, const std::string& miss
         if (decline) decline();
         return;
     }
-    boosters->A(Find<BridgeDataHandle>(), booster, mission, keyTitle, keyDescription, keyName, std::move(accept),
+    boosters->A(FindService<BridgeDataHandle>(), booster, mission, keyTitle, keyDescription, keyName, std::move(accept),
                 std::move(decline));
 }
 
@@ -309,9 +304,25 @@ void GameplayController::DeclineContinue(const std::string& mission) {
         self->ShowLosePopup(mission);
     };
     if (mission.empty()) ReleaseTop();
-    auto* tutorial = Find<TutorialController>();
+    auto* tutorial = FindService<TutorialController>();
     if (tutorial && data) tutorial->CheckShowTutorialLose(data->LevelData.level, data->MissionTier2.key, lose);
     else lose();
+}
+
+// An accepted time or customer continue: the booster leaves the stock, the third attempt record takes over,
+// `extend` gives the time or the customers, and a new spawn round starts.
+void GameplayController::AcceptContinue(EBooster booster, const std::function<void(CustomerController*)>& extend) {
+    UserDatabaseController::SetUserAssetBooster(Engine::EnumName(booster), -1);
+    ReleaseTop();
+    if (auto* data = DataHandle()) data->SelectDataAttemp(2);
+    CustomerController* spawner = Spawner();
+    extend(spawner);
+    if (spawner) {
+        spawner->customerSpawnedCounter = 0;
+        spawner->SpawnCustomer();
+    }
+    DoContinue();
+    if (::GameplayUI* ui = GameplayUI()) ui->OpenRestaurant();
 }
 
 void GameplayController::LoseTimer(PopupController*, const std::string& keyTitle, const std::string& keyDescription,
@@ -320,17 +331,9 @@ void GameplayController::LoseTimer(PopupController*, const std::string& keyTitle
     OfferContinue(
         EBooster::BonusTime, "", keyTitle, keyDescription, keyName,
         [self] {
-            if (!self) return;
-            UserDatabaseController::SetUserAssetBooster("BonusTime", -1);
-            ReleaseTop();
-            if (auto* data = self->DataHandle()) data->SelectDataAttemp(2);
-            self->StartTimer(ContinueSeconds);
-            if (CustomerController* spawner = self->Spawner()) {
-                spawner->customerSpawnedCounter = 0;
-                spawner->SpawnCustomer();
-            }
-            self->DoContinue();
-            if (::GameplayUI* ui = self->GameplayUI()) ui->OpenRestaurant();
+            if (self)
+                self->AcceptContinue(EBooster::BonusTime,
+                                     [&](CustomerController*) { self->StartTimer(ContinueSeconds); });
         },
         [self] {
             if (self) self->DeclineContinue("");
@@ -344,18 +347,11 @@ void GameplayController::LoseCustomer(PopupController*, const std::string& keyTi
         EBooster::BonusCustomer, "", keyTitle, keyDescription, keyName,
         [self] {
             if (!self) return;
-            UserDatabaseController::SetUserAssetBooster("BonusCustomer", -1);
-            ReleaseTop();
-            if (auto* data = self->DataHandle()) data->SelectDataAttemp(2);
-            self->CurrentCustomerLeft += ContinueCustomers;
-            if (::GameplayUI* ui = self->GameplayUI()) ui->UpdateMissionValue(self->CurrentCustomerLeft);
-            if (CustomerController* spawner = self->Spawner()) {
-                spawner->customerSpawnedCounter = 0;
-                spawner->queueCustomerSpawn += ContinueCustomers;
-                spawner->SpawnCustomer();
-            }
-            self->DoContinue();
-            if (::GameplayUI* ui = self->GameplayUI()) ui->OpenRestaurant();
+            self->AcceptContinue(EBooster::BonusCustomer, [&](CustomerController* spawner) {
+                self->CurrentCustomerLeft += ContinueCustomers;
+                if (::GameplayUI* ui = self->GameplayUI()) ui->UpdateMissionValue(self->CurrentCustomerLeft);
+                if (spawner) spawner->queueCustomerSpawn += ContinueCustomers;
+            });
         },
         [self] {
             if (self) self->DeclineContinue("");
@@ -380,7 +376,7 @@ void GameplayController::LoseSubMission(EMission mission) {
                 if (self) self->DeclineContinue(name);
             });
     };
-    if (auto* tutorial = Find<TutorialController>()) tutorial->CheckCallTutorialSecondChance(offer);
+    if (auto* tutorial = FindService<TutorialController>()) tutorial->CheckCallTutorialSecondChance(offer);
     else offer();
 }
 
@@ -402,7 +398,7 @@ void GameplayController::AcceptSecondChance(EMission mission) {
 }
 
 void GameplayController::RemoveBurnedFood() {
-    auto* machines = FindLevel<::MachineController>();
+    auto* machines = FindCache<::MachineController>();
     if (!machines) return;
     namespace Food = Brasswick::Panterra::Core::Food;
     for (auto& machine : machines->machines) {
@@ -423,16 +419,16 @@ void GameplayController::RemoveBurnedFood() {
 void GameplayController::ShowLosePopup(const std::string& mission) {
     GameData::GameplayDataHandle* data = DataHandle();
     UserDatabaseController::AddUserTempPreviousGameState(-1);
-    auto* popups = Find<PopupController>();
+    auto* popups = FindService<PopupController>();
     Quillmoor::Common::LivesManager* lives = popups ? popups->LivesManager.Get() : nullptr;
-    if (!lives) lives = Find<Quillmoor::Common::LivesManager>();
+    if (!lives) lives = FindService<Quillmoor::Common::LivesManager>();
     if (lives) lives->ConsumeLife();
     StopMachineCoroutine();
     if (!data) {
         Engine::LogError("GameplayController: no level data handle; no lose popup");
         return;
     }
-    const auto* bridge = Find<BridgeDataHandle>();
+    const auto* bridge = FindService<BridgeDataHandle>();
     const std::string missionIcon =
         data->EMissionTier2 == EMission::Coin ? CountryCoinSprite(bridge) : MissionSprite(bridge, data->EMissionTier2);
     std::string subIcon;
@@ -465,14 +461,14 @@ void GameplayController::ShowLosePopup(const std::string& mission) {
         UserDatabaseController::SetBonusLevelUserData(countryId, restaurantId, _currentCoin);
         UserDatabaseController::SetUserTempBonusLevelRestaurantLastPlayed(Engine::EnumName(data->restaurant));
     }
-    StopMachineSoundCook(FindLevel<::MachineController>());
+    StopMachineSoundCook(FindCache<::MachineController>());
 }
 
 // The level's own load again, behind the loading screen: the handle and the booster service stay, and
 // the handle's data are not prepared again.
 void GameplayController::ReloadScene() {
     GameData::GameplayDataHandle* data = DataHandle();
-    auto* loader = Find<Loader>();
+    auto* loader = FindService<Loader>();
     if (!data || !loader) {
         Engine::LogError("GameplayController: the level cannot be reloaded without its data and the loader");
         return;

@@ -162,6 +162,22 @@ TEST(ContinueOffer, TheAdsAnswersLeadToTheContinueOrThroughANoticeToTheLoss) {
     }
 }
 
+TEST(ContinueOffer, ARewardedAdClosedBeforeItsRewardAnswersNothingAndTheBackKeyStillLeavesTheOffer) {
+    OfferRig rig;
+    ASSERT_TRUE(rig.Offer());
+    AdMediation::Controls(AdFormat::Rewarded).outcome = WatchOutcome::HideOnly;
+    rig.kit.world.RunFor(0.5f);  // shown in full before the tap
+    rig.Press(Support()->buttonWatchAd);
+    rig.kit.world.RunFor(7);  // the ad shows and is closed
+    EXPECT_FALSE(rig.Continued());
+    EXPECT_FALSE(rig.Lost());
+    EXPECT_FALSE(EndRig::Showing(EndRig::Popups().Notification));
+    EXPECT_FALSE(EndRig::Showing(EndRig::Popups().ConfirmBuySupportBooster));
+    rig.BackKey();
+    EXPECT_TRUE(rig.Lost());
+    EXPECT_EQ(rig.level->saveMeOptionCount, 0);
+}
+
 TEST(ContinueOffer, WithNoInternetTheNoticesOkOpensTheOfferAgain) {
     OfferRig rig;
     ASSERT_TRUE(rig.Offer());
@@ -228,6 +244,36 @@ TEST(BoosterPurchase, BuysThePackForItsCostWithBuyOrTheDiamondButtonAndLogsWhere
         EXPECT_EQ(UserDatabaseController::UserAssetPrimaryCurrency(), 0);
         EXPECT_EQ(EndRig::Stock(name), stock + c.amount);
         EXPECT_EQ(EndRig::LastSpend(), "game_play_shop_booster:" + std::to_string(c.cost));
+    }
+}
+
+TEST(BoosterPurchase, TheDiamondShopButtonDetoursAndOpensTheSamePopupInTheSameModeAgain) {
+    struct Case {
+        const char* name;
+        bool info;
+    };
+    for (const auto& c : std::vector<Case>{{"purchase", false}, {"the shop's information", true}}) {
+        SCOPED_TRACE(c.name);
+        OfferRig rig;
+        auto& popups = EndRig::Popups();
+        int bought = 0;
+        if (c.info) popups.ShowPopupBoosterInfo("Helper", "booster_helper", "icon", 3, 120, "d", [&] { ++bought; }, {});
+        else popups.ShowConfirmBuyBooster("Helper", "booster_helper", "icon", 3, 120, "d", [&] { ++bought; }, {});
+        auto& popup = c.info ? popups.BoosterInfo : popups.ConfirmBuyBooster;
+        ASSERT_TRUE(EndRig::Showing(popup));
+        EndRig::SetDiamonds(500);  // bought in the shop
+        rig.Press(popup->buttonGetMorDiamond);
+        EXPECT_FALSE(EndRig::Showing(popup));
+        ASSERT_TRUE(EndRig::Showing(popups.DiamondIBShop));
+        popups.DiamondIBShop->actionExit();
+        rig.kit.world.RunFor(0.5f);
+        ASSERT_TRUE(EndRig::Showing(popup));
+        EXPECT_EQ(popup->isInfoPopup, c.info);
+        EXPECT_EQ(popup->totalGem->text, "500");
+        if (!c.info) {  // the information template has no buy buttons
+            rig.Press(popup->buttonDiamond);
+            EXPECT_EQ(bought, 1);
+        }
     }
 }
 

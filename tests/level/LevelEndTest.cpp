@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "data/BridgeDataHandle.h"
 #include "tests/level/LevelEndRig.h"
 
 namespace {
@@ -171,6 +172,7 @@ TEST(LevelEnd, TheTimeContinueAcceptedTwiceGivesTwoNewThirtySecondTimersOnTheSec
         EXPECT_NEAR(rig.level->CurrentTime()->GetRemainTime(), 30 - 0.5f, 0.05f);
         EXPECT_EQ(static_cast<int>(rig.level->ListTimer.Count()), timers + accepted);
         EXPECT_EQ(LevelRig::Handle()->CustomerMax, 2);
+        EXPECT_EQ(LevelRig::Spawner()->customerSpawnedCounter, 0);
         EXPECT_EQ(rig.level->GameState, EGameplayState::Playing);
     }
     EXPECT_EQ(EndRig::Record(kTimeCoin)->loseStreak, 2);  // each end check counts
@@ -195,6 +197,7 @@ TEST(LevelEnd, ABurnSecondChanceRemovesTheBurnedFoodAndKeepsTheTimeAndTheStreak)
     auto& missions = rig.LevelData(kCustomerDish).levelMission[0].mission;
     missions[0] = {"Time", 90};  // a timed Burn level, so the time kept shows
     EndRig::SetStock("SecondChance", 1);
+    LevelRig::Record(kCustomerDish, 0, false, 2);  // two end checks since the last win
     ASSERT_TRUE(rig.Play(kCustomerDish));
     // A patty on the grill, left to burn: the burn ends the level.
     auto* patties = Engine::FindGameObject("Patties");
@@ -209,7 +212,7 @@ TEST(LevelEnd, ABurnSecondChanceRemovesTheBurnedFoodAndKeepsTheTimeAndTheStreak)
     EXPECT_NEAR(rig.level->CurrentTime()->GetRemainTime(), remain - 0.5f, 0.05f);
     auto* grill = Engine::FindGameObject("Grill");
     for (auto* tray : grill->GetComponentsInChildren<TrayCook>()) EXPECT_EQ(tray->Food(), nullptr);
-    EXPECT_EQ(EndRig::Record(kCustomerDish), nullptr);  // no end check was counted
+    EXPECT_EQ(EndRig::Record(kCustomerDish)->loseStreak, 2);  // a sub-mission failure counts no end check
 }
 
 TEST(LevelEnd, DecliningLeadsThroughTheLoseHookToTheLosePopupAndItsReplayReloadsTheLevel) {
@@ -219,6 +222,9 @@ TEST(LevelEnd, DecliningLeadsThroughTheLoseHookToTheLosePopupAndItsReplayReloads
     const int lives = LevelRig::Lives()->lives;
     auto* handle = LevelRig::Handle();
     const int attempt = handle->attempt;
+    auto* booster = EndRig::Boosters();
+    auto* bridge = LevelRig::Resolve<BridgeDataHandle>();
+    ASSERT_NE(bridge, nullptr);
     rig.level->EndGame(EMission::Customer);
     rig.Press(EndRig::Popups().ConfirmBuySupportBooster->buttonExit);
     ASSERT_TRUE(EndRig::Showing(rig.level->Lose));
@@ -237,6 +243,61 @@ TEST(LevelEnd, DecliningLeadsThroughTheLoseHookToTheLosePopupAndItsReplayReloads
     EXPECT_EQ(LevelRig::Handle(), handle);  // the handle stays; its data are not prepared again
     EXPECT_EQ(handle->attempt, attempt + 1);
     EXPECT_EQ(rig.level->_currentCoin, 0);
+    EXPECT_EQ(EndRig::Boosters(), booster);  // the booster service and the bridge data stay too
+    EXPECT_EQ(LevelRig::Resolve<BridgeDataHandle>(), bridge);
+
+    // Lost again, and back to the map from the lose popup: both go with the level.
+    rig.level->EndGame(EMission::Customer);
+    rig.Press(EndRig::Popups().ConfirmBuySupportBooster->buttonExit);
+    ASSERT_TRUE(EndRig::Showing(rig.level->Lose));
+    rig.level->Lose->actionBackToMap();
+    rig.kit.world.Step();
+    EXPECT_EQ(EndRig::Boosters(), nullptr);
+    EXPECT_EQ(LevelRig::Resolve<BridgeDataHandle>(), nullptr);
+}
+
+TEST(LevelEnd, TheBonusLevelAlwaysWinsWithItsCoinsAndTheirDoubleOnTheBonusRecord) {
+    EndRig rig;
+    ASSERT_TRUE(rig.Play(kBonus));
+    rig.level->_currentCoin = 70;
+    rig.level->EndGame(EMission::Time);
+    EXPECT_EQ(UserDatabaseController::UserTempBonusLevelSecondaryCurrency(), 70);
+    EXPECT_EQ(UserDatabaseController::UserTempBonusLevelRestaurantLastPlayed(), kRestaurant);
+    rig.kit.world.RunFor(1.1f);
+    ASSERT_TRUE(EndRig::Showing(rig.level->Win));
+    EXPECT_EQ(rig.level->Win->level, 0);
+    EXPECT_EQ(rig.level->Win->valueDiamon, 0);
+    EXPECT_FALSE(rig.level->Win->haveTicket);
+    rig.level->Win->actionDoubleCoin();
+    EXPECT_TRUE(rig.kit.world.RunUntil(
+        [] { return UserDatabaseController::UserTempBonusLevelSecondaryCurrency() == 140; }, 10));
+}
+
+TEST(LevelEnd, TheDebugEndsWinOrLoseTheLevelThroughTheSameFlows) {
+    struct Case {
+        const char* name;
+        void (*end)(GameplayController&);
+        bool won;
+        bool pauses = true;
+    };
+    const std::vector<Case> cases{
+        {"PassLevel raises the goal past its target", [](GameplayController& l) { l.PassLevel(); }, true},
+        {"the skip button wins at once", [](GameplayController& l) { l.GameplayUI()->OnSkipLevelBtn(); }, true},
+        {"the lose button makes the end check", [](GameplayController& l) { l.GameplayUI()->OnLose(); }, false},
+        {"LoserTimer goes to the lose popup alone", [](GameplayController& l) { l.LoserTimer(); }, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EndRig rig;
+        ASSERT_TRUE(rig.Play(kCustomerCoin));
+        ASSERT_NE(rig.level->GameplayUI(), nullptr);
+        c.end(*rig.level);
+        EXPECT_EQ(rig.level->GameState == EGameplayState::NotPlaying, c.pauses);
+        const RestaurantLevel* record = EndRig::Record(kCustomerCoin);
+        EXPECT_EQ(record && record->star == 1, c.won);
+        EXPECT_EQ(!c.won,
+                  EndRig::Showing(EndRig::Popups().ConfirmBuySupportBooster) || EndRig::Showing(rig.level->Lose));
+    }
 }
 
 TEST(LevelEnd, NextStateLevelClimbsToHardAndStartsAnythingElseAtEasy) {

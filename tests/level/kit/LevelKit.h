@@ -45,6 +45,7 @@
 #include "engine/base/Json.h"
 #include "engine/base/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/task/Task.h"
 #include "engine/testing/TestWorld.h"
 #include "foundation/GlobalFunction.h"
 #include "foundation/assets/Pool.h"
@@ -305,8 +306,15 @@ public:
     }
 
     // Steps until the loading screen is gone and the level's controller runs; false after `limitSeconds`.
+    // The level's data task runs on a worker thread; each frame waits for it to finish, so the load takes the
+    // same frames however busy the machine is.
     bool RunUntilPlaying(float limitSeconds = 10) {
-        return world.RunUntil([this] { return !loader->IsScreenShowing() && Level() && Spawner(); }, limitSeconds);
+        return world.RunUntil(
+            [this] {
+                Engine::WaitForWorkers();
+                return !loader->IsScreenShowing() && Level() && Spawner();
+            },
+            limitSeconds);
     }
 
     // The way back to the map, as the level's popups take it: the booster service and the level's handle
