@@ -96,7 +96,8 @@ void PopupLose::Initialized(int level, const std::string& title, int currentMiss
         if (ad) InterstitialIfAllowed(self->level);
         const Action act = (*self).*action;
         if (act) act();
-        if (self) self->Hide({});
+        // The action may have ended the level and destroyed this popup with it.
+        if (self && !self->IsDestroyed()) self->Hide({});
     };
     if (buttonReplay) buttonReplay->taskRelease = [run] { run(true, true, &PopupLose::actionReplay); };
     if (buttonBackToMap) buttonBackToMap->taskRelease = [run] { run(false, false, &PopupLose::actionBackToMap); };

@@ -150,7 +150,8 @@ void PopupWin::Initialized(int level, const std::string& title, bool isDouble, i
         InterstitialIfAllowed(self->level);
         const Action& action = continuing ? self->actionContinue : self->actionExit;
         if (action) action();
-        if (self) self->Hide({});
+        // The action may have ended the level and destroyed this popup with it.
+        if (self && !self->IsDestroyed()) self->Hide({});
     };
     if (buttonContinue) buttonContinue->taskRelease = [leave] { leave(true); };
     if (buttonExit) buttonExit->taskRelease = [leave] { leave(false); };

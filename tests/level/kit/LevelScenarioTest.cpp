@@ -9,6 +9,7 @@
 #include "kitchen/machine/SpawnFoodMachine.h"
 #include "kitchen/tray/TrayContainer.h"
 #include "level/Customer.h"
+#include "level/PopupLose.h"
 #include "level/PopupPauseInGame.h"
 #include "level/PopupQuitInGame.h"
 #include "level/PopupWin.h"
@@ -103,6 +104,43 @@ TEST(LevelScenario, PausedByTheBackKeyAndQuitThroughTheConfirmation) {
     EXPECT_FALSE(ServiceLocator::Instance().ContainsCache<GameplayController>());
     rig.kit.world.Step();
     EXPECT_EQ(EndRig::Boosters(), nullptr) << "the booster service goes with the level";
+}
+
+// Runs a Time level out with nobody served, declines the time offer and returns the lose popup.
+PopupLose* RunOutOfTime(EndRig& rig) {
+    auto offered = [] { return EndRig::Showing(EndRig::Popups().ConfirmBuySupportBooster); };
+    const bool ended = rig.kit.world.RunUntil(offered, 90);
+    EXPECT_TRUE(ended) << "short of target, the time offer";
+    if (!ended) return nullptr;
+    rig.Press(EndRig::Popups().ConfirmBuySupportBooster->buttonExit);
+    EXPECT_TRUE(EndRig::Showing(rig.level->Lose));
+    return rig.level->Lose.Get();
+}
+
+TEST(LevelScenario, ALevelLostByTimeIsReplayedWithLivesAndWithNoneSentToTheMap) {
+    EndRig rig;
+    ASSERT_TRUE(rig.Play(kTimeCoin));
+    const int lives = LevelRig::Lives()->lives;
+    PopupLose* lose = RunOutOfTime(rig);
+    ASSERT_NE(lose, nullptr);
+    EXPECT_EQ(LevelRig::Lives()->lives, lives - 1);
+    EXPECT_EQ(UserDatabaseController::UserTempPreviousGameState().back(), -1);
+    EXPECT_EQ(EndRig::Record(kTimeCoin)->loseStreak, 1);
+    auto* first = rig.level;
+    lose->buttonReplay->ButtonCall();
+    ExpectInterstitialTraces();
+    ASSERT_TRUE(rig.Running()) << "replayed";
+    EXPECT_NE(rig.level, first);
+    EXPECT_EQ(EndRig::Popups().stackPopup.size(), 0u);
+
+    LevelRig::Lives()->lives = 1;  // the second loss takes the last one
+    lose = RunOutOfTime(rig);
+    ASSERT_NE(lose, nullptr);
+    EXPECT_EQ(LevelRig::Lives()->lives, 0);
+    lose->buttonReplay->ButtonCall();
+    ExpectInterstitialTraces();
+    EXPECT_FALSE(ServiceLocator::Instance().ContainsCache<GameplayController>()) << "no life: to the map";
+    EXPECT_EQ(EndRig::Popups().stackPopup.size(), 0u);
 }
 
 }  // namespace

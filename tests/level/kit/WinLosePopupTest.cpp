@@ -289,7 +289,11 @@ TEST(LosePopup, UpgradeCreditsTheCarriedCoinsAndOpensTheRestaurantsBoardInTheLev
     EXPECT_EQ(UserDatabaseController::UserAssetSecondaryCurrency(), wallet + 150);
     EXPECT_EQ(UserDatabaseController::UserTempSecondaryCurrency(), 0);
     auto& board = kit.Popups()->menuFallback.Upgrade;  // no menu controller in a level: the opening runs here
-    ASSERT_TRUE(kit.world.RunUntil([&] { return board.IsLive() && board->gameObject().activeSelf(); }, 3));
+    auto shown = [&] {
+        Engine::WaitForWorkers();  // the two lists come from workers: the same frames however busy the machine
+        return board.IsLive() && board->gameObject().activeSelf();
+    };
+    ASSERT_TRUE(kit.world.RunUntil(shown, 3));
 }
 
 }  // namespace
