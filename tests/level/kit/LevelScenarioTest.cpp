@@ -143,4 +143,27 @@ TEST(LevelScenario, ALevelLostByTimeIsReplayedWithLivesAndWithNoneSentToTheMap) 
     EXPECT_EQ(EndRig::Popups().stackPopup.size(), 0u);
 }
 
+TEST(LevelScenario, ATimeLevelShortOfItsTargetBuysThirtySecondsForDiamondsAndIsThenWon) {
+    EndRig rig;
+    BunsOnly(rig, kTimeCoin, 60, 30);
+    EndRig::SetDiamonds(35);
+    EndRig::SetStock("BonusTime", 0);
+    ASSERT_TRUE(rig.Play(kTimeCoin));
+    auto offered = [] { return EndRig::Showing(EndRig::Popups().ConfirmBuySupportBooster); };
+    ASSERT_TRUE(rig.kit.world.RunUntil(offered, 90)) << "time up, short of target";
+    rig.Press(EndRig::Popups().ConfirmBuySupportBooster->buttonBuy);
+    EXPECT_EQ(UserDatabaseController::UserAssetPrimaryCurrency(), 0) << "35 diamonds";
+    EXPECT_EQ(EndRig::Stock("BonusTime"), 0) << "bought and used at once";
+    EXPECT_EQ(rig.level->GameState, EGameplayState::Playing);
+    // Every customer of the new half minute is served as soon as it stands.
+    for (int served = 0; served < 3; ++served) {
+        ASSERT_TRUE(rig.kit.world.RunUntil([] { return Standing() >= 1; }, 15)) << "customers come again";
+        ServeABun(rig);
+        rig.kit.world.RunFor(1.5f);
+    }
+    auto won = [&] { return EndRig::Showing(rig.level->Win); };
+    ASSERT_TRUE(rig.kit.world.RunUntil(won, 60)) << "won at the new time-up";
+    EXPECT_EQ(EndRig::Record(kTimeCoin)->star, 1);
+}
+
 }  // namespace
