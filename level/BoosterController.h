@@ -6,6 +6,7 @@
 // the level starter when a level starts without one), lives through the level and its replays, and is
 // destroyed on the way back to the map; the next one starts with every state at 0.
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,8 +20,14 @@
 #include "engine/rx/ReactiveProperty.h"
 
 class BridgeDataHandle;
+namespace Engine {
+class Image;
+}
 namespace Panterra::Shop {
 struct BoosterItemData;
+}
+namespace VeloraModule::Timer {
+class Timer;
 }
 
 class BoosterController : public Engine::Component {
@@ -151,4 +158,34 @@ private:
     Engine::Ref<::BridgeDataHandle> _bridgeDataHandle;
     std::vector<Panterra::GameData::BoosterBase> _boosterBases;
     bool tableRead_ = false;
+
+public:
+    // ---- the two boosters used inside a level (BoosterControllerUse.cpp) ------------------------------
+    static constexpr float kLollipopSeconds = 15;
+    static constexpr float kCupcakeFlight = 0.5f;
+    static constexpr float kCupcakeHold = 0.3f;
+
+    // The picker's tooltip template.
+    Engine::Prefab textBox{"prefabs/TextBox"};
+    // The running lollipop, or none; in the level's timer list while it runs, so a pause holds it.
+    std::shared_ptr<VeloraModule::Timer::Timer> _lollipopTimer;
+
+    // The lollipop: every customer present gets full patience and is marked, a bottle stands at each
+    // marker, and for 15 s of play nobody arrives, the marked customers lose no patience and stand still,
+    // and the level clock and the trays' burning hold; the three icons take materialGray meanwhile. At its
+    // end one customer is asked for per free place. False, with nothing changed, when nobody is in the
+    // restaurant or a lollipop runs.
+    bool UseLollipopBooster(Engine::Image* iconBackGround, Engine::Image* iconLollipo, Engine::Image* iconAmount,
+                            const std::string& materialGray);
+    // The cupcake: flies from the cupcake button to the standing customer with the least patience (the
+    // first of equals), 0.3 s after landing fills its patience and cheers it. False when nobody stands or
+    // a cupcake is in flight; true as soon as the flight begins. Its tween and timer are in the level's
+    // pause lists.
+    bool UseCupcakeBooster();
+
+private:
+    struct LollipopRun;
+    struct CupcakeRun;
+    std::shared_ptr<LollipopRun> lollipopRun_;
+    std::shared_ptr<CupcakeRun> cupcakeRun_;
 };

@@ -20,6 +20,7 @@
 #include "foundation/assets/AddressableManager.h"
 #include "foundation/button/BaseButton.h"
 #include "foundation/core/ServiceLocator.h"
+#include "foundation/popup/PopupController.h"
 #include "foundation/sound/SoundManager.h"
 #include "foundation/timer/Timer.h"
 #include "kitchen/machine/Machine.h"
@@ -31,6 +32,7 @@
 #include "level/CustomerController.h"
 #include "level/GameplayDataHandle.h"
 #include "level/GameplayUI.h"
+#include "level/PopupPauseInGame.h"
 #include "map/ParticlePlay.h"
 #include "retention/LivesManager.h"
 #include "tutorial/TutorialController.h"
@@ -327,16 +329,36 @@ std::string GameplayController::PauseTitleKey() const {
     return data && data->LevelData.level == 0 ? "pause_game_title_bonus" : "pause_game_title";
 }
 
-// The popup itself comes with the popup catalogue; until then its buttons are PauseContinueAction and
-// ForceQuit, and whether it shows is kept here.
+bool GameplayController::IsPausePopupShowing() const {
+    if (PauseInGame.IsLive()) return PauseInGame->gameObject().activeSelf();
+    return pausePopupShowing_;
+}
+
+// With no popup controller (a level played without the popup layer) only the pause itself happens, and
+// whether it was asked for is kept here.
 void GameplayController::Pause() {
-    if (pausePopupShowing_) return;
+    if (IsPausePopupShowing()) return;
     pausePopupShowing_ = true;
+    if (auto* popups = FindService<PopupController>()) {
+        GameData::GameplayDataHandle* data = DataHandle();
+        const std::string restaurant = data ? std::string(Engine::EnumName(data->restaurant)) : std::string();
+        const int levelNumber = data ? data->LevelData.level : 0;
+        Engine::Ref<GameplayController> self(this);
+        popups->ShowPauseInGame(
+            restaurant, PauseTitleKey(), {levelNumber},
+            [self] {
+                if (self) self->PauseContinueAction();
+            },
+            [self] {
+                if (self) self->ForceQuit();
+            });
+    }
     DoPause(true);
 }
 
 void GameplayController::PauseContinueAction() {
     pausePopupShowing_ = false;
+    if (auto* popups = FindService<PopupController>()) popups->ReleaseStack();
     DoContinue();
 }
 

@@ -131,12 +131,13 @@ public:
     // The counter of the tier-2 mission; 0 for any other kind.
     int CurrentMisionPregress() const;
 
-    // The pause popup with the music paused; nothing while the popup shows.
+    // The pause popup (through the popup controller) with the music paused; nothing while the popup shows.
     virtual void Pause();
-    // What the pause popup's buttons run: release the popup and continue; leave the level.
+    // What the pause popup's buttons run: release the top popup and continue; leave the level (a life and a
+    // loss).
     void PauseContinueAction();
     void ForceQuit();
-    bool IsPausePopupShowing() const { return pausePopupShowing_; }
+    bool IsPausePopupShowing() const;
     // The title key of the pause popup ("pause_game_title", "pause_game_title_bonus" on the bonus level).
     std::string PauseTitleKey() const;
 

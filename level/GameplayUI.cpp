@@ -15,6 +15,8 @@
 #include "foundation/core/ServiceLocator.h"
 #include "foundation/tween/SequenceExtension.h"
 #include "level/CloseTagAnimationController.h"
+#include "level/CupcakeBooster.h"
+#include "level/LollipopBooster.h"
 #include "level/GameplayController.h"
 #include "level/GameplayDataHandle.h"
 #include "map/ParticlePlay.h"

@@ -24,6 +24,8 @@ class RectTransform;
 class Text;
 }  // namespace Engine
 class CloseTagAnimationController;
+class CupcakeBooster;
+class LollipopBooster;
 class ParticlePlay;
 
 class GameplayUI : public Engine::Component {
@@ -39,6 +41,8 @@ public:
     Engine::Ref<Engine::GameObject> boosterInstaCookContainer;  // hats are created under it
     Engine::Ref<CloseTagAnimationController> closeTag;
     Engine::Ref<Panterra::Utility::BaseButton> pauseButton;  // tappable once the level runs
+    Engine::Ref<LollipopBooster> lollipopBooster;
+    Engine::Ref<CupcakeBooster> cupcakeBooster;
     Engine::Ref<Engine::GameObject> startPositionBoosterIcon;
     Engine::Prefab easyComboIcon;
     Engine::Ref<Engine::Image> coinBonus;
@@ -55,7 +59,8 @@ public:
     Engine::Ref<Engine::Canvas> canvas;  // the display's canvas, under the loading screen until it is gone
     ENGINE_FIELDS(GameplayUI, xmasBarLeft, missionsImageObject, missionsTextObject, missionRequiresBg,
                   currentMissionValue, blinkParticle, lollipopParticle, paymentContainer, boosterInstaCookContainer,
-                  closeTag, pauseButton, startPositionBoosterIcon, easyComboIcon, coinBonus, txtCoinBonus,
+                  closeTag, pauseButton, lollipopBooster, cupcakeBooster, startPositionBoosterIcon, easyComboIcon,
+                  coinBonus, txtCoinBonus,
                   doubleProfit, cupCake, lollipopBottle, instaCookHat, vipIcon, backgroundUI, sprites, cheat, UI,
                   canvas)
 
@@ -79,12 +84,11 @@ public:
     virtual void CloseRestaurant();
     // The tag opens again (after a continue).
     virtual void OpenRestaurant();
-    // The freeze-combo icon flies to `endObject`; `action` runs when it lands (at once here).
-    virtual void ActiveEasyComboBooster(Engine::GameObject* endObject, std::function<void()> action) {
-        if (action) action();
-    }
-    // The double-profit mark.
-    virtual void ActiveDoubleProfitBooster() {}
+    // The freeze-combo icon flies from startPositionBoosterIcon to `endObject` in 0.5 s, settles under it and
+    // becomes the combo meter's clock; then `action` runs (at once when there is nothing to fly).
+    virtual void ActiveEasyComboBooster(Engine::GameObject* endObject, std::function<void()> action);
+    // The double-profit mark on a Coin level; on a Like or Dish level the doubled bonus per item.
+    virtual void ActiveDoubleProfitBooster();
     // A new lollipop bottle under the marker at its origin.
     Engine::GameObject* CreatLollipopBottle(Engine::Transform* marker);
 

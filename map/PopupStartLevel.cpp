@@ -79,4 +79,6 @@ void PopupStartLevel::Initialized(int level_, const std::string& title, const st
     BindExit(std::move(exit));
 }
 
+void PopupStartLevel::GetItemData() { ++itemDataReads; }
+
 ENGINE_COMPONENT(PopupStartLevel)

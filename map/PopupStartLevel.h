@@ -59,6 +59,11 @@ public:
     virtual void Initialized(int level, const std::string& keyTitleText, const std::string& keyGoal, Action actionFind,
                              Action actionExit);
 
+    // Reads the restaurant's foods and machines again (after an upgrade elsewhere); the upgrade advice that
+    // uses them comes with the free-booster offer.
+    virtual void GetItemData();
+    int itemDataReads = 0;
+
 private:
     void BindExit(Action exit);
 };

@@ -2,6 +2,8 @@
 // The menu scene's controller, found in the long-lived table while the menu scene is up. Its slots hold the
 // map's kept popups: each stays empty until the popup controller first builds it, and reads empty again
 // once its popup is destroyed (with the menu scene at the latest).
+#include <functional>
+
 #include "engine/core/GameObject.h"
 
 class PopupStartLevel;
@@ -44,4 +46,8 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
+
+    // The lose popup's way to the upgrade board: logs "Upgrade!!!" (at the error level, as the map has
+    // always done) and runs callBack.
+    void CallbackToUpgrade(std::function<void()> callBack);
 };

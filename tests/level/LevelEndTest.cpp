@@ -135,7 +135,7 @@ TEST(LevelEnd, TheWinPopupOpensAfterASecondAndItsDoubleCoinAdCarriesTwiceTheCoin
     EXPECT_EQ(rig.level->Win->valueCoin, 260);
     EXPECT_EQ(rig.level->Win->valueCombo, 40);
     EXPECT_EQ(rig.level->Win->valueDiamon, 2);
-    EXPECT_EQ(rig.level->Win->title, "YOU ARE THE WINNER!");
+    EXPECT_EQ(rig.level->Win->titleText, "YOU ARE THE WINNER!");
     EXPECT_EQ(UserDatabaseController::UserTempSecondaryCurrency(), 0);
 
     rig.level->Win->actionDoubleCoin();
@@ -228,7 +228,7 @@ TEST(LevelEnd, DecliningLeadsThroughTheLoseHookToTheLosePopupAndItsReplayReloads
     rig.level->EndGame(EMission::Customer);
     rig.Press(EndRig::Popups().ConfirmBuySupportBooster->buttonExit);
     ASSERT_TRUE(EndRig::Showing(rig.level->Lose));
-    EXPECT_EQ(rig.level->Lose->title, "You Lose!");
+    EXPECT_EQ(rig.level->Lose->titleText, "You Lose!");
     EXPECT_EQ(rig.level->Lose->missionRequires, 60);
     EXPECT_EQ(LevelRig::Lives()->lives, lives - 1);
     EXPECT_EQ(UserDatabaseController::UserTempPreviousGameState().back(), -1);

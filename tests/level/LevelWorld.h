@@ -129,6 +129,14 @@ protected:
     // The scene, its services and the kitchen; the level starts at the next frame.
     void Load(Display shown = Display::Recording, Kitchen kitchen = Kitchen::Bin) {
         Engine::SceneManager::LoadNow("gameplay");
+        // The pictures and the booster table beside the booster service, as the level starter keeps them; a
+        // test's own bridge gets the shipped table.
+        auto& bridges = ServiceLocator::Instance();
+        if (!bridges.Contains<BridgeDataHandle>())
+            Engine::DontDestroyOnLoad(Engine::Instantiate(Engine::Prefab{"prefabs/BridgeDataHandle"}));
+        else if (auto* own = bridges.Resolve<BridgeDataHandle>(); own->boosterData.data.empty())
+            own->boosterData =
+                VeloraModule::DataStorage::LoadDataAsset<VeloraModule::DataStorage::StringData>("data/BoosterTable");
         auto* services = Engine::GameObject::Create("Services");
         booster = services->AddComponent<BoosterController>();
         tutorial = services->AddComponent<TutorialController>();

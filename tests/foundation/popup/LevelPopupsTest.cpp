@@ -77,6 +77,9 @@ public:
         g_steps = &steps;
         SetRemote({{"X2_COIN", std::int64_t(10)}});
         bridge = Engine::GameObject::Create("Bridge")->AddComponent<BridgeDataHandle>();
+        // The pause popup's booster picker reads the shipped booster table.
+        bridge->boosterData =
+            VeloraModule::DataStorage::LoadDataAsset<VeloraModule::DataStorage::StringData>("data/BoosterTable");
         booster = Engine::GameObject::Create("Boosters")->AddComponent<BoosterController>();
         data = Engine::GameObject::Create("LevelData")->AddComponent<Panterra::GameData::GameplayDataHandle>();
         menuData = Engine::GameObject::Create("MenuData")->AddComponent<ProbeMenuData>();

@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <regex>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -45,6 +46,7 @@
 #include "data/userdata/UserDatabaseController.h"
 #include "engine/core/GameObject.h"
 #include "engine/base/Json.h"
+#include "engine/base/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/task/Task.h"
 #include "engine/testing/TestWorld.h"
@@ -84,7 +86,7 @@ inline constexpr const char* kMenu = "menu";
 // The kitchen of the restaurant's scene.
 inline const char* const kKitchenLayout = R"({ "name": "BurgerTruck",
   "machines": [
-    { "name": "Plate", "machineType": "BurgerPlate", "trays": 2 },
+    { "name": "Plate", "machineType": "BurgerPlate", "tray": "TrayGive", "trays": 2 },
     { "name": "Grill", "machineType": "BurgerFryer", "trays": 2, "tray": "TrayCookFood",
       "trayFields": { "machineMoveTo": "BurgerPlate" } },
     { "name": "Bin", "type": "RecycleMachine", "machineType": "RecycleBin", "trays": 1 } ],
@@ -183,6 +185,15 @@ inline GD::RestaurantData SmallRestaurant() {
                 Level(kTimeDish, {"Time", 120}, {"Dish", 10})};
     r.bonusLevel = Level(kBonus, {"Time", 60}, {"Coin", 100}, {{"Bonus", 0}});
     return r;
+}
+
+// The interstitial check writes its trace lines ("level:", "rule:", "countryName:", "Step N") to the error
+// log, as the game does; a test whose player leaves a popup through an ad point expects them.
+inline void ExpectInterstitialTraces() {
+    static const std::regex trace(R"(Step \d|level:-?\d+|rule:.*|countryName:.*)");
+    auto isTrace = [](std::string_view m) { return std::regex_match(m.begin(), m.end(), trace); };
+    EXPECT_GT(Engine::LogSink::ConsumeAll(Engine::LogLevel::Error, isTrace), 0u)
+        << "no interstitial trace was logged";
 }
 
 class LevelRig {

@@ -1,0 +1,74 @@
+#include "app/BackButtonController.h"
+
+#include <string>
+
+#include "app/Loader.h"
+#include "engine/core/ComponentRegistrar.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
+#include "foundation/core/ServiceLocator.h"
+#include "foundation/popup/PopupController.h"
+#include "level/GameplayController.h"
+#include "tutorial/TutorialController.h"
+
+using Panterra::Controller::EGameplayState;
+using Panterra::Controller::GameplayController;
+
+namespace {
+template <class T>
+T* Find() {
+    auto& registry = ServiceLocator::Instance();
+    return registry.Contains<T>() ? registry.Resolve<T>() : nullptr;
+}
+
+bool Loading() {
+    const Loader* loader = Find<Loader>();
+    return loader && loader->IsLoad;
+}
+
+bool TutorialShowing() {
+    const TutorialController* tutorial = Find<TutorialController>();
+    return tutorial && tutorial->isTutorialPlaying;
+}
+}  // namespace
+
+void BackButtonController::Start() {
+    Engine::DontDestroyOnLoad(&gameObject());
+    Engine::Run(FindPopupController(), this);
+}
+
+Engine::Task<> BackButtonController::FindPopupController() {
+    auto registered = Engine::WaitUntil([] { return Find<PopupController>() != nullptr; });
+    co_await registered;
+    _popupController = Find<PopupController>();
+}
+
+void BackButtonController::Update() {
+    if (!_popupController || !Engine::Input::GetKeyUp(Engine::KeyCode::Escape)) return;
+    const std::string& scene = Engine::SceneManager::GetActiveScene().name();
+    if (scene == "gameplay") BackOnGamePlay();
+    else if (scene == "menu" || scene == "worldmap" || scene == "intro") BackOnOtherScene();
+}
+
+void BackButtonController::BackOnGamePlay() {
+    if (Loading()) return;
+    auto& registry = ServiceLocator::Instance();
+    if (!registry.ContainsCache<GameplayController>()) return;
+    GameplayController* level = registry.ResolveCache<GameplayController>();
+    if (!level || level->IsDestroyed() || TutorialShowing()) return;
+    if (level->GameState == EGameplayState::NotPlaying) {
+        if (PopupController* popups = _popupController.Get()) popups->CloseLatestPopup();
+        return;
+    }
+    level->Pause();
+}
+
+void BackButtonController::BackOnOtherScene() {
+    PopupController* popups = _popupController.Get();
+    if (!popups || Loading() || TutorialShowing()) return;
+    if (popups->stackPopup.empty()) popups->ShowQuit();
+    else if (!popups->isForceUpdate) popups->CloseLatestPopup();
+}
+
+ENGINE_COMPONENT(BackButtonController)

@@ -1,0 +1,169 @@
+// Whole levels played from their first frame, with the kit's kitchen, customers, popups and ads.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "kitchen/machine/SpawnFoodMachine.h"
+#include "kitchen/tray/TrayContainer.h"
+#include "level/Customer.h"
+#include "level/PopupLose.h"
+#include "level/PopupPauseInGame.h"
+#include "level/PopupQuitInGame.h"
+#include "level/PopupWin.h"
+#include "tests/level/LevelEndRig.h"
+
+namespace {
+
+using namespace LevelEnd;
+using Brasswick::Panterra::Core::KitchenLayout;
+
+Engine::GameObject* Find(const std::string& path) {
+    for (auto& scene : Engine::World::Current().Scenes())
+        if (auto* g = scene->FindByPath(path)) return g;
+    return nullptr;
+}
+
+// Every customer of the level orders one plain bun.
+void BunsOnly(EndRig& rig, int level, int customers, int coinTarget) {
+    for (auto& tier : rig.LevelData(level).levelMission) {
+        tier.mission[0].value = customers;
+        tier.mission[1].value = coinTarget;
+        for (auto& attempt : tier.attempt) {
+            attempt.foodOrder = {{3, 1}};
+            attempt.dishPerOrder = {{1, 1}};
+        }
+    }
+}
+
+// A bun from the dispenser onto a plate, handed over from there.
+void ServeABun(EndRig& rig) {
+    Find(KitchenLayout::DispenserPath("Buns"))->GetComponent<SpawnFoodMachine>()->Release();
+    rig.kit.world.Step();
+    for (int i = 0; i < 2; ++i) {
+        auto* tray = Find(KitchenLayout::TrayPath("Plate", i))->GetComponent<TrayContainer>();
+        if (!tray->Food()) continue;
+        tray->Release();
+        break;
+    }
+    rig.kit.world.RunFor(0.1f);
+}
+
+int Standing() { return static_cast<int>(LevelRig::Spawner()->ListStandingCustomer.Count()); }
+
+TEST(LevelScenario, ACoinLevelWonWithThreeServesInACombo) {
+    EndRig rig;
+    BunsOnly(rig, kCustomerCoin, 3, 30);
+    ASSERT_TRUE(rig.Play(kCustomerCoin));
+    ASSERT_TRUE(rig.kit.world.RunUntil([] { return Standing() == 3; }, 20)) << "the first round stands";
+    for (int i = 0; i < 3; ++i) ServeABun(rig);
+    EXPECT_EQ(rig.level->_currentComboCoin, 10) << "the third serve in a row pays the first combo";
+
+    ASSERT_TRUE(rig.kit.world.RunUntil([&] { return EndRig::Showing(rig.level->Win); }, 20));
+    const RestaurantLevel* record = EndRig::Record(kCustomerCoin);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->state, "Easy");
+    EXPECT_EQ(record->star, 1);
+    const std::int64_t carried = UserDatabaseController::UserTempSecondaryCurrency();
+    EXPECT_EQ(carried, rig.level->_currentCoin);
+    EXPECT_GE(carried, 40) << "three buns and the combo";
+
+    rig.level->Win->buttonDoubleCoin->ButtonCall();
+    auto doubled = [&] { return UserDatabaseController::UserTempSecondaryCurrency() == 2 * carried; };
+    EXPECT_TRUE(rig.kit.world.RunUntil(doubled, 10)) << "the rewarded ad doubles the carried coins";
+    rig.kit.world.RunFor(1);
+    rig.Press(rig.level->Win->buttonContinue);
+    ExpectInterstitialTraces();
+    EXPECT_FALSE(ServiceLocator::Instance().ContainsCache<GameplayController>()) << "back to the map";
+    EXPECT_EQ(EndRig::Popups().stackPopup.size(), 0u);
+}
+
+TEST(LevelScenario, PausedByTheBackKeyAndQuitThroughTheConfirmation) {
+    EndRig rig;
+    ASSERT_TRUE(rig.Play(kTimeCoin));
+    const int lives = LevelRig::Lives()->lives;
+    const std::size_t results = UserDatabaseController::UserTempPreviousGameState().size();
+    rig.kit.world.RunFor(2);
+    Engine::InputSimulator::KeyPress(Engine::KeyCode::Escape);
+    rig.kit.world.Steps(3);
+    ASSERT_TRUE(EndRig::Showing(rig.level->PauseInGame));
+    EXPECT_EQ(rig.level->GameState, EGameplayState::NotPlaying);
+    rig.kit.world.RunFor(0.5f);
+    rig.level->PauseInGame->buttonBackToMap->Release();
+    rig.kit.world.RunFor(0.5f);
+    ASSERT_TRUE(EndRig::Showing(rig.level->QuitInGame));
+    EXPECT_EQ(EndRig::Popups().stackPopup.size(), 2u);
+    rig.level->QuitInGame->buttonOk->Release();
+
+    EXPECT_EQ(LevelRig::Lives()->lives, lives - 1);
+    ASSERT_EQ(UserDatabaseController::UserTempPreviousGameState().size(), results + 1);
+    EXPECT_EQ(UserDatabaseController::UserTempPreviousGameState().back(), -1);
+    EXPECT_EQ(EndRig::Popups().stackPopup.size(), 0u);
+    EXPECT_FALSE(ServiceLocator::Instance().ContainsCache<GameplayController>());
+    rig.kit.world.Step();
+    EXPECT_EQ(EndRig::Boosters(), nullptr) << "the booster service goes with the level";
+}
+
+// Runs a Time level out with nobody served, declines the time offer and returns the lose popup.
+PopupLose* RunOutOfTime(EndRig& rig) {
+    auto offered = [] { return EndRig::Showing(EndRig::Popups().ConfirmBuySupportBooster); };
+    const bool ended = rig.kit.world.RunUntil(offered, 90);
+    EXPECT_TRUE(ended) << "short of target, the time offer";
+    if (!ended) return nullptr;
+    rig.Press(EndRig::Popups().ConfirmBuySupportBooster->buttonExit);
+    EXPECT_TRUE(EndRig::Showing(rig.level->Lose));
+    return rig.level->Lose.Get();
+}
+
+TEST(LevelScenario, ALevelLostByTimeIsReplayedWithLivesAndWithNoneSentToTheMap) {
+    EndRig rig;
+    ASSERT_TRUE(rig.Play(kTimeCoin));
+    const int lives = LevelRig::Lives()->lives;
+    PopupLose* lose = RunOutOfTime(rig);
+    ASSERT_NE(lose, nullptr);
+    EXPECT_EQ(LevelRig::Lives()->lives, lives - 1);
+    EXPECT_EQ(UserDatabaseController::UserTempPreviousGameState().back(), -1);
+    EXPECT_EQ(EndRig::Record(kTimeCoin)->loseStreak, 1);
+    auto* first = rig.level;
+    lose->buttonReplay->ButtonCall();
+    ExpectInterstitialTraces();
+    ASSERT_TRUE(rig.Running()) << "replayed";
+    EXPECT_NE(rig.level, first);
+    EXPECT_EQ(EndRig::Popups().stackPopup.size(), 0u);
+
+    LevelRig::Lives()->lives = 1;  // the second loss takes the last one
+    lose = RunOutOfTime(rig);
+    ASSERT_NE(lose, nullptr);
+    EXPECT_EQ(LevelRig::Lives()->lives, 0);
+    lose->buttonReplay->ButtonCall();
+    ExpectInterstitialTraces();
+    EXPECT_FALSE(ServiceLocator::Instance().ContainsCache<GameplayController>()) << "no life: to the map";
+    EXPECT_EQ(EndRig::Popups().stackPopup.size(), 0u);
+}
+
+TEST(LevelScenario, ATimeLevelShortOfItsTargetBuysThirtySecondsForDiamondsAndIsThenWon) {
+    EndRig rig;
+    BunsOnly(rig, kTimeCoin, 60, 30);
+    EndRig::SetDiamonds(35);
+    EndRig::SetStock("BonusTime", 0);
+    ASSERT_TRUE(rig.Play(kTimeCoin));
+    auto offered = [] { return EndRig::Showing(EndRig::Popups().ConfirmBuySupportBooster); };
+    ASSERT_TRUE(rig.kit.world.RunUntil(offered, 90)) << "time up, short of target";
+    rig.Press(EndRig::Popups().ConfirmBuySupportBooster->buttonBuy);
+    EXPECT_EQ(UserDatabaseController::UserAssetPrimaryCurrency(), 0) << "35 diamonds";
+    EXPECT_EQ(EndRig::Stock("BonusTime"), 0) << "bought and used at once";
+    EXPECT_EQ(rig.level->GameState, EGameplayState::Playing);
+    // Every customer of the new half minute is served as soon as it stands.
+    for (int served = 0; served < 3; ++served) {
+        ASSERT_TRUE(rig.kit.world.RunUntil([] { return Standing() >= 1; }, 15)) << "customers come again";
+        ServeABun(rig);
+        rig.kit.world.RunFor(1.5f);
+    }
+    auto won = [&] { return EndRig::Showing(rig.level->Win); };
+    ASSERT_TRUE(rig.kit.world.RunUntil(won, 60)) << "won at the new time-up";
+    EXPECT_EQ(EndRig::Record(kTimeCoin)->star, 1);
+}
+
+}  // namespace
