@@ -13,6 +13,7 @@
 #include "level/PopupPauseInGame.h"
 #include "level/PopupQuitInGame.h"
 #include "level/PopupWin.h"
+#include "platform/ads/AdMediation.h"
 #include "tests/level/LevelEndRig.h"
 
 namespace {
@@ -126,11 +127,12 @@ TEST(LevelScenario, ALevelLostByTimeIsReplayedWithLivesAndWithNoneSentToTheMap) 
     EXPECT_EQ(LevelRig::Lives()->lives, lives - 1);
     EXPECT_EQ(UserDatabaseController::UserTempPreviousGameState().back(), -1);
     EXPECT_EQ(EndRig::Record(kTimeCoin)->loseStreak, 1);
-    auto* first = rig.level;
+    Engine::Ref<GameplayController> first = rig.level;  // the new controller may take the old one's memory
     lose->buttonReplay->ButtonCall();
     ExpectInterstitialTraces();
     ASSERT_TRUE(rig.Running()) << "replayed";
-    EXPECT_NE(rig.level, first);
+    EXPECT_FALSE(first);
+    EXPECT_NE(rig.level, nullptr);
     EXPECT_EQ(EndRig::Popups().stackPopup.size(), 0u);
 
     LevelRig::Lives()->lives = 1;  // the second loss takes the last one
@@ -164,6 +166,39 @@ TEST(LevelScenario, ATimeLevelShortOfItsTargetBuysThirtySecondsForDiamondsAndIsT
     auto won = [&] { return EndRig::Showing(rig.level->Win); };
     ASSERT_TRUE(rig.kit.world.RunUntil(won, 60)) << "won at the new time-up";
     EXPECT_EQ(EndRig::Record(kTimeCoin)->star, 1);
+}
+
+TEST(LevelScenario, ABurnLevelBurnedTakesItsSecondChanceByAnAdAndIsThenLostByTime) {
+    using Platform::Ads::AdFormat;
+    using Platform::Ads::AdMediation;
+    EndRig rig;
+    rig.LevelData(kCustomerDish).levelMission[0].mission[0] = {"Time", 30};  // timed, so time can run out
+    EndRig::SetStock("SecondChance", 0);
+    EndRig::SetStock("BonusTime", 0);
+    AdMediation::Controls(AdFormat::Rewarded).fill = true;
+    AdMediation::Controls(AdFormat::Rewarded).outcome = Platform::Ads::WatchOutcome::RewardThenHide;
+    ASSERT_TRUE(rig.Play(kCustomerDish));
+    const int lives = LevelRig::Lives()->lives;
+    const std::size_t results = UserDatabaseController::UserTempPreviousGameState().size();
+
+    // A patty on the grill, left there until it burns.
+    Find(KitchenLayout::DispenserPath("Patties"))->GetComponent<SpawnFoodMachine>()->Release();
+    auto offered = [] { return EndRig::Showing(EndRig::Popups().ConfirmBuySupportBooster); };
+    ASSERT_TRUE(rig.kit.world.RunUntil(offered, 15)) << "the burn ends the level with the second-chance offer";
+    EXPECT_EQ(rig.level->GameState, EGameplayState::NotPlaying);
+    rig.kit.world.RunFor(0.5f);
+    rig.Press(EndRig::Popups().ConfirmBuySupportBooster->buttonWatchAd);
+    ASSERT_TRUE(rig.kit.world.RunUntil([&] { return rig.level->GameState == EGameplayState::Playing; }, 20))
+        << "the rewarded ad gives the second chance";
+    EXPECT_EQ(LevelRig::Lives()->lives, lives) << "no life taken yet";
+
+    ASSERT_TRUE(rig.kit.world.RunUntil(offered, 40)) << "time up, short of target: the time offer";
+    rig.Press(EndRig::Popups().ConfirmBuySupportBooster->buttonExit);
+    ASSERT_TRUE(EndRig::Showing(rig.level->Lose));
+    EXPECT_EQ(LevelRig::Lives()->lives, lives - 1);
+    ASSERT_EQ(UserDatabaseController::UserTempPreviousGameState().size(), results + 1);
+    EXPECT_EQ(UserDatabaseController::UserTempPreviousGameState().back(), -1);
+    EXPECT_EQ(EndRig::Record(kCustomerDish)->loseStreak, 1);
 }
 
 }  // namespace
