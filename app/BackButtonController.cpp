@@ -11,24 +11,21 @@
 #include "foundation/popup/PopupController.h"
 #include "level/GameplayController.h"
 #include "tutorial/TutorialController.h"
+#include "kitchen/LevelServices.h"
 
 using Panterra::Controller::EGameplayState;
 using Panterra::Controller::GameplayController;
 
 namespace {
-template <class T>
-T* Find() {
-    auto& registry = ServiceLocator::Instance();
-    return registry.Contains<T>() ? registry.Resolve<T>() : nullptr;
-}
+using Brasswick::Panterra::Core::FindService;
 
 bool Loading() {
-    const Loader* loader = Find<Loader>();
+    const Loader* loader = FindService<Loader>();
     return loader && loader->IsLoad;
 }
 
 bool TutorialShowing() {
-    const TutorialController* tutorial = Find<TutorialController>();
+    const TutorialController* tutorial = FindService<TutorialController>();
     return tutorial && tutorial->isTutorialPlaying;
 }
 }  // namespace
@@ -39,9 +36,9 @@ void BackButtonController::Start() {
 }
 
 Engine::Task<> BackButtonController::FindPopupController() {
-    auto registered = Engine::WaitUntil([] { return Find<PopupController>() != nullptr; });
+    auto registered = Engine::WaitUntil([] { return FindService<PopupController>() != nullptr; });
     co_await registered;
-    _popupController = Find<PopupController>();
+    _popupController = FindService<PopupController>();
 }
 
 void BackButtonController::Update() {

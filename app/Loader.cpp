@@ -19,6 +19,7 @@
 #include "foundation/language/LanguageTextManager.h"
 #include "foundation/popup/PopupController.h"
 #include "engine/core/ComponentRegistrar.h"
+#include "kitchen/LevelServices.h"
 
 namespace VeloraModule::Loading {
 
@@ -40,11 +41,7 @@ using VeloraModule::Loading::ECompleteType;
 using VeloraModule::Loading::ELoadingType;
 using VeloraModule::Loading::LoaderUtility;
 
-template <class T>
-T* FindService() {
-    auto& registry = ServiceLocator::Instance();
-    return registry.Contains<T>() ? registry.Resolve<T>() : nullptr;
-}
+using Brasswick::Panterra::Core::FindService;
 
 std::string Lower(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

@@ -39,6 +39,7 @@
 #include "data/gamedata/DataAssetJson.h"
 #include "engine/assets/AddressablesJson.h"
 #include "engine/core/ComponentRegistrar.h"
+#include "kitchen/LevelServices.h"
 
 namespace Panterra::Controller {
 
@@ -46,11 +47,7 @@ using GameData::EMission;
 using VeloraModule::Timer::Timer;
 
 namespace {
-template <class T>
-T* FindService() {
-    auto& registry = ServiceLocator::Instance();
-    return registry.Contains<T>() ? registry.Resolve<T>() : nullptr;
-}
+using Brasswick::Panterra::Core::FindService;
 template <class T>
 T* FindLevelService() {
     auto& registry = ServiceLocator::Instance();

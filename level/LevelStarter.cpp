@@ -16,6 +16,7 @@
 #include "level/BoosterController.h"
 #include "level/GameplayDataHandle.h"
 #include "retention/LivesManager.h"
+#include "kitchen/LevelServices.h"
 
 using Panterra::Controller::MenuController;
 using Panterra::GameData::EMission;
@@ -27,11 +28,7 @@ using Panterra::UserData::UserDatabaseController;
 
 namespace {
 
-template <class T>
-T* FindService() {
-    auto& registry = ServiceLocator::Instance();
-    return registry.Contains<T>() ? registry.Resolve<T>() : nullptr;
-}
+using Brasswick::Panterra::Core::FindService;
 
 // The loader's scene-loaded handlers stay for the rest of the run, so the popup reset is handed over once;
 // a handler per start would run once more on every later load.

@@ -24,16 +24,13 @@
 #include "map/PopupStartLevel.h"
 #include "map/RealMenuController.h"
 #include "shop/AppLovinManager.h"
+#include "kitchen/LevelServices.h"
 
 using Panterra::UserData::UserDatabaseController;
 namespace GD = Panterra::GameData;
 
 namespace {
-template <class T>
-T* Find() {
-    auto& registry = ServiceLocator::Instance();
-    return registry.Contains<T>() ? registry.Resolve<T>() : nullptr;
-}
+using Brasswick::Panterra::Core::FindService;
 
 void SetText(const Engine::Ref<Engine::Text>& text, const std::string& value) {
     if (text) text->SetText(value);
@@ -41,7 +38,7 @@ void SetText(const Engine::Ref<Engine::Text>& text, const std::string& value) {
 
 void InterstitialIfAllowed(int level) {
     if (!UserDatabaseController::IsShowAds(UserDatabaseController::UserAssetCurrentCountry(), level)) return;
-    if (auto* ads = Find<Panterra::Shop::AppLovinManager>()) ads->ShowInterstitial();
+    if (auto* ads = FindService<Panterra::Shop::AppLovinManager>()) ads->ShowInterstitial();
 }
 
 // The level's carried coins into the wallet (saved).
@@ -52,7 +49,7 @@ void CreditCarriedCoins() {
 
 // The current restaurant's game data, or null.
 const GD::RestaurantData* CurrentRestaurantData() {
-    const auto* menu = Find<Panterra::Controller::MenuController>();
+    const auto* menu = FindService<Panterra::Controller::MenuController>();
     if (!menu) return nullptr;
     const std::string name = UserDatabaseController::UserAssetCurrentRestaurant();
     for (const auto& r : menu->restaurantDatas)
@@ -237,12 +234,12 @@ void PopupLose::OnUpgradeBtn() {
         if (self) Engine::Run(self->OpenUpgrade(), self.Get());
     };
     // In a level no menu controller is registered: the opening runs here.
-    if (RealMenuController* menu = Find<RealMenuController>()) menu->CallbackToUpgrade(opening);
+    if (RealMenuController* menu = FindService<RealMenuController>()) menu->CallbackToUpgrade(opening);
     else opening();
 }
 
 Engine::Task<> PopupLose::OpenUpgrade() {
-    if (auto* sound = Find<VeloraModule::Sound::SoundManager>()) {
+    if (auto* sound = FindService<VeloraModule::Sound::SoundManager>()) {
         sound->StopBgm(true);
         sound->PlayBackgroundMusic("BgmUpgrade", true, 1, 0, 0, 0, nullptr, nullptr);
     }
@@ -251,7 +248,7 @@ Engine::Task<> PopupLose::OpenUpgrade() {
     auto machines = Engine::RunOnWorker([data = DoLoadMachineData()] { return data; });
     auto both = Engine::WhenAll(std::move(foods), std::move(machines));
     auto [foodList, machineList] = co_await both;
-    auto* popups = Find<PopupController>();
+    auto* popups = FindService<PopupController>();
     if (!popups) co_return;
     const std::string name = UserDatabaseController::UserAssetCurrentRestaurant();
     const auto restaurant = Engine::EnumParse<GD::ERestaurant>(name);
@@ -261,7 +258,7 @@ Engine::Task<> PopupLose::OpenUpgrade() {
     }
     Engine::Ref<PopupController> popupsRef(popups);
     auto close = [] {
-        auto* menu = Find<RealMenuController>();
+        auto* menu = FindService<RealMenuController>();
         PopupStartLevel* start = menu ? menu->StartLevel.Get() : nullptr;
         if (start && start->gameObject().activeInHierarchy()) start->GetItemData();
     };

@@ -22,17 +22,14 @@
 #include "foundation/tween/SequenceExtension.h"
 #include "retention/LeaderboardController.h"
 #include "shop/AppLovinManager.h"
+#include "kitchen/LevelServices.h"
 
 using Panterra::GameData::ESequenceType;
 using Panterra::UserData::UserDatabaseController;
 using Panterra::Utility::SequenceExtension;
 
 namespace {
-template <class T>
-T* Find() {
-    auto& registry = ServiceLocator::Instance();
-    return registry.Contains<T>() ? registry.Resolve<T>() : nullptr;
-}
+using Brasswick::Panterra::Core::FindService;
 
 void SetText(const Engine::Ref<Engine::Text>& text, const std::string& value) {
     if (text) text->SetText(value);
@@ -55,7 +52,7 @@ void Punch(Engine::GameObject* reward, std::function<void()> then) {
 // An interstitial when the pacing rule allows one; not waited for.
 void InterstitialIfAllowed(int level) {
     if (!UserDatabaseController::IsShowAds(UserDatabaseController::UserAssetCurrentCountry(), level)) return;
-    if (auto* ads = Find<Panterra::Shop::AppLovinManager>()) ads->ShowInterstitial();
+    if (auto* ads = FindService<Panterra::Shop::AppLovinManager>()) ads->ShowInterstitial();
 }
 
 long long VipBonus(long long coins) {
@@ -66,7 +63,7 @@ long long VipBonus(long long coins) {
 
 std::string PopupWin::ContinueKey() {
     const std::string restaurant = UserDatabaseController::UserAssetCurrentRestaurant();
-    const auto* menu = Find<Panterra::Controller::MenuController>();
+    const auto* menu = FindService<Panterra::Controller::MenuController>();
     const Panterra::GameData::RestaurantData* data = nullptr;
     if (menu)
         for (const auto& r : menu->restaurantDatas)
@@ -168,8 +165,8 @@ void PopupWin::Initialized(int level, const std::string& title, bool isDouble, i
                 if (self->actionExit) self->actionExit();
             };
             if (Engine::PlayerPrefs::GetInt("first_login_with_facebook") != 0) {
-                if (auto* facebook = Find<FacebookManager>()) facebook->LinkDataByFacebook(finished, true);
-            } else if (auto* popups = Find<PopupController>()) {
+                if (auto* facebook = FindService<FacebookManager>()) facebook->LinkDataByFacebook(finished, true);
+            } else if (auto* popups = FindService<PopupController>()) {
                 popups->ShowRewardLinkFacebook(finished, true, false, {});
             }
         };
