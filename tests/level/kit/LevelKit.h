@@ -22,6 +22,8 @@
 //   restaurant's name; its pause pictures are the shipped asset. Calling RestaurantScenes::Register() again
 //   brings the shipped BurgerTruck back.
 // - An empty "menu" scene whose loads are counted (menuLoads); the failing-task path and BackToMap load it.
+//   The level's own way back to the map reloads the country's data; RunUntilOnTheMap waits for that and
+//   puts the kit's restaurant back for the next start.
 // - Levels 1-6 covering Time/Customer x Coin/Like/Dish x Leave/Burn/Trash/none, and the bonus level 0.
 //
 // Each rig owns its world; make one per test (or per case of a table). Frames are 1/60 s.
@@ -310,6 +312,8 @@ public:
     // A level button's start of that level; the bonus level takes its tiers by position (limit, target,
     // Bonus), as the bonus button does. The new handle, or nullptr when refused.
     GD::GameplayDataHandle* Start(int level) {
+        if (menu->restaurantDatas.size() == 1 && menu->restaurantDatas.front().name == kRestaurant)
+            kitRestaurant_ = menu->restaurantDatas.front();
         const GD::LevelData& data = LevelData(level);
         if (level != kBonus) return LevelStarter::StartLevel(GD::ERestaurant::BurgerTruck, data);
         const GD::LevelMission& mission = data.levelMission.front();
@@ -327,6 +331,15 @@ public:
                 return !loader->IsScreenShowing() && Level() && Spawner();
             },
             limitSeconds);
+    }
+
+    // After the way back to the map: the map reloads the country's data, which brings the shipped
+    // restaurants; once that load is done the kit's restaurant, as last started, takes their place again,
+    // so the next start plays it. False when the load did not end within `limitSeconds`.
+    bool RunUntilOnTheMap(float limitSeconds = 10) {
+        const bool loaded = world.RunUntil([this] { return menu->IsDataLoaded() && !menu->IsInitLevelMap(); }, limitSeconds);
+        menu->restaurantDatas = {kitRestaurant_};
+        return loaded;
     }
 
     // The object at that path in any loaded scene ("Kitchen/Dispensers/Buns"), or nullptr.
@@ -365,6 +378,8 @@ public:
     Loader* loader = nullptr;
 
 private:
+    GD::RestaurantData kitRestaurant_ = SmallRestaurant();
+
     bool Touch(const Engine::GameObject* target, float seconds, const std::string& what = {}) {
         if (!target) {
             ADD_FAILURE() << "nothing to tap: " << (what.empty() ? "a gone object" : "no object at " + what);
