@@ -1,18 +1,26 @@
 // Whole levels played from their first frame, with the kit's kitchen, customers, popups and ads.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/input/Input.h"
 #include "kitchen/tray/TrayContainer.h"
 #include "data/remote/RemoteConfigDefaults.h"
+#include "data/userdata/MainPlayerData.h"
+#include "data/userdata/UserTemp.h"
+#include "engine/anim/AnimationState.h"
+#include "foundation/animation/AnimationGraphicController.h"
 #include "level/Customer.h"
 #include "level/PopupLose.h"
 #include "level/PopupPauseInGame.h"
 #include "level/PopupQuitInGame.h"
 #include "level/PopupWin.h"
 #include "platform/ads/AdMediation.h"
+#include "platform/backend/BackendServices.h"
+#include "platform/backend/LocalBackend.h"
+#include "tests/data/CloudHelpers.h"
 #include "tests/level/LevelEndRig.h"
 
 namespace {
@@ -56,6 +64,14 @@ void ServeABun(EndRig& rig) {
 void OfferTheDoubleCoinAd() {
     for (const auto& [key, value] : Panterra::DataHelper::RemoteConfigDefaults())
         if (key == "X2_COIN") Platform::Backend::RemoteConfig::DefaultInstance().SetDefaultsAsync({{key, value}});
+}
+
+// The animation the lose popup's mascot plays; "" with none.
+std::string Mascot(PopupLose& lose) {
+    auto* skeleton = lose.mascotAnim ? lose.mascotAnim->SkeletonGraphic() : nullptr;
+    auto* state = skeleton ? skeleton->GetAnimationState() : nullptr;
+    auto entry = state ? state->GetCurrent(0) : nullptr;
+    return entry ? entry->AnimationName() : "";
 }
 
 int Standing() { return static_cast<int>(LevelRig::Spawner()->ListStandingCustomer.Count()); }
@@ -119,9 +135,29 @@ TEST(LevelScenario, ACoinLevelWonIsPlayedAgainFromTheMapAndWonOnItsNormalTier) {
     EXPECT_EQ(EndRig::Popups().stackPopup.size(), 0u);
 }
 
+// The kit's player linked to a backend account of the stand-in: the account's uid, its cloud copy marked so
+// that a later write shows.
+std::string LinkToCloudAccount(EndRig& rig) {
+    std::optional<Platform::Backend::AuthResult> got;
+    Platform::Backend::Instance().Auth().CreateUserWithEmailAndPassword(
+        "kit-player@example.test", "secret-password", [&](const Platform::Backend::AuthResult& r) { got = r; });
+    EXPECT_TRUE(rig.kit.world.RunUntil([&] { return got.has_value(); }, 5));
+    if (!got || !got->succeeded || !got->user) {
+        ADD_FAILURE() << "no account: " << (got ? got->error : "no answer");
+        return {};
+    }
+    const std::string uid = got->user->uid;
+    Panterra::UserData::MainPlayerData::currentPlayer->SetFirebaseID(uid);
+    CloudTesting::WriteCloud(rig.kit.world, Platform::Backend::LocalInstance()->LocalDatabase(), "NEW/DATA/" + uid,
+                             R"({"marker":true})");
+    return uid;
+}
+
 TEST(LevelScenario, PausedByTheBackKeyAndQuitThroughTheConfirmation) {
     EndRig rig;
     ASSERT_TRUE(rig.Play(kTimeCoin));
+    const std::string uid = LinkToCloudAccount(rig);
+    ASSERT_FALSE(uid.empty());
     const int lives = LevelRig::Lives()->lives;
     const std::size_t results = UserDatabaseController::UserTempPreviousGameState().size();
     rig.kit.world.RunFor(2);
@@ -143,6 +179,16 @@ TEST(LevelScenario, PausedByTheBackKeyAndQuitThroughTheConfirmation) {
     EXPECT_FALSE(ServiceLocator::Instance().ContainsCache<GameplayController>());
     rig.kit.world.Step();
     EXPECT_EQ(EndRig::Boosters(), nullptr) << "the booster service goes with the level";
+
+    // The forced save put the player, loss and all, over the cloud copy.
+    auto cloud = CloudTesting::ReadCloud(rig.kit.world, Platform::Backend::LocalInstance()->LocalDatabase(),
+                                         "NEW/DATA/" + uid);
+    ASSERT_TRUE(cloud);
+    auto saved = Panterra::UserData::MainPlayerData::parseFromJson(*cloud);
+    ASSERT_TRUE(saved) << "not the player's data: " << *cloud;
+    ASSERT_NE(saved->UserTempData(), nullptr);
+    ASSERT_FALSE(saved->UserTempData()->previousGameState.empty());
+    EXPECT_EQ(saved->UserTempData()->previousGameState.back(), -1);
 }
 
 // Runs a Time level out with nobody served, declines the time offer and returns the lose popup.
@@ -242,6 +288,20 @@ TEST(LevelScenario, ABurnLevelBurnedTakesItsSecondChanceByAnAdAndIsThenLostByTim
     ASSERT_EQ(UserDatabaseController::UserTempPreviousGameState().size(), results + 1);
     EXPECT_EQ(UserDatabaseController::UserTempPreviousGameState().back(), -1);
     EXPECT_EQ(EndRig::Record(kCustomerDish)->loseStreak, 1);
+    EXPECT_EQ(Mascot(*rig.level->Lose), "sad") << "lost by time";
+}
+
+TEST(LevelScenario, ABurnLevelBurnedWithTheSecondChanceDeclinedIsLostWithTheMascotInTears) {
+    EndRig rig;
+    EndRig::SetStock("SecondChance", 0);
+    ASSERT_TRUE(rig.Play(kCustomerDish));
+    ASSERT_TRUE(rig.kit.Tap(KitchenLayout::DispenserPath("Patties")));
+    auto offered = [] { return EndRig::Showing(EndRig::Popups().ConfirmBuySupportBooster); };
+    ASSERT_TRUE(rig.kit.world.RunUntil(offered, 15)) << "the burn ends the level with the second-chance offer";
+    rig.kit.world.RunFor(0.5f);
+    Tap(rig, EndRig::Popups().ConfirmBuySupportBooster->buttonExit);
+    ASSERT_TRUE(EndRig::Showing(rig.level->Lose));
+    EXPECT_EQ(Mascot(*rig.level->Lose), "sad2");
 }
 
 }  // namespace
