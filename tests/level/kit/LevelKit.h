@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <regex>
 #include <stdexcept>
 #include <string>
@@ -354,13 +355,18 @@ public:
     // and is not made: nothing under the point, something else over it, no camera, no event system.
     bool Tap(const Engine::GameObject* target) { return Touch(target, 0); }
     bool Tap(const std::string& path) { return Touch(Find(path), 0, path); }
+    bool Tap(const Engine::Component* target) { return Touch(target ? &target->gameObject() : nullptr, 0); }
     template <class C>
     bool Tap(const Engine::Ref<C>& target) {
         return Touch(target.IsLive() ? &target->gameObject() : nullptr, 0);
     }
-    // The same, the finger held `seconds` before it lifts (a long press).
-    bool Hold(const Engine::GameObject* target, float seconds) { return Touch(target, seconds); }
-    bool Hold(const std::string& path, float seconds) { return Touch(Find(path), seconds, path); }
+    // The same, the finger held `seconds` before it lifts (a long press); `held` runs just before the lift.
+    bool Hold(const Engine::Component* target, float seconds, const std::function<void()>& held = {}) {
+        return Touch(target ? &target->gameObject() : nullptr, seconds, {}, held);
+    }
+    bool Hold(const std::string& path, float seconds, const std::function<void()>& held = {}) {
+        return Touch(Find(path), seconds, path, held);
+    }
 
     // The way back to the map, as the level's popups take it: the booster service and the level's handle
     // destroyed, the level's customers returned, "menu" loaded through the loader, the level's table emptied.
@@ -380,7 +386,8 @@ public:
 private:
     GD::RestaurantData kitRestaurant_ = SmallRestaurant();
 
-    bool Touch(const Engine::GameObject* target, float seconds, const std::string& what = {}) {
+    bool Touch(const Engine::GameObject* target, float seconds, const std::string& what = {},
+               const std::function<void()>& held = {}) {
         if (!target) {
             ADD_FAILURE() << "nothing to tap: " << (what.empty() ? "a gone object" : "no object at " + what);
             return false;
@@ -407,6 +414,7 @@ private:
         Engine::InputSimulator::TouchBegin(0, *point);
         world.Step();
         if (seconds > 0) world.RunFor(seconds);
+        if (held) held();
         Engine::InputSimulator::TouchEnd(0, *point);
         world.Step();
         return true;
