@@ -74,6 +74,11 @@ std::string Mascot(PopupLose& lose) {
     return entry ? entry->AnimationName() : "";
 }
 
+// The way back ends on the map: its scene loaded once more than `before` times.
+bool OnTheMap(EndRig& rig, int before) {
+    return rig.kit.world.RunUntil([&] { return rig.kit.menuLoads == before + 1; }, 5);
+}
+
 int Standing() { return static_cast<int>(LevelRig::Spawner()->ListStandingCustomer.Count()); }
 
 TEST(LevelScenario, ACoinLevelWonWithThreeServesInACombo) {
@@ -102,6 +107,7 @@ TEST(LevelScenario, ACoinLevelWonWithThreeServesInACombo) {
     Tap(rig, rig.level->Win->buttonContinue);
     ExpectInterstitialTraces();
     EXPECT_FALSE(ServiceLocator::Instance().ContainsCache<GameplayController>()) << "back to the map";
+    EXPECT_TRUE(OnTheMap(rig, 0));
     EXPECT_EQ(EndRig::Popups().stackPopup.size(), 0u);
 }
 
@@ -122,6 +128,7 @@ TEST(LevelScenario, ACoinLevelWonIsPlayedAgainFromTheMapAndWonOnItsNormalTier) {
     Tap(rig, rig.level->Win->buttonContinue);
     ExpectInterstitialTraces();
     ASSERT_FALSE(ServiceLocator::Instance().ContainsCache<GameplayController>()) << "back to the map";
+    EXPECT_TRUE(OnTheMap(rig, 0));
 
     ASSERT_TRUE(rig.kit.RunUntilOnTheMap());
     ASSERT_TRUE(rig.Play(kCustomerCoin)) << "the same level from the map";
@@ -177,6 +184,7 @@ TEST(LevelScenario, PausedByTheBackKeyAndQuitThroughTheConfirmation) {
     EXPECT_EQ(UserDatabaseController::UserTempPreviousGameState().back(), -1);
     EXPECT_EQ(EndRig::Popups().stackPopup.size(), 0u);
     EXPECT_FALSE(ServiceLocator::Instance().ContainsCache<GameplayController>());
+    EXPECT_TRUE(OnTheMap(rig, 0));
     rig.kit.world.Step();
     EXPECT_EQ(EndRig::Boosters(), nullptr) << "the booster service goes with the level";
 
@@ -229,6 +237,7 @@ TEST(LevelScenario, ALevelLostByTimeIsReplayedWithLivesAndWithNoneSentToTheMap) 
     ASSERT_TRUE(rig.kit.Tap(lose->buttonReplay));
     ExpectInterstitialTraces();
     EXPECT_FALSE(ServiceLocator::Instance().ContainsCache<GameplayController>()) << "no life: to the map";
+    EXPECT_TRUE(OnTheMap(rig, 0));
     EXPECT_EQ(EndRig::Popups().stackPopup.size(), 0u);
 }
 
