@@ -1,0 +1,138 @@
+// A real New York level in the window: started by --level or by the menu's button, drawn with its first
+// customer standing, and paused and resumed by the back key (Escape).
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <set>
+
+#include "engine/assets/Assets.h"
+#include "tests/window/WindowTestKit.h"
+
+using namespace WindowTestKit;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Picture {
+    SDL_Surface* s = nullptr;
+    explicit Picture(const fs::path& file) {
+        if (SDL_Surface* raw = IMG_Load(file.c_str())) {
+            s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+            SDL_FreeSurface(raw);
+        }
+    }
+    ~Picture() {
+        if (s) SDL_FreeSurface(s);
+    }
+    std::uint32_t Rgb(int x, int y) const {
+        const auto* p = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+        return (std::uint32_t(p[0]) << 16) | (std::uint32_t(p[1]) << 8) | p[2];
+    }
+    // The distinct colours inside a rectangle (clipped to the picture).
+    std::size_t Colours(Engine::Rect r) const {
+        std::set<std::uint32_t> seen;
+        for (int y = std::max(0, int(r.y)); y < std::min(s->h, int(r.y + r.height)); ++y)
+            for (int x = std::max(0, int(r.x)); x < std::min(s->w, int(r.x + r.width)); ++x) seen.insert(Rgb(x, y));
+        return seen.size();
+    }
+};
+
+std::string At(Engine::Vector2 p) {
+    return std::to_string(static_cast<int>(p.x)) + " " + std::to_string(static_cast<int>(p.y));
+}
+
+std::vector<std::string> PathsStartingWith(const Engine::Json& layout, const std::string& prefix) {
+    std::vector<std::string> paths;
+    for (const auto& o : layout.value("objects", Engine::Json::array())) {
+        const std::string path = o.value("path", "");
+        if (path.rfind(prefix, 0) == 0) paths.push_back(path);
+    }
+    return paths;
+}
+
+std::string Output(const fs::path& file) { return Engine::Assets::ReadFile(file).value_or(""); }
+
+}  // namespace
+
+TEST(LevelWindow, TheScreenshotShowsTheRunningLevelWithItsFirstCustomerStanding) {
+    fs::path data = FreshDir("level-shot");
+    fs::path shot = data / "level.png";
+    std::string out;
+    ASSERT_EQ(RunGame({"--window", "--fixed-step", "--level", "DonutTruck", "1", "--screenshot", shot.string(), "--until",
+                       "customer-standing", "--frames", "1500", "--data-dir", data.string()},
+                      &out, true, 120),
+              0)
+        << out;
+    ASSERT_TRUE(Logged(data, "customer-standing")) << out;
+    Picture pic(shot);
+    ASSERT_TRUE(pic.s) << "no PNG written: " << out;
+    auto layout = ReadJsonFile(data / "layout.json");
+    ASSERT_TRUE(layout);
+
+    // The background: the colour most of the picture's top-left corner has.
+    const std::uint32_t background = pic.Rgb(2, pic.s->h / 2);
+    auto differs = [&](const std::string& path) {
+        auto r = RectOf(*layout, path);
+        if (!r) return ::testing::AssertionFailure() << path << " is not in the layout";
+        const Engine::Vector2 c = CentreOf(*r);
+        if (pic.Colours(*r) < 2 && pic.Rgb(int(c.x), int(c.y)) == background)
+            return ::testing::AssertionFailure() << path << " looks like the background";
+        return ::testing::AssertionSuccess();
+    };
+    const auto trays = PathsStartingWith(*layout, "Kitchen/Machines/Fryer/Tray");
+    const auto dispensers = PathsStartingWith(*layout, "Kitchen/Dispensers/");
+    ASSERT_FALSE(trays.empty());
+    ASSERT_FALSE(dispensers.empty());
+    for (const auto& p : trays) EXPECT_TRUE(differs(p));
+    for (const auto& p : dispensers) EXPECT_TRUE(differs(p));
+    EXPECT_TRUE(differs("GameplayUI/Missions/Bar"));
+    const auto customers = PathsStartingWith(*layout, "Customer");
+    ASSERT_FALSE(customers.empty()) << "no customer drawn";
+    EXPECT_TRUE(differs(customers.front()));
+    auto text = RectOf(*layout, "GameplayUI/Missions/Text1");
+    ASSERT_TRUE(text);
+    EXPECT_GT(pic.Colours(*text), 2u) << "the mission text is blank";
+}
+
+TEST(LevelWindow, EscapePausesTheLevelAndASecondEscapeResumesIt) {
+    fs::path data = FreshDir("level-pause");
+    fs::path output = data / "out.txt";
+    Child game = Start({"--window", "--fixed-step", "--level", "DonutTruck", "1", "--frames", "36000", "--data-dir",
+                        data.string()},
+                       output);
+    ASSERT_GT(game.pid, 0);
+    ASSERT_TRUE(WaitFor([&] { return Logged(data, "customer-standing"); }, 90)) << Output(output);
+    ASSERT_EQ(Sh("xdotool search --sync --name '^Panterra$' windowfocus --sync"), 0);
+    ASSERT_EQ(Sh("xdotool key Escape"), 0);
+    EXPECT_TRUE(WaitFor([&] { return Logged(data, "pause"); }, 10)) << Output(output);
+    // The popup takes its time to show; a key meanwhile is not for it.
+    ASSERT_EQ(Sh("xdotool sleep 1 key Escape"), 0);
+    EXPECT_TRUE(WaitFor([&] { return Logged(data, "resume"); }, 10)) << Output(output);
+    ASSERT_TRUE(SendCloseRequest("Panterra"));
+    EXPECT_EQ(game.Wait(30), 0);
+}
+
+TEST(LevelWindow, TheMenusLevelButtonStartsItsLevel) {
+    fs::path data = FreshDir("menu");
+    fs::path output = data / "out.txt";
+    Child game = Start({"--window", "--fixed-step", "--frames", "36000", "--data-dir", data.string()}, output);
+    ASSERT_GT(game.pid, 0);
+    std::optional<Engine::Json> layout;
+    const std::string button = "Menu/Levels/Level1";
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            layout = ReadJsonFile(data / "layout.json");
+            return layout && RectOf(*layout, button);
+        },
+        90))
+        << Output(output);
+    ASSERT_EQ(Sh("xdotool search --sync --name '^Panterra$' windowfocus --sync"), 0);
+    ASSERT_EQ(Sh("xdotool mousemove --sync " + At(CentreOf(*RectOf(*layout, button))) + " click 1"), 0);
+    EXPECT_TRUE(WaitFor([&] { return Logged(data, "level-start"); }, 60)) << Output(output);
+    std::string restaurant;
+    for (const auto& e : PlayLogOf(data))
+        if (e.value("event", "") == "level-start") restaurant = e.value("restaurant", "");
+    EXPECT_EQ(restaurant, "DonutTruck");
+    ASSERT_TRUE(SendCloseRequest("Panterra"));
+    EXPECT_EQ(game.Wait(30), 0);
+}
