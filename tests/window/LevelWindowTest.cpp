@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <map>
 #include <set>
+#include <sstream>
 
 #include "engine/assets/Assets.h"
 #include "tests/window/WindowTestKit.h"
@@ -133,6 +135,69 @@ TEST(LevelWindow, TheMenusLevelButtonStartsItsLevel) {
     for (const auto& e : PlayLogOf(data))
         if (e.value("event", "") == "level-start") restaurant = e.value("restaurant", "");
     EXPECT_EQ(restaurant, "DonutTruck");
+    ASSERT_TRUE(SendCloseRequest("Panterra"));
+    EXPECT_EQ(game.Wait(30), 0);
+}
+
+// The dispensers of the donut truck's first level, by the food they give.
+const std::map<std::string, std::string>& DonutDispensers() {
+    static const std::map<std::string, std::string> paths{{"Donut", "Kitchen/Dispensers/Dough"},
+                                                          {"ChocolateIcing", "Kitchen/Dispensers/Chocolate"}};
+    return paths;
+}
+
+TEST(LevelWindow, AScriptedPointerBuildsTheFirstCustomersOrderAndServesIt) {
+    fs::path data = FreshDir("level-serve");
+    fs::path output = data / "out.txt";
+    Child game = Start({"--window", "--fixed-step", "--level", "DonutTruck", "1", "--frames", "36000", "--data-dir",
+                        data.string()},
+                       output);
+    ASSERT_GT(game.pid, 0);
+    ASSERT_TRUE(WaitFor([&] { return Logged(data, "order"); }, 90)) << Output(output);
+    Engine::Json order;
+    for (const auto& e : PlayLogOf(data))
+        if (e.value("event", "") == "order") {
+            order = e;
+            break;
+        }
+    const int customer = order.value("customer", -1);
+    std::vector<std::string> chain;
+    std::stringstream foods(order.value("chain", ""));
+    for (std::string f; std::getline(foods, f, ',');) chain.push_back(f);
+    // The donut truck's donut: dough fried on the fryer, moved to the box, its topping added there.
+    ASSERT_FALSE(chain.empty());
+    ASSERT_EQ(chain.front(), "Donut") << "an order this test cannot build: " << order.dump();
+    for (const auto& f : chain) ASSERT_TRUE(DonutDispensers().count(f)) << "no dispenser known for " << f;
+
+    auto layout = ReadJsonFile(data / "layout.json");
+    ASSERT_TRUE(layout);
+    auto tap = [&](const std::string& path) {
+        auto r = RectOf(*layout, path);
+        ASSERT_TRUE(r) << path << " is not in the layout";
+        ASSERT_EQ(Sh("xdotool mousemove --sync " + At(CentreOf(*r)) + " click 1"), 0);
+    };
+    ASSERT_EQ(Sh("xdotool search --sync --name '^Panterra$' windowfocus --sync"), 0);
+    tap(DonutDispensers().at("Donut"));
+    std::string fryer = "Kitchen/Machines/Fryer/Tray0";
+    ASSERT_TRUE(WaitFor([&] { return Logged(data, "food-cooked", &fryer); }, 30)) << Output(output);
+    tap(fryer);
+    std::string box = "Kitchen/Machines/Box/Tray0";
+    ASSERT_TRUE(WaitFor([&] { return Logged(data, "food-moved", &box); }, 10)) << Output(output);
+    for (std::size_t i = 1; i < chain.size(); ++i) tap(DonutDispensers().at(chain[i]));
+    ASSERT_EQ(Sh("xdotool sleep 0.5"), 0);
+    tap(box);
+
+    bool served = false, paid = false;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            for (const auto& e : PlayLogOf(data)) {
+                if (e.value("event", "") == "serve" && e.value("customer", -1) == customer) served = true;
+                if (served && e.value("event", "") == "coins" && e.value("amount", 0) > 0) paid = true;
+            }
+            return paid;
+        },
+        20))
+        << "served: " << served << "\n" << Engine::Assets::ReadFile(data / "play-log.jsonl").value_or("");
     ASSERT_TRUE(SendCloseRequest("Panterra"));
     EXPECT_EQ(game.Wait(30), 0);
 }
