@@ -1,10 +1,7 @@
 // A real New York level in the window: started by --level or by the menu's button, drawn with its first
-// customer standing, and paused and resumed by the back key (Escape).
-#include <SDL.h>
-#include <SDL_image.h>
-
+// customer standing, paused and resumed by the back key (Escape), and the first order built and served by
+// a scripted pointer.
 #include <map>
-#include <set>
 #include <sstream>
 
 #include "engine/assets/Assets.h"
@@ -14,34 +11,6 @@ using namespace WindowTestKit;
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Picture {
-    SDL_Surface* s = nullptr;
-    explicit Picture(const fs::path& file) {
-        if (SDL_Surface* raw = IMG_Load(file.c_str())) {
-            s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-            SDL_FreeSurface(raw);
-        }
-    }
-    ~Picture() {
-        if (s) SDL_FreeSurface(s);
-    }
-    std::uint32_t Rgb(int x, int y) const {
-        const auto* p = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch + x * 4;
-        return (std::uint32_t(p[0]) << 16) | (std::uint32_t(p[1]) << 8) | p[2];
-    }
-    // The distinct colours inside a rectangle (clipped to the picture).
-    std::size_t Colours(Engine::Rect r) const {
-        std::set<std::uint32_t> seen;
-        for (int y = std::max(0, int(r.y)); y < std::min(s->h, int(r.y + r.height)); ++y)
-            for (int x = std::max(0, int(r.x)); x < std::min(s->w, int(r.x + r.width)); ++x) seen.insert(Rgb(x, y));
-        return seen.size();
-    }
-};
-
-std::string At(Engine::Vector2 p) {
-    return std::to_string(static_cast<int>(p.x)) + " " + std::to_string(static_cast<int>(p.y));
-}
 
 std::vector<std::string> PathsStartingWith(const Engine::Json& layout, const std::string& prefix) {
     std::vector<std::string> paths;
@@ -53,6 +22,18 @@ std::vector<std::string> PathsStartingWith(const Engine::Json& layout, const std
 }
 
 std::string Output(const fs::path& file) { return Engine::Assets::ReadFile(file).value_or(""); }
+
+// The donut truck's first level in a window, run until `event` is logged, the window focused.
+Child StartLevelUntil(const fs::path& data, const char* event) {
+    const fs::path output = data / "out.txt";
+    Child game = Start({"--window", "--fixed-step", "--level", "DonutTruck", "1", "--frames", "36000", "--data-dir",
+                        data.string()},
+                       output);
+    EXPECT_GT(game.pid, 0);
+    EXPECT_TRUE(WaitFor([&] { return Logged(data, event); }, 90)) << Output(output);
+    EXPECT_EQ(Sh("xdotool search --sync --name '^Panterra$' windowfocus --sync"), 0);
+    return game;
+}
 
 }  // namespace
 
@@ -99,12 +80,8 @@ TEST(LevelWindow, TheScreenshotShowsTheRunningLevelWithItsFirstCustomerStanding)
 TEST(LevelWindow, EscapePausesTheLevelAndASecondEscapeResumesIt) {
     fs::path data = FreshDir("level-pause");
     fs::path output = data / "out.txt";
-    Child game = Start({"--window", "--fixed-step", "--level", "DonutTruck", "1", "--frames", "36000", "--data-dir",
-                        data.string()},
-                       output);
-    ASSERT_GT(game.pid, 0);
-    ASSERT_TRUE(WaitFor([&] { return Logged(data, "customer-standing"); }, 90)) << Output(output);
-    ASSERT_EQ(Sh("xdotool search --sync --name '^Panterra$' windowfocus --sync"), 0);
+    Child game = StartLevelUntil(data, "customer-standing");
+    ASSERT_FALSE(HasFailure());
     ASSERT_EQ(Sh("xdotool key Escape"), 0);
     EXPECT_TRUE(WaitFor([&] { return Logged(data, "pause"); }, 10)) << Output(output);
     // The popup takes its time to show; a key meanwhile is not for it.
@@ -149,11 +126,8 @@ const std::map<std::string, std::string>& DonutDispensers() {
 TEST(LevelWindow, AScriptedPointerBuildsTheFirstCustomersOrderAndServesIt) {
     fs::path data = FreshDir("level-serve");
     fs::path output = data / "out.txt";
-    Child game = Start({"--window", "--fixed-step", "--level", "DonutTruck", "1", "--frames", "36000", "--data-dir",
-                        data.string()},
-                       output);
-    ASSERT_GT(game.pid, 0);
-    ASSERT_TRUE(WaitFor([&] { return Logged(data, "order"); }, 90)) << Output(output);
+    Child game = StartLevelUntil(data, "order");
+    ASSERT_FALSE(HasFailure());
     Engine::Json order;
     for (const auto& e : PlayLogOf(data))
         if (e.value("event", "") == "order") {
@@ -176,7 +150,6 @@ TEST(LevelWindow, AScriptedPointerBuildsTheFirstCustomersOrderAndServesIt) {
         ASSERT_TRUE(r) << path << " is not in the layout";
         ASSERT_EQ(Sh("xdotool mousemove --sync " + At(CentreOf(*r)) + " click 1"), 0);
     };
-    ASSERT_EQ(Sh("xdotool search --sync --name '^Panterra$' windowfocus --sync"), 0);
     tap(DonutDispensers().at("Donut"));
     std::string fryer = "Kitchen/Machines/Fryer/Tray0";
     ASSERT_TRUE(WaitFor([&] { return Logged(data, "food-cooked", &fryer); }, 30)) << Output(output);
