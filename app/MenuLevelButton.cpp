@@ -2,11 +2,11 @@
 
 #include "data/MenuController.h"
 #include "data/gamedata/ERestaurant.h"
+#include "data/userdata/UserDatabaseController.h"
 #include "engine/base/Enum.h"
 #include "engine/base/Log.h"
 #include "engine/core/ComponentRegistrar.h"
-#include "data/userdata/UserDatabaseController.h"
-#include "foundation/core/ServiceLocator.h"
+#include "kitchen/LevelServices.h"
 #include "level/LevelStarter.h"
 
 ENGINE_COMPONENT(MenuLevelButton)
@@ -19,10 +19,7 @@ void MenuLevelButton::TaskOnRelease() {
 }
 
 bool MenuLevelButton::StartLevel(const std::string& restaurant, int level, std::string& why) {
-    auto& registry = ServiceLocator::Instance();
-    auto* menu = registry.Contains<Panterra::Controller::MenuController>()
-                     ? registry.Resolve<Panterra::Controller::MenuController>()
-                     : nullptr;
+    auto* menu = Brasswick::Panterra::Core::FindService<Panterra::Controller::MenuController>();
     if (!menu || !menu->IsDataLoaded()) {
         why = "the country's data are not loaded";
         return false;

@@ -14,8 +14,8 @@
 #include "engine/core/Prefab.h"
 #include "engine/core/Time.h"
 #include "foundation/GlobalFunction.h"
-#include "foundation/core/ServiceLocator.h"
 #include "foundation/popup/PopupController.h"
+#include "kitchen/LevelServices.h"
 #include "retention/LivesManager.h"
 
 ENGINE_COMPONENT(StartController)
@@ -32,11 +32,7 @@ State& S() {
 }
 Engine::StaticReset reset{[] { S() = {}; }};
 
-template <class T>
-T* Find() {
-    auto& registry = ServiceLocator::Instance();
-    return registry.Contains<T>() ? registry.Resolve<T>() : nullptr;
-}
+using Brasswick::Panterra::Core::FindService;
 
 // The local player: the one this device saved last, else a new one. A save that cannot be read is left
 // on disk as it is (logged by the load) and a new player plays meanwhile.
@@ -61,7 +57,7 @@ void StartController::Start() { Engine::Run(Boot(), this); }
 
 Engine::Task<> StartController::Boot() {
     co_await Engine::NextFrame();
-    if (!Find<Loader>()) {
+    if (!FindService<Loader>()) {
         Engine::GameObject* set = Engine::Instantiate(Engine::Prefab{longLived});
         if (!set) {
             Engine::LogError("start-up: the long-lived set '" + longLived + "' cannot be made");
@@ -69,16 +65,16 @@ Engine::Task<> StartController::Boot() {
         }
         co_await Engine::NextFrame();  // its services wake and register
     }
-    auto* users = Find<UserDataController>();
-    auto* menu = Find<Panterra::Controller::MenuController>();
-    auto* loader = Find<Loader>();
+    auto* users = FindService<UserDataController>();
+    auto* menu = FindService<Panterra::Controller::MenuController>();
+    auto* loader = FindService<Loader>();
     if (!users || !menu || !loader) {
         Engine::LogError("start-up: the long-lived set lacks the player data, the country data or the loader");
         co_return;
     }
 
-    if (auto* database = Find<FirebaseDatabaseController>()) database->Init();
-    if (auto* remote = Find<Panterra::DataHelper::FirebaseHandler>()) remote->Init();
+    if (auto* database = FindService<FirebaseDatabaseController>()) database->Init();
+    if (auto* remote = FindService<Panterra::DataHelper::FirebaseHandler>()) remote->Init();
     float waited = 0;
     while (!Panterra::DataHelper::FirebaseHandler::isDataFetch && waited < remoteWaitSeconds) {
         co_await Engine::NextFrame();
@@ -93,7 +89,7 @@ Engine::Task<> StartController::Boot() {
 
     GlobalFunction::CreatLivesManager();
     co_await Engine::WaitUntil([] { return GlobalFunction::IsDoneLiveManager(); });
-    if (auto* popups = Find<PopupController>(); popups && popups->LivesManager) popups->LivesManager->Initialized();
+    if (auto* popups = FindService<PopupController>(); popups && popups->LivesManager) popups->LivesManager->Initialized();
 
     menu->InitializeDataLevel();
     co_await Engine::WaitUntil([menu] { return menu->IsDataLoaded(); });
