@@ -79,7 +79,7 @@ TEST(LevelOption, AnUnknownRestaurantOrLevelIsOneLineAndCodeTwo) {
     }
 }
 
-TEST(LevelOption, TheSameSeedGivesTheSameLogByteForByte) {
+TEST(LevelOption, TheSameSeedGivesTheSameLogByteForByteAndAnotherSeedAnotherLog) {
     Engine::TestWorld world;
     auto run = [&](const std::string& name, const std::string& seed) {
         const fs::path data = world.dataDir() / name;
@@ -90,4 +90,5 @@ TEST(LevelOption, TheSameSeedGivesTheSameLogByteForByte) {
     const std::string first = run("a", "7"), second = run("b", "7");
     ASSERT_NE(first.find("\"order\""), std::string::npos) << first;
     EXPECT_EQ(first, second);
+    EXPECT_NE(run("c", "8"), first) << "the seed does not reach the customers' orders";
 }
