@@ -15,7 +15,7 @@ const Engine::Observable<float>& Frames() {
 }
 }  // namespace
 
-TimeWatch::TimeWatch() : OscillatorObservable(Frames()), frameDriven_(true) {}
+TimeWatch::TimeWatch() : frameDriven_(true), OscillatorObservable(Frames()) {}
 
 TimeWatch::TimeWatch(Engine::Observable<float> oscillator) : OscillatorObservable(std::move(oscillator)) {}
 
