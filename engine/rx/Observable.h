@@ -140,7 +140,7 @@ class LambdaObserver final : public IObserver<In>, public DisposableBase {
 public:
     LambdaObserver(std::function<void(const T&)> next, std::function<void(std::exception_ptr)> error,
                    std::function<void()> completed, Map map = {})
-        : next_(std::move(next)), error_(std::move(error)), completed_(std::move(completed)), map_(std::move(map)) {}
+        : map_(std::move(map)), next_(std::move(next)), error_(std::move(error)), completed_(std::move(completed)) {}
 
     void Attach(const Disposable& upstream) { upstream_.Set(upstream, IsDisposed()); }
     void OnNext(const In& v) override {
@@ -212,11 +212,11 @@ private:
     }
     // What a delivery touches comes first, in one cache line with the object's header.
     int calling_ = 0;
+    [[no_unique_address]] Map map_;
     std::function<void(const T&)> next_;
     std::function<void(std::exception_ptr)> error_;
     std::function<void()> completed_;
     UpstreamLink upstream_;
-    [[no_unique_address]] Map map_;
 };
 
 template <class T>

@@ -15,7 +15,7 @@ const Engine::Observable<float>& Frames() {
 }
 }  // namespace
 
-TimeWatch::TimeWatch() : frameDriven_(true), OscillatorObservable(Frames()) {}
+TimeWatch::TimeWatch() : OscillatorObservable(Frames()), frameDriven_(true) {}
 
 TimeWatch::TimeWatch(Engine::Observable<float> oscillator) : OscillatorObservable(std::move(oscillator)) {}
 

@@ -46,7 +46,13 @@ private:
     void Tick(float value);
 
     // Declared in this order so that what a tick touches (the flag, the sum, the property's subscribers
-    // and the handler the frames call) lies together.
+    // and the handler the frames call) lies together, at the end, where an owner can put its own.
+public:
+    Engine::Observable<float> OscillatorObservable;
+
+protected:
+    Engine::Disposable Subscription;
+
 public:
     SubjectProperty<float> TimeProperty;
 
@@ -58,12 +64,6 @@ private:
     float sum_ = 0;
     bool hasSum_ = false;
     bool frameDriven_ = false;  // the default source, which this object outlives by disposing its run
-
-public:
-    Engine::Observable<float> OscillatorObservable;
-
-protected:
-    Engine::Disposable Subscription;
 };
 
 }  // namespace VeloraModule

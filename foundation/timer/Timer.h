@@ -42,9 +42,9 @@ public:
     Engine::Subject<float>& PausedTimeSubject() { return _pausedTimeSubject; }
     Engine::Subject<Engine::Unit>& ResumedSubject() { return _resumedSubject; }
 
-    TimerModel Model;
-    // Held in place, beside the finish time that every tick of the derived streams reads.
+    // Held in place, just before the finish time that every tick of the derived streams reads.
     VeloraModule::TimeWatch TimeWatch;
+    TimerModel Model;
 
 private:
     Engine::Subject<Engine::Unit> _startedSubject;
