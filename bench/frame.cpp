@@ -29,15 +29,25 @@ void PerItem(benchmark::State& state, std::int64_t items) {
         benchmark::Counter(static_cast<double>(items), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-// The bare form of an updating component: one virtual call on one heap object.
+}  // namespace
+
+// The bare form of an updating component: one virtual call on one heap object. Outside the unnamed
+// namespace and not final, so that the compiler cannot prove the only override and turn the loop into
+// plain float additions: the engine's pass makes a real virtual call, and so must this one.
+namespace FrameBench {
 struct BareBase {
     virtual ~BareBase() = default;
     virtual void Update() = 0;
 };
-struct BareSpinner final : BareBase {
+struct BareSpinner : BareBase {
     float angle = 0;
     void Update() override { angle += 0.5f; }
 };
+}  // namespace FrameBench
+
+namespace {
+using FrameBench::BareBase;
+using FrameBench::BareSpinner;
 
 void RunBare(std::vector<std::unique_ptr<BareBase>>& list) {
     for (auto& p : list) p->Update();

@@ -36,6 +36,10 @@ class IObservable {
 public:
     virtual ~IObservable() = default;
     virtual Disposable Subscribe(ObserverPtr<T> observer) = 0;
+    // The handlers given to Subscribe, as one observer at the end of the chain. A stream whose last stage
+    // only maps its values may fold that stage into the observer: one object and one call less per value.
+    virtual Disposable SubscribeHandlers(std::function<void(const T&)> next, std::function<void(std::exception_ptr)> error,
+                                         std::function<void()> completed);
 };
 
 template <class T>
@@ -127,16 +131,34 @@ Observable<Out> Lift(Observable<In> src, A... args) {
     });
 }
 
-// The end of a chain: the handlers given to Subscribe.
-template <class T>
-class LambdaObserver final : public IObserver<T>, public DisposableBase {
+struct NoMap {};
+
+// The end of a chain: the handlers given to Subscribe, with the mapping of a Select stage folded in when
+// Map is given (a mapping that throws ends the subscription with that error, as the stage would).
+template <class T, class In = T, class Map = NoMap>
+class LambdaObserver final : public IObserver<In>, public DisposableBase {
 public:
     LambdaObserver(std::function<void(const T&)> next, std::function<void(std::exception_ptr)> error,
-                   std::function<void()> completed)
-        : next_(std::move(next)), error_(std::move(error)), completed_(std::move(completed)) {}
+                   std::function<void()> completed, Map map = {})
+        : map_(std::move(map)), next_(std::move(next)), error_(std::move(error)), completed_(std::move(completed)) {}
 
     void Attach(const Disposable& upstream) { upstream_.Set(upstream, IsDisposed()); }
-    void OnNext(const T& v) override {
+    void OnNext(const In& v) override {
+        if constexpr (std::is_same_v<Map, NoMap>) {
+            Deliver(v);
+        } else {
+            if (IsDisposed()) return;
+            std::optional<T> out;
+            try {
+                out.emplace(map_(v));
+            } catch (...) {
+                OnError(std::current_exception());
+                return;
+            }
+            Deliver(*out);
+        }
+    }
+    void Deliver(const T& v) {
         if (IsDisposed() || !next_) return;
         Calling guard{*this};
         try {
@@ -190,11 +212,20 @@ private:
     }
     // What a delivery touches comes first, in one cache line with the object's header.
     int calling_ = 0;
+    [[no_unique_address]] Map map_;
     std::function<void(const T&)> next_;
     std::function<void(std::exception_ptr)> error_;
     std::function<void()> completed_;
     UpstreamLink upstream_;
 };
+
+template <class T>
+Disposable SubscribeLambda(IObservable<T>* src, std::function<void(const T&)> next,
+                           std::function<void(std::exception_ptr)> error, std::function<void()> completed) {
+    auto obs = std::make_shared<LambdaObserver<T>>(std::move(next), std::move(error), std::move(completed));
+    if (src) obs->Attach(src->Subscribe(ObserverPtr<T>(obs)));
+    return Disposable(obs);
+}
 
 template <class T, class F>
 std::function<void(const T&)> WrapNext(F f) {
@@ -220,6 +251,28 @@ public:
     }
 
 private:
+    F f_;
+};
+
+// A Select stream: a stage per subscriber, or none when the subscriber is a set of handlers.
+template <class In, class Out, class F>
+class SelectObservable final : public IObservable<Out> {
+public:
+    SelectObservable(Observable<In> src, F f) : src_(std::move(src)), f_(std::move(f)) {}
+    Disposable Subscribe(ObserverPtr<Out> down) override {
+        auto sink = std::make_shared<SelectSink<In, Out, F>>(std::move(down), f_);
+        sink->Attach(src_.Subscribe(sink));
+        return Disposable(sink);
+    }
+    Disposable SubscribeHandlers(std::function<void(const Out&)> next, std::function<void(std::exception_ptr)> error,
+                                 std::function<void()> completed) override {
+        auto obs = std::make_shared<LambdaObserver<Out, In, F>>(std::move(next), std::move(error), std::move(completed), f_);
+        obs->Attach(src_.Subscribe(ObserverPtr<In>(obs)));
+        return Disposable(obs);
+    }
+
+private:
+    Observable<In> src_;
     F f_;
 };
 
@@ -468,7 +521,7 @@ public:
     template <class F>
     auto Select(F f) const {
         using Out = std::decay_t<std::invoke_result_t<F&, const T&>>;
-        return detail::Lift<Out, detail::SelectSink<T, Out, F>>(Self(), std::move(f));
+        return Observable<Out>(std::make_shared<detail::SelectObservable<T, Out, F>>(Self(), std::move(f)));
     }
     template <class F>
     Observable<T> Where(F pred) const {
@@ -572,9 +625,7 @@ private:
     Observable<T> Self() const { return static_cast<const Derived*>(this)->AsObservable(); }
     Disposable SubscribeWith(std::function<void(const T&)> next, std::function<void(std::exception_ptr)> error,
                              std::function<void()> completed) const {
-        auto obs = std::make_shared<detail::LambdaObserver<T>>(std::move(next), std::move(error), std::move(completed));
-        obs->Attach(Self().Subscribe(ObserverPtr<T>(obs)));
-        return Disposable(obs);
+        return Self().SubscribeHandlers(std::move(next), std::move(error), std::move(completed));
     }
 };
 
@@ -591,6 +642,11 @@ public:
         return src_->Subscribe(std::move(observer));
     }
     using ObservableOps<Observable<T>, T>::Subscribe;
+    Disposable SubscribeHandlers(std::function<void(const T&)> next, std::function<void(std::exception_ptr)> error,
+                                 std::function<void()> completed) const {
+        if (!src_) return detail::SubscribeLambda<T>(nullptr, std::move(next), std::move(error), std::move(completed));
+        return src_->SubscribeHandlers(std::move(next), std::move(error), std::move(completed));
+    }
 
     Observable AsObservable() const { return *this; }
     explicit operator bool() const { return src_ != nullptr; }
@@ -598,5 +654,11 @@ public:
 private:
     std::shared_ptr<IObservable<T>> src_;
 };
+
+template <class T>
+Disposable IObservable<T>::SubscribeHandlers(std::function<void(const T&)> next, std::function<void(std::exception_ptr)> error,
+                                             std::function<void()> completed) {
+    return detail::SubscribeLambda<T>(this, std::move(next), std::move(error), std::move(completed));
+}
 
 }  // namespace Engine

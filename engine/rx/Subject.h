@@ -54,6 +54,7 @@ public:
         n->core = this->weak_from_this();
         n->index = entries_.size();
         entries_.push_back({raw, n});
+        RefreshSolo();
         return Disposable(std::move(n));
     }
 
@@ -80,6 +81,7 @@ public:
             e.node->Dispose();
             ++dead_;
         }
+        solo_ = nullptr;
         if (depth_ == 0) {
             Compact();
         } else {
@@ -112,7 +114,7 @@ private:
         // Inline for the common end of a delivery, which has nothing to tidy.
         ~DepthGuard() {
             if (--c.depth_ != 0) return;
-            if (c.compactPending_ || !c.graveyard_.empty() || c.selfKeep_) c.AfterDelivery();
+            if (c.compactPending_) c.AfterDelivery();  // also set for the graveyard and the self-keep
         }
     };
 
@@ -127,9 +129,20 @@ private:
         }
     }
 
+    // Most subjects have one subscriber: it is reached without a trip to the entry array.
+    void RefreshSolo() { solo_ = entries_.size() == 1 ? entries_[0].obs : nullptr; }
+
     void Deliver(const T& v) {
         if (stopped_) return;
         DepthGuard g{*this};
+        if (IObserver<T>* o = solo_) {
+            try {
+                o->OnNext(v);
+            } catch (...) {
+                ReportHandlerException(std::current_exception());
+            }
+            return;
+        }
         const std::size_t n = entries_.size();
         for (std::size_t i = 0; i < n && i < entries_.size(); ++i) {
             IObserver<T>* o = entries_[i].obs;
@@ -155,8 +168,11 @@ private:
         // A delivery further up the stack may still be inside one of these observers.
         std::vector<Entry> old = std::move(entries_);
         entries_.clear();
-        if (depth_ > 0)
+        solo_ = nullptr;
+        if (depth_ > 0) {
             for (auto& en : old) graveyard_.push_back(std::move(en.node));
+            compactPending_ = true;
+        }
         dead_ = 0;
         DepthGuard g{*this};
         for (auto& t : targets) {
@@ -168,6 +184,7 @@ private:
     void NodeDisposed(Node& n) {
         if (n.index < entries_.size() && entries_[n.index].node.get() == &n) entries_[n.index].obs = nullptr;
         ++dead_;
+        RefreshSolo();
         if (depth_ > 0) {
             compactPending_ = true;  // its observer may be running: released after the delivery
             return;
@@ -194,16 +211,19 @@ private:
         }
         entries_.resize(out);
         dead_ = 0;
+        RefreshSolo();
         // `released` is freed here, once the entries are consistent again: freeing a chain may subscribe.
     }
 
+    // What a delivery reads first, ahead of the rest.
+    IObserver<T>* solo_ = nullptr;  // the one entry's observer, when there is exactly one entry
+    int depth_ = 0;
+    bool compactPending_ = false;
+    bool stopped_ = false;
     std::vector<Entry> entries_;
     std::vector<std::shared_ptr<Node>> graveyard_;
     std::shared_ptr<SubjectCore> selfKeep_;
     std::size_t dead_ = 0;
-    int depth_ = 0;
-    bool compactPending_ = false;
-    bool stopped_ = false;
     std::exception_ptr error_;
 };
 

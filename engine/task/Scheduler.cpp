@@ -56,6 +56,10 @@ struct WorkerThread {
 struct SchedulerState {
     std::vector<std::shared_ptr<TaskRoot>> roots;
     std::vector<WaitPtr> waits;
+    // Kept between passes so that a steady frame of waiting tasks allocates nothing: the scratch lists
+    // keep their capacity, and waits nobody else holds any more are reused by the next Schedule.
+    std::vector<WaitPtr> batch, kept, spare;
+    bool ticking = false;
     TaskRoot* current = nullptr;
     std::vector<WorkerThread> workers;
     // Bumped by each reset: a worker's post from an earlier world finds a different epoch and is dropped.
@@ -175,13 +179,27 @@ void JoinFinishedWorkers() {
     });
 }
 
+// A wait that only the scheduler holds (its awaiter is gone) goes back to the spare list.
+void Recycle(WaitPtr& e) {
+    constexpr std::size_t kMaxSpare = 1024;
+    auto& spare = S().spare;
+    if (!e || e.use_count() != 1 || spare.size() >= kMaxSpare) return;
+    *e = WaitEntry{};
+    spare.push_back(std::move(e));
+}
+
 void Tick() {
     auto& s = S();
     if (!s.workers.empty()) JoinFinishedWorkers();
-    if (s.waits.empty()) return;
-    std::vector<WaitPtr> batch;
+    if (s.waits.empty() || s.ticking) return;
+    s.ticking = true;
+    struct Leave {
+        SchedulerState& s;
+        ~Leave() { s.ticking = false; }
+    } leave{s};
+    std::vector<WaitPtr>& batch = s.batch;
+    std::vector<WaitPtr>& kept = s.kept;
     batch.swap(s.waits);
-    std::vector<WaitPtr> kept;
     kept.reserve(batch.size());
     const int frame = Time::frameCount;
     for (auto& e : batch) {
@@ -223,10 +241,13 @@ void Tick() {
         auto h = std::exchange(e->handle, {});
         if (r) ResumeRoot(*r, h);
         else h.resume();
+        Recycle(e);
     }
     // Waits that were already waiting keep their place ahead of those begun during this pass.
     for (auto& e : s.waits) kept.push_back(std::move(e));
     s.waits.swap(kept);
+    kept.clear();
+    batch.clear();  // what is left here are ended waits that someone may still hold
 }
 
 FrameSystem frameSystem{FramePhase::Routines, 0, &Tick};
@@ -247,6 +268,11 @@ StaticReset reset{[] {
         }
     }
     s.waits.clear();
+    if (!s.ticking) {  // a pass further up the stack still walks these
+        s.batch.clear();
+        s.kept.clear();
+    }
+    s.spare.clear();
     s.current = nullptr;
 }};
 
@@ -267,7 +293,13 @@ WaitPtr Schedule(std::coroutine_handle<> h, WaitEntry::Kind kind) {
     auto& s = S();
     TaskRoot* r = s.current;
     if (r && r->cancelled) return nullptr;
-    auto e = std::make_shared<WaitEntry>();
+    WaitPtr e;
+    if (!s.spare.empty()) {
+        e = std::move(s.spare.back());
+        s.spare.pop_back();
+    } else {
+        e = std::make_shared<WaitEntry>();
+    }
     e->handle = h;
     e->root = r;
     e->kind = kind;

@@ -31,13 +31,6 @@ public:
     float Time() const override;
     Engine::Observable<float> TimeAsObservable() const override;
 
-    SubjectProperty<float> TimeProperty;
-    Engine::Observable<float> OscillatorObservable;
-
-protected:
-    SubjectProperty<bool> _isPlayingProperty;
-    Engine::Disposable Subscription;
-
 private:
     // The tick handler of the current run; only the live run's subscription reaches it.
     class Run final : public Engine::IObserver<float> {
@@ -52,6 +45,21 @@ private:
     };
     void Tick(float value);
 
+    // Declared in this order so that what a tick touches (the flag, the sum, the property's subscribers
+    // and the handler the frames call) lies together, at the end, where an owner can put its own.
+public:
+    Engine::Observable<float> OscillatorObservable;
+
+protected:
+    Engine::Disposable Subscription;
+
+public:
+    SubjectProperty<float> TimeProperty;
+
+protected:
+    SubjectProperty<bool> _isPlayingProperty;
+
+private:
     Run run_{*this};
     float sum_ = 0;
     bool hasSum_ = false;

@@ -2,11 +2,10 @@
 
 #include <algorithm>
 
-#include "foundation/timer/TimeWatch.h"
 
 namespace VeloraModule::Timer {
 
-Timer::Timer() : TimeWatch(std::make_unique<VeloraModule::TimeWatch>()) {}
+Timer::Timer() = default;
 
 Timer::~Timer() = default;
 
@@ -20,52 +19,52 @@ Engine::Observable<float> Timer::RemainTimeAsObservable() const { return GetRema
 
 float Timer::CurrentFinishTime() const { return Model.finishTime; }
 
-bool Timer::IsPlaying() const { return TimeWatch->IsPlaying() && GetElapsedTime() < Model.finishTime; }
+bool Timer::IsPlaying() const { return TimeWatch.IsPlaying() && GetElapsedTime() < Model.finishTime; }
 
 void Timer::Start(float timeSeconds) {
-    TimeWatch->Stop();
+    TimeWatch.Stop();
     Model.finishTime = timeSeconds;
-    TimeWatch->Start();
+    TimeWatch.Start();
     _startedSubject.OnNext(Engine::Unit{});
 }
 
 void Timer::Stop() {
     _stoppedTimeSubject.OnNext(GetElapsedTime());
-    TimeWatch->Stop();
+    TimeWatch.Stop();
 }
 
 void Timer::Pause() {
     _pausedTimeSubject.OnNext(GetElapsedTime());
-    TimeWatch->Pause();
+    TimeWatch.Pause();
 }
 
 void Timer::Resume() {
     _resumedSubject.OnNext(Engine::Unit{});
-    TimeWatch->Resume();
+    TimeWatch.Resume();
 }
 
 void Timer::IncreaseTime(float time) { Model.finishTime += time; }
 
-float Timer::GetElapsedTime() const { return TimeWatch->Time(); }
+float Timer::GetElapsedTime() const { return TimeWatch.Time(); }
 
 float Timer::GetRemainTime() const { return Model.finishTime - GetElapsedTime(); }
 
 // The streams read the finish time through this timer at every tick: they hold the timer's stopwatch
 // property, not the timer, and a timer's owner ends them with the object that made them.
 Engine::Observable<float> Timer::GetElapsedTimeAsObservable() const {
-    return TimeWatch->TimeAsObservable().Select([this](float e) { return std::min(Model.finishTime, e); });
+    return TimeWatch.TimeAsObservable().Select([this](float e) { return std::min(Model.finishTime, e); });
 }
 
 // Straight on the stopwatch: min(finish, e) >= finish holds exactly when e >= finish (NaN included), so
 // the elapsed stage would only add a call per tick.
 Engine::Observable<Engine::Unit> Timer::GetFinishedAsObservable() const {
-    return TimeWatch->TimeAsObservable()
+    return TimeWatch.TimeAsObservable()
         .First([this](float e) { return e >= Model.finishTime; })
         .Select([](float) { return Engine::Unit{}; });
 }
 
 Engine::Observable<float> Timer::GetRemainTimeAsObservable() const {
-    return TimeWatch->TimeAsObservable().Select([this](float e) {
+    return TimeWatch.TimeAsObservable().Select([this](float e) {
         float remain = Model.finishTime - e;
         return remain <= 0 ? 0.0f : remain;
     });

@@ -2,11 +2,9 @@
 // A countdown on a stopwatch. Reaching the finish stops nothing: the stopwatch keeps counting until the
 // owner stops the timer. The derived streams read the finish time at every tick, so IncreaseTime takes
 // effect at the next frame; each stream getter builds a new stream, so read it once and subscribe.
-#include <memory>
-
 #include "engine/rx/Subject.h"
 #include "engine/rx/Unit.h"
-#include "foundation/timer/ITimeWatch.h"
+#include "foundation/timer/TimeWatch.h"
 #include "foundation/timer/TimerModel.h"
 
 namespace VeloraModule::Timer {
@@ -44,8 +42,9 @@ public:
     Engine::Subject<float>& PausedTimeSubject() { return _pausedTimeSubject; }
     Engine::Subject<Engine::Unit>& ResumedSubject() { return _resumedSubject; }
 
+    // Held in place, just before the finish time that every tick of the derived streams reads.
+    VeloraModule::TimeWatch TimeWatch;
     TimerModel Model;
-    std::unique_ptr<ITimeWatch> TimeWatch;
 
 private:
     Engine::Subject<Engine::Unit> _startedSubject;

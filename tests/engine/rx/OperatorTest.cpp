@@ -87,6 +87,21 @@ INSTANTIATE_TEST_SUITE_P(
                          });
                      },
                      {1, 2, 3}, false, V{"1", "error: bad 2"}},
+        // A select that ends a chain is folded into its subscriber; one before another stage stays a stage.
+        OperatorCase{"select before another stage",
+                     [](Observable<int> s) {
+                         return s.Select([](int v) { return v * 10; }).Where([](int v) { return v > 10; });
+                     },
+                     {1, 2, 3}, true, V{"20", "30", "done"}},
+        OperatorCase{"a throwing selector before another stage becomes an error",
+                     [](Observable<int> s) {
+                         return s.Select([](int v) -> int {
+                                     if (v == 2) throw std::runtime_error("bad 2");
+                                     return v;
+                                 })
+                             .Take(5);
+                     },
+                     {1, 2, 3}, false, V{"1", "error: bad 2"}},
         OperatorCase{"chained stages",
                      [](Observable<int> s) {
                          return s.Where([](int v) { return v > 0; })

@@ -55,6 +55,29 @@ TEST(Subject, ASubscriberDisposedDuringADeliveryGetsNothingMore) {
     EXPECT_EQ(s.ObserverCount(), 2u);
 }
 
+// The subject reaches a lone subscriber by a shortcut; it must follow every way the count moves.
+TEST(Subject, DeliveriesFollowTheSubscribersAsTheirNumberGoesBetweenOneAndMore) {
+    Subject<int> s;
+    V log;
+    auto a = s.Subscribe([&](int v) { log.push_back("a" + std::to_string(v)); });
+    auto b = s.Subscribe([&](int v) { log.push_back("b" + std::to_string(v)); });
+    s.OnNext(1);
+    a.Dispose();  // back to one
+    s.OnNext(2);
+    b.Dispose();  // none
+    s.OnNext(3);
+    Disposable c;
+    c = s.Subscribe([&](int v) {
+        log.push_back("c" + std::to_string(v));
+        if (v == 4) c.Dispose();  // the lone subscriber ends itself inside its delivery
+    });
+    s.OnNext(4);
+    s.OnNext(5);
+    s.Subscribe([&](int v) { log.push_back("d" + std::to_string(v)); });
+    s.OnNext(6);
+    EXPECT_EQ(log, (V{"a1", "b1", "b2", "c4", "d6"}));
+}
+
 TEST(Subject, ASubscriberMayDisposeItselfWhileItRuns) {
     Subject<int> s;
     int calls = 0;
