@@ -46,6 +46,16 @@ bool ReadBool(const Json& j, ReadContext& c) {
     return j.get<bool>();
 }
 
+namespace {
+// A float where an integer is declared: whole and inside [min, max], or a FieldError.
+double ReadWholeFloat(const Json& j, ReadContext& c, double min, double max) {
+    double d = j.get<double>();
+    if (std::floor(d) != d) c.Fail("expected a whole number, got " + j.dump());
+    if (d < min || d > max) c.Fail("integer out of range");
+    return d;
+}
+}  // namespace
+
 std::int64_t ReadSigned(const Json& j, ReadContext& c, std::int64_t min, std::int64_t max) {
     if (j.is_number_integer()) {
         if (j.is_number_unsigned()) {
@@ -57,12 +67,8 @@ std::int64_t ReadSigned(const Json& j, ReadContext& c, std::int64_t min, std::in
         if (s < min || s > max) c.Fail("integer out of range");
         return s;
     }
-    if (j.is_number_float()) {
-        double d = j.get<double>();
-        if (std::floor(d) != d) c.Fail("expected a whole number, got " + j.dump());
-        if (d < static_cast<double>(min) || d > static_cast<double>(max)) c.Fail("integer out of range");
-        return static_cast<std::int64_t>(d);
-    }
+    if (j.is_number_float())
+        return static_cast<std::int64_t>(ReadWholeFloat(j, c, static_cast<double>(min), static_cast<double>(max)));
     c.Fail(std::string("expected a number, got ") + JsonKindName(j));
 }
 
@@ -77,12 +83,7 @@ std::uint64_t ReadUnsigned(const Json& j, ReadContext& c, std::uint64_t max) {
         if (s < 0 || (s > 0 && static_cast<std::uint64_t>(s) > max)) c.Fail("integer out of range");
         return static_cast<std::uint64_t>(s);
     }
-    if (j.is_number_float()) {
-        double d = j.get<double>();
-        if (std::floor(d) != d) c.Fail("expected a whole number, got " + j.dump());
-        if (d < 0 || d > static_cast<double>(max)) c.Fail("integer out of range");
-        return static_cast<std::uint64_t>(d);
-    }
+    if (j.is_number_float()) return static_cast<std::uint64_t>(ReadWholeFloat(j, c, 0, static_cast<double>(max)));
     c.Fail(std::string("expected a number, got ") + JsonKindName(j));
 }
 
