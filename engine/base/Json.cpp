@@ -41,6 +41,122 @@ const char* JsonKindName(const Json& j) {
     return "?";
 }
 
+bool ReadBool(const Json& j, ReadContext& c) {
+    if (!j.is_boolean()) c.Fail(std::string("expected a bool, got ") + JsonKindName(j));
+    return j.get<bool>();
+}
+
+namespace {
+// A float where an integer is declared: whole and inside [min, max], or a FieldError.
+double ReadWholeFloat(const Json& j, ReadContext& c, double min, double max) {
+    double d = j.get<double>();
+    if (std::floor(d) != d) c.Fail("expected a whole number, got " + j.dump());
+    if (d < min || d > max) c.Fail("integer out of range");
+    return d;
+}
+}  // namespace
+
+std::int64_t ReadSigned(const Json& j, ReadContext& c, std::int64_t min, std::int64_t max) {
+    if (j.is_number_integer()) {
+        if (j.is_number_unsigned()) {
+            auto u = j.get<std::uint64_t>();
+            if (u > static_cast<std::uint64_t>(max)) c.Fail("integer out of range");
+            return static_cast<std::int64_t>(u);
+        }
+        auto s = j.get<std::int64_t>();
+        if (s < min || s > max) c.Fail("integer out of range");
+        return s;
+    }
+    if (j.is_number_float())
+        return static_cast<std::int64_t>(ReadWholeFloat(j, c, static_cast<double>(min), static_cast<double>(max)));
+    c.Fail(std::string("expected a number, got ") + JsonKindName(j));
+}
+
+std::uint64_t ReadUnsigned(const Json& j, ReadContext& c, std::uint64_t max) {
+    if (j.is_number_integer()) {
+        if (j.is_number_unsigned()) {
+            auto u = j.get<std::uint64_t>();
+            if (u > max) c.Fail("integer out of range");
+            return u;
+        }
+        auto s = j.get<std::int64_t>();
+        if (s < 0 || (s > 0 && static_cast<std::uint64_t>(s) > max)) c.Fail("integer out of range");
+        return static_cast<std::uint64_t>(s);
+    }
+    if (j.is_number_float()) return static_cast<std::uint64_t>(ReadWholeFloat(j, c, 0, static_cast<double>(max)));
+    c.Fail(std::string("expected a number, got ") + JsonKindName(j));
+}
+
+double ReadNumber(const Json& j, ReadContext& c) {
+    if (!j.is_number()) c.Fail(std::string("expected a number, got ") + JsonKindName(j));
+    return j.get<double>();
+}
+
+void ReadString(const Json& j, std::string& v, ReadContext& c) {
+    if (j.is_null()) { v.clear(); return; }
+    if (!j.is_string()) c.Fail(std::string("expected a string, got ") + JsonKindName(j));
+    v = j.get_ref<const std::string&>();
+}
+
+const std::string* ReadEnumText(const Json& j, ReadContext& c, std::int64_t& number) {
+    if (j.is_string()) return &j.get_ref<const std::string&>();
+    if (j.is_number_integer()) {
+        number = j.get<std::int64_t>();
+        return nullptr;
+    }
+    c.Fail(std::string("expected an enum name, got ") + JsonKindName(j));
+}
+
+void FailUnknownEnum(const std::string& name, ReadContext& c) { c.Fail("unknown enum name '" + name + "'"); }
+
+std::size_t ReadArraySize(const Json& j, ReadContext& c) {
+    if (j.is_null()) return 0;
+    if (!j.is_array()) c.Fail(std::string("expected an array, got ") + JsonKindName(j));
+    return j.size();
+}
+
+const Json& ArrayElement(const Json& j, std::size_t i) { return j[i]; }
+
+std::string ArrayIndexName(std::size_t i) { return "[" + std::to_string(i) + "]"; }
+
+bool BeginRecord(const Json& j, ReadContext& c) {
+    if (j.is_null()) return false;
+    if (!j.is_object()) c.Fail(std::string("expected an object, got ") + JsonKindName(j));
+    return true;
+}
+
+std::size_t JsonSize(const Json& j) { return j.size(); }
+
+void CheckUnknownFields(const Json& j, const std::vector<std::string_view>& names, ReadContext& c) {
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        bool known = false;
+        for (auto n : names) known = known || n == it.key();
+        if (!known) {
+            c.path.push_back(it.key());
+            c.Fail("unknown field");
+        }
+    }
+}
+
+const Json* FieldReader::Enter(const char* name) {
+    auto it = j.find(name);
+    if (it == j.end()) return nullptr;
+    ++matched;
+    c.path.emplace_back(name);
+    return &*it;
+}
+
+void FieldWriter::Put(const char* name, Json&& value) { out[name] = std::move(value); }
+
+Json JsonFromBool(bool v) { return Json(v); }
+Json JsonFromSigned(std::int64_t v) { return Json(v); }
+Json JsonFromUnsigned(std::uint64_t v) { return Json(v); }
+Json JsonFromDouble(double v) { return Json(v); }
+Json JsonFromText(std::string_view v) { return Json(std::string(v)); }
+Json JsonArray() { return Json::array(); }
+Json JsonObject() { return Json::object(); }
+void JsonAppend(Json& array, Json&& element) { array.push_back(std::move(element)); }
+
 Json FloatToJson(float f) {
     if (!std::isfinite(f)) return Json(static_cast<double>(f));
     std::array<char, 32> buf{};

@@ -77,19 +77,44 @@ void ReadValue(const Json& j, T& v, ReadContext& c);
 template <class T>
 Json WriteValue(const T& v, WriteContext& c);
 
+// The leaf work of the binding, compiled once in Json.cpp: the templates below only pick which to call,
+// so a file that binds fields does not instantiate the JSON library's accessors, errors and printer again.
+bool ReadBool(const Json& j, ReadContext& c);
+// Range-checked against the field's type; a whole float is accepted.
+std::int64_t ReadSigned(const Json& j, ReadContext& c, std::int64_t min, std::int64_t max);
+std::uint64_t ReadUnsigned(const Json& j, ReadContext& c, std::uint64_t max);
+double ReadNumber(const Json& j, ReadContext& c);
+void ReadString(const Json& j, std::string& v, ReadContext& c);
+// An enum field: its name (returned) or its number (in `number`, nullptr returned).
+const std::string* ReadEnumText(const Json& j, ReadContext& c, std::int64_t& number);
+[[noreturn]] void FailUnknownEnum(const std::string& name, ReadContext& c);
+// An array field's size; null is an empty array.
+std::size_t ReadArraySize(const Json& j, ReadContext& c);
+const Json& ArrayElement(const Json& j, std::size_t i);
+std::string ArrayIndexName(std::size_t i);
+// Fails naming the first member of `j` that is not in `names`.
+void CheckUnknownFields(const Json& j, const std::vector<std::string_view>& names, ReadContext& c);
+Json JsonFromBool(bool v);
+Json JsonFromSigned(std::int64_t v);
+Json JsonFromUnsigned(std::uint64_t v);
+Json JsonFromDouble(double v);
+Json JsonFromText(std::string_view v);
+Json JsonArray();
+void JsonAppend(Json& array, Json&& element);
+
 struct FieldReader {
     const Json& j;
     ReadContext& c;
     std::size_t matched = 0;
     template <class T>
     void operator()(const char* name, T& field) {
-        auto it = j.find(name);
-        if (it == j.end()) return;
-        ++matched;
-        c.path.emplace_back(name);
-        ReadValue(*it, field, c);
-        c.path.pop_back();
+        if (const Json* value = Enter(name)) {
+            ReadValue(*value, field, c);
+            c.path.pop_back();
+        }
     }
+    // The member of that name (entered in the path), or nullptr.
+    const Json* Enter(const char* name);
 };
 
 struct FieldWriter {
@@ -97,8 +122,9 @@ struct FieldWriter {
     WriteContext& c;
     template <class T>
     void operator()(const char* name, T& field) {
-        out[name] = WriteValue(field, c);
+        Put(name, WriteValue(field, c));
     }
+    void Put(const char* name, Json&& value);
 };
 
 struct FieldNames {
@@ -107,29 +133,26 @@ struct FieldNames {
     void operator()(const char* name, T&) { names.emplace_back(name); }
 };
 
+// A JSON object of the record's fields; null leaves the record as it is.
+bool BeginRecord(const Json& j, ReadContext& c);
+std::size_t JsonSize(const Json& j);
+Json JsonObject();
+
 template <class T>
 void ReadRecord(const Json& j, T& v, ReadContext& c) {
-    if (j.is_null()) return;
-    if (!j.is_object()) c.Fail(std::string("expected an object, got ") + JsonKindName(j));
+    if (!BeginRecord(j, c)) return;
     FieldReader r{j, c};
     v.VisitFields(r);
-    if (c.strictUnknown && r.matched != j.size()) {
+    if (c.strictUnknown && r.matched != JsonSize(j)) {
         FieldNames names;
         v.VisitFields(names);
-        for (auto it = j.begin(); it != j.end(); ++it) {
-            bool known = false;
-            for (auto n : names.names) known = known || n == it.key();
-            if (!known) {
-                c.path.push_back(it.key());
-                c.Fail("unknown field");
-            }
-        }
+        CheckUnknownFields(j, names.names, c);
     }
 }
 
 template <class T>
 Json WriteRecord(const T& v, WriteContext& c) {
-    Json out = Json::object();
+    Json out = JsonObject();
     FieldWriter w{out, c};
     const_cast<T&>(v).VisitFields(w);
     return out;
@@ -140,62 +163,36 @@ void ReadValue(const Json& j, T& v, ReadContext& c) {
     if constexpr (HasCodec<T>) {
         JsonCodec<T>::Read(j, v, c);
     } else if constexpr (std::is_same_v<T, bool>) {
-        if (!j.is_boolean()) c.Fail(std::string("expected a bool, got ") + JsonKindName(j));
-        v = j.get<bool>();
+        v = ReadBool(j, c);
+    } else if constexpr (std::is_integral_v<T> && std::is_signed_v<T>) {
+        v = static_cast<T>(ReadSigned(j, c, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
     } else if constexpr (std::is_integral_v<T>) {
-        if (j.is_number_integer()) {
-            if (j.is_number_unsigned()) {
-                auto u = j.get<std::uint64_t>();
-                if (u > static_cast<std::uint64_t>(std::numeric_limits<T>::max())) c.Fail("integer out of range");
-                v = static_cast<T>(u);
-            } else {
-                auto s = j.get<std::int64_t>();
-                if (s < static_cast<std::int64_t>(std::numeric_limits<T>::min()) ||
-                    (s > 0 && static_cast<std::uint64_t>(s) > static_cast<std::uint64_t>(std::numeric_limits<T>::max())))
-                    c.Fail("integer out of range");
-                v = static_cast<T>(s);
-            }
-        } else if (j.is_number_float()) {
-            double d = j.get<double>();
-            if (std::floor(d) != d) c.Fail("expected a whole number, got " + j.dump());
-            if (d < static_cast<double>(std::numeric_limits<T>::min()) ||
-                d > static_cast<double>(std::numeric_limits<T>::max()))
-                c.Fail("integer out of range");
-            v = static_cast<T>(d);
-        } else {
-            c.Fail(std::string("expected a number, got ") + JsonKindName(j));
-        }
+        v = static_cast<T>(ReadUnsigned(j, c, std::numeric_limits<T>::max()));
     } else if constexpr (std::is_floating_point_v<T>) {
-        if (!j.is_number()) c.Fail(std::string("expected a number, got ") + JsonKindName(j));
-        v = static_cast<T>(j.get<double>());
+        v = static_cast<T>(ReadNumber(j, c));
     } else if constexpr (std::is_same_v<T, std::string>) {
-        if (j.is_null()) { v.clear(); return; }
-        if (!j.is_string()) c.Fail(std::string("expected a string, got ") + JsonKindName(j));
-        v = j.get<std::string>();
+        ReadString(j, v, c);
     } else if constexpr (NamedEnum<T>) {
-        if (j.is_string()) {
-            auto s = j.get<std::string>();
-            auto e = EnumParse<T>(s);
-            if (!e) c.Fail("unknown enum name '" + s + "'");
+        std::int64_t number = 0;
+        if (const std::string* name = ReadEnumText(j, c, number)) {
+            auto e = EnumParse<T>(*name);
+            if (!e) FailUnknownEnum(*name, c);
             v = *e;
-        } else if (j.is_number_integer()) {
-            v = static_cast<T>(j.get<std::int64_t>());
         } else {
-            c.Fail(std::string("expected an enum name, got ") + JsonKindName(j));
+            v = static_cast<T>(number);
         }
     } else if constexpr (IsVector<T>::value) {
-        if (j.is_null()) { v.clear(); return; }
-        if (!j.is_array()) c.Fail(std::string("expected an array, got ") + JsonKindName(j));
+        const std::size_t n = ReadArraySize(j, c);
         v.clear();
-        v.resize(j.size());
-        for (std::size_t i = 0; i < j.size(); ++i) {
-            c.path.push_back("[" + std::to_string(i) + "]");
+        v.resize(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            c.path.push_back(ArrayIndexName(i));
             if constexpr (std::is_same_v<typename T::value_type, bool>) {
                 bool b{};
-                ReadValue(j[i], b, c);
+                ReadValue(ArrayElement(j, i), b, c);
                 v[i] = b;
             } else {
-                ReadValue(j[i], v[i], c);
+                ReadValue(ArrayElement(j, i), v[i], c);
             }
             c.path.pop_back();
         }
@@ -227,24 +224,26 @@ Json WriteValue(const T& v, WriteContext& c) {
     if constexpr (HasCodec<T>) {
         return JsonCodec<T>::Write(v, c);
     } else if constexpr (std::is_same_v<T, bool>) {
-        return Json(v);
+        return JsonFromBool(v);
+    } else if constexpr (std::is_integral_v<T> && std::is_signed_v<T>) {
+        return JsonFromSigned(v);
     } else if constexpr (std::is_integral_v<T>) {
-        return Json(v);
+        return JsonFromUnsigned(v);
     } else if constexpr (std::is_same_v<T, float>) {
         return FloatToJson(v);
     } else if constexpr (std::is_floating_point_v<T>) {
-        return Json(static_cast<double>(v));
+        return JsonFromDouble(static_cast<double>(v));
     } else if constexpr (std::is_same_v<T, std::string>) {
-        return Json(v);
+        return JsonFromText(v);
     } else if constexpr (NamedEnum<T>) {
         // A value outside the table is written as its number, which reads back.
-        if (!EnumIsDefined(v)) return Json(static_cast<std::int64_t>(ToUnderlying(v)));
-        return Json(EnumName(v));
+        if (!EnumIsDefined(v)) return JsonFromSigned(static_cast<std::int64_t>(ToUnderlying(v)));
+        return JsonFromText(EnumName(v));
     } else if constexpr (IsVector<T>::value) {
-        Json out = Json::array();
+        Json out = JsonArray();
         for (const auto& e : v) {
-            if constexpr (std::is_same_v<typename T::value_type, bool>) out.push_back(Json(static_cast<bool>(e)));
-            else out.push_back(WriteValue(e, c));
+            if constexpr (std::is_same_v<typename T::value_type, bool>) JsonAppend(out, JsonFromBool(e));
+            else JsonAppend(out, WriteValue(e, c));
         }
         return out;
     } else if constexpr (IsStringMap<T>::value) {

@@ -1,6 +1,7 @@
 #pragma once
 // What only the .cpp that registers a component needs: the JSON binding of its fields, of references to
 // objects and of prefab keys. Include it there, never in a header.
+#include <functional>
 #include <string>
 #include <type_traits>
 
@@ -24,12 +25,16 @@ struct ComponentRegistrar {
 
 // ---- references in assets -----------------------------------------------------------------------
 
+// The untyped part of reading a reference (compiled once): a handle resolves at once, an object path once
+// every object of the asset exists; `assign` gets the object found (nullptr when there is none).
+void ReadObjectReference(const Json& j, ReadContext& c, std::function<void(GameObject*)> assign);
+
 // A reference field reads an object path ("Kitchen/Fryer") and takes the named component there.
 template <class T>
 struct JsonCodec<Ref<T>> {
     static void Read(const Json& j, Ref<T>& v, ReadContext& c) {
         if (j.is_null()) { v = nullptr; return; }
-        auto assign = [&v, &c, where = c.Where(), asset = c.asset](GameObject* g) {
+        ReadObjectReference(j, c, [&v, where = c.Where(), asset = c.asset](GameObject* g) {
             if (!g) throw FieldError(asset + ": field '" + where + "': broken reference");
             if constexpr (std::is_same_v<T, GameObject>) {
                 v = g;
@@ -41,14 +46,7 @@ struct JsonCodec<Ref<T>> {
                 if constexpr (std::is_base_of_v<Object, T>) v = comp;
                 else v = Ref<T>::FromOwner(comp, dynamic_cast<const Object*>(comp));
             }
-        };
-        if (j.is_object() && j.contains("$handle") && c.resolveHandle) {
-            assign(c.resolveHandle(j));
-            return;
-        }
-        if (!j.is_string()) c.Fail(std::string("expected an object path, got ") + JsonKindName(j));
-        if (!c.deferRef) c.Fail("references can only be read inside a scene or prefab");
-        c.deferRef(j.get<std::string>(), assign);
+        });
     }
     static Json Write(const Ref<T>& v, WriteContext& c) {
         T* p = v.Get();

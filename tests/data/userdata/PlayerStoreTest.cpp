@@ -23,7 +23,8 @@ protected:
 
 TEST_F(PlayerStoreTest, IdsArePlainValuesWhateverTheyHold) {
     const std::string tricky = "vx_'; DROP TABLE \"PlayerMap\"; --\"quoted\";";
-    const std::string unicode = std::string("\xC3\xA9t\xC3\xA9-") + std::string(95, 'x');  // 100 characters
+    // Appended rather than concatenated: g++ 12 misreads the latter as a bounds error.
+    const std::string unicode = std::string("\xC3\xA9t\xC3\xA9-").append(95, 'x');  // 100 characters
     {
         PlayerStore store{File()};
         store.AddOrUpdatePlayer(tricky, R"({"ID":"a"})");
@@ -99,9 +100,10 @@ TEST_F(PlayerStoreTest, ADamagedDatabaseIsKeptAsideAndANewOneIsMade) {
     world.ExpectLogged(Engine::LogLevel::Error, "is damaged");
 
     int kept = 0;
+    const std::string keptPrefix = std::string(PlayerStore::kFileName).append(".damaged-");
     for (auto& entry : fs::directory_iterator(world.dataDir())) {
         const std::string name = entry.path().filename().string();
-        if (name.rfind(std::string(PlayerStore::kFileName) + ".damaged-", 0) != 0) continue;
+        if (name.rfind(keptPrefix, 0) != 0) continue;
         ++kept;
         EXPECT_EQ(Engine::Assets::ReadFile(entry.path()), std::optional<std::string>(garbage));
     }
