@@ -66,29 +66,9 @@ void PrepareKitchenLevel(const Engine::Json& layout, const Engine::Json& level) 
     }
 }
 
-// A bare layout has no touch areas (a level's scene brings its own): every machine, tray and dispenser
-// gets one the size of its default picture, and the scene an event system, so that a pointer can play it.
-void AddTouch(Engine::Json& object) {
-    auto& components = object["components"];
-    for (const auto& c : components)
-        if (c.value("type", "") == "PointerArea") return;
-    components.push_back(Engine::Json{{"type", "PointerArea"}});
-}
-
+// A bare layout's scene has its touch areas but nothing to route a pointer to them: it gets an event system,
+// and a main camera when it has none.
 void MakePlayable(Engine::Json& scene) {
-    for (auto& root : scene["objects"]) {
-        if (root.value("name", "") != KitchenLayout::kRoot) continue;
-        for (auto& group : root["children"]) {
-            const std::string name = group.value("name", "");
-            if (name != "Machines" && name != "Dispensers") continue;
-            if (!group.contains("children")) continue;
-            for (auto& part : group["children"]) {
-                AddTouch(part);
-                if (name == "Machines" && part.contains("children"))
-                    for (auto& tray : part["children"]) AddTouch(tray);
-            }
-        }
-    }
     // Touch areas are found through the main camera; one at the screen's centre shows world units as pixels.
     bool camera = false;
     for (const auto& o : scene["objects"])

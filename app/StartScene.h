@@ -4,8 +4,8 @@
 // at level 1, the level's services awake, and machine records with one tray count per machine and cook
 // and burn times of 3 s and 5 s, which the layout's optional "level" block changes:
 //   "level": { "machines": { "BurgerFryer": { "cook": 1, "burn": 1.5 } } }
-// A bare layout gets what a pointer needs to play it: touch areas on machines, trays and dispensers, an
-// event system, and a main camera at the screen's centre when it has none.
+// A bare layout gets what a pointer needs to play it beside the touch areas its scene has: an event system,
+// and a main camera at the screen's centre when it has none.
 #include <string>
 
 namespace Panterra::App {

@@ -104,6 +104,14 @@ struct Builder {
         }
     }
 
+    // What a finger taps gets a touch area of the default picture's size, unless its entry brings its own.
+    static void Touchable(const Json& entry, Json& components) {
+        if (auto it = entry.find("components"); it != entry.end() && it->is_array())
+            for (const auto& c : *it)
+                if (c.is_object() && c.value("type", "") == "PointerArea") return;
+        components.push_back(Component("PointerArea"));
+    }
+
     std::string TypeOf(const Json& entry, const char* fallback, const std::string& where) const {
         auto it = entry.find("type");
         if (it == entry.end()) return fallback;
@@ -177,9 +185,11 @@ struct Builder {
             }
             for (auto k = own.begin(); k != own.end(); ++k) trayFields[k.key()] = Expand(*k, trayPath);
             if (!trayFields.contains("foodContainer")) trayFields["foodContainer"] = trayPath + "/Food";
-            Json tray = Object(trayName, Json::array({Component(type, trayFields), Component("Image")}),
-                               Json::array({Object("Food")}));
-            tray["position"] = Json::array({static_cast<int>(i) * 100, 0});
+            Json trayComponents = Json::array({Component(type, trayFields), Component("Image")});
+            Touchable(t.is_object() ? t : Json::object(), trayComponents);
+            Json tray = Object(trayName, std::move(trayComponents), Json::array({Object("Food")}));
+            // A machine with its own button keeps its origin for it; its trays follow.
+            tray["position"] = Json::array({static_cast<int>(i + (entry.contains("release") ? 1 : 0)) * 100, 0});
             // Its own position, clocks, smoke, marks and lids.
             if (t.is_object()) Extras(t, tray, trayPath, trayWhere);
             children.push_back(std::move(tray));
@@ -192,6 +202,7 @@ struct Builder {
             bool known = false;
             for (const char* op : kReleaseOperations) known = known || (it->is_string() && it->get<std::string>() == op);
             if (!known) Fail(where, "\"release\" names no operation a machine's button runs (SpawnFood)");
+            Touchable(entry, components);
             components.push_back(Component("BaseButton"));
         }
         Json object = Object(name, std::move(components), std::move(children));
@@ -209,8 +220,9 @@ struct Builder {
         Copy(entry, fields, "foodType");
         Copy(entry, fields, "machineDestination");
         Copy(entry, fields, "isToTray");
-        Json object =
-            Object(name, Json::array({Component(TypeOf(entry, "SpawnFoodMachine", where), fields), Component("Image")}));
+        Json components = Json::array({Component(TypeOf(entry, "SpawnFoodMachine", where), fields), Component("Image")});
+        Touchable(entry, components);
+        Json object = Object(name, std::move(components));
         Extras(entry, object, self, where);
         refs.push_back(self);
         return object;

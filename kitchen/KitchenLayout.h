@@ -15,9 +15,11 @@
 // takes "tray" (the tray component), "trayFields" and "trays": a count, or one entry per tray (its type, or
 // {"type", "fields", "name", "position", "active", "components", "children"}: clocks, smoke and lids of its
 // own), and "release": the operation its button's release runs ("SpawnFood"), which puts a button on the
-// machine's object for the station to bind when it wakes. In fields, "~" stands for the entry's own path
-// ("~/Pan0" is its child Pan0; in a tray's fields, the tray's). The kitchen object carries the three
-// kitchen services.
+// machine's object for the station to bind when it wakes. Trays sit 100 apart from the machine's origin, or
+// from 100 on when the machine has "release" (its button keeps the origin). Trays, dispensers and machines
+// with "release" are touchable: each gets a PointerArea of the default size unless its entry's components
+// hold one. In fields, "~" stands for the entry's own path ("~/Pan0" is its child Pan0; in a tray's fields,
+// the tray's). The kitchen object carries the three kitchen services.
 #include <string>
 
 #include "engine/base/Fields.h"

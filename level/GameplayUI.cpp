@@ -60,6 +60,11 @@ Engine::Image* GameplayUI::MissionImage(std::size_t i) const {
 void GameplayUI::Init() {
     gameplayController = nullptr;
     Level();
+    // Scene assets bind no methods to buttons: the pause button's tap is bound here.
+    if (auto* button = pauseButton.Get())
+        button->taskRelease = [this] {
+            if (auto* level = Level()) level->Pause();
+        };
     InitUi();
 }
 

@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/StandaloneInputModule.h"
 #include "engine/input/PointerArea.h"
+#include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/UiRaycast.h"
 #include "engine/core/ComponentRegistrar.h"
 
@@ -44,6 +45,25 @@ GameObject* EventSystem::UIElementAt(Vector2 screen) {
 GameObject* EventSystem::SceneObjectAt(Vector2 screen) {
     auto hits = PointerArea::RaycastAll(screen);
     return hits.empty() ? nullptr : hits.front().gameObject.Get();
+}
+
+std::optional<Vector2> EventSystem::ScreenPointOf(const GameObject& g) {
+    if (auto* area = g.GetComponent<PointerArea>()) {
+        // Areas are hit through the main camera whatever their parents are.
+        const Camera* cam = Camera::main();
+        if (!cam) return std::nullopt;
+        Vector3 s = cam->WorldToScreenPoint(g.transform().TransformPoint({area->offset.x, area->offset.y, 0}));
+        return Vector2{s.x, s.y};
+    }
+    Vector3 world = g.transform().position();
+    if (auto* rt = g.GetComponent<RectTransform>()) {
+        Vector2 c = rt->rect().center();
+        world = g.transform().TransformPoint({c.x, c.y, 0});
+    }
+    const Canvas* root = RectTransformUtility::RootCanvas(g);
+    const bool overlay = root && root->renderMode != RenderMode::WorldSpace;
+    if (!overlay && !RectTransformUtility::EventCamera(g)) return std::nullopt;
+    return RectTransformUtility::WorldToScreenPoint(g, world);
 }
 
 bool EventSystem::IsPointerOverUI(Vector2 screen) { return UIElementAt(screen) != nullptr; }

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -27,6 +28,11 @@ public:
     // The topmost touchable scene object under the point, or nullptr.
     static GameObject* SceneObjectAt(Vector2 screen);
     static bool IsPointerOverUI(Vector2 screen);
+    // The screen point a tap on `g` aims at, mapped the way RaycastAll maps back: a touchable scene object's
+    // area centre through the main camera, a UI element's rectangle centre through its canvas (an overlay
+    // canvas by its scale, a world-space one through its camera), else the object's position the same way.
+    // No value when no camera can place it. Whether the point reaches `g` depends on what lies over it.
+    static std::optional<Vector2> ScreenPointOf(const GameObject& g);
     // The finger (or mouse, id -1) is down over a UI element.
     bool IsPointerOverGameObject(int pointerId) const;
 

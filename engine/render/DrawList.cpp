@@ -11,11 +11,11 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/UiRaycast.h"
 
 namespace Engine {
 namespace {
 
-constexpr Vector2 kTextSize{300, 60};      // a text on no rectangle
 constexpr Vector2 kSkeletonSize{160, 160};  // a skeleton stand-in without a touch area
 constexpr Vector2 kMarkerSize{24, 24};      // a particle effect's marker
 
@@ -88,7 +88,7 @@ DrawList DrawList::Build() {
             item.color = image->color;
             item.fillAmount = Mathf::Clamp01(image->fillAmount);
             item.grayScale = image->material == "GrayScale";
-            Place(item, g, LocalRect(g, Sprites::SizeOf(image->sprite)));
+            Place(item, g, UiRaycast::GraphicRect(*image));
         } else if (auto* text = dynamic_cast<Text*>(c)) {
             item.kind = DrawKind::Text;
             item.name = text->GetParsedText();
@@ -97,7 +97,7 @@ DrawList DrawList::Build() {
             item.font = text->font;
             item.alignment = text->alignment;
             item.wordWrap = text->enableWordWrapping;
-            Rect local = LocalRect(g, kTextSize);
+            Rect local = UiRaycast::GraphicRect(*text);
             Place(item, g, local);
             item.fontSize = text->fontSize * ScaleOf(item, local);
         } else if (auto* skeleton = dynamic_cast<SkeletonBase*>(c)) {

@@ -20,6 +20,14 @@ bool IsRaycastTarget(const Component& c) {
     return false;
 }
 
+Rect GraphicRect(const Component& graphic) {
+    if (auto* rt = graphic.GetComponent<RectTransform>()) return rt->rect();
+    Vector2 size{300, 60};
+    if (auto* i = dynamic_cast<const Image*>(&graphic)) size = Sprites::SizeOf(i->sprite);
+    if (auto* r = dynamic_cast<const RawImage*>(&graphic)) size = Sprites::SizeOf(r->texture);
+    return {-size.x / 2, -size.y / 2, size.x, size.y};
+}
+
 std::vector<RaycastResult> RaycastAll(Vector2 screen) {
     struct Hit {
         DrawKey key;
@@ -32,12 +40,14 @@ std::vector<RaycastResult> RaycastAll(Vector2 screen) {
         if (!c->isActiveAndEnabled() || !IsRaycastTarget(*c)) continue;
         GameObject& g = c->gameObject();
         if (seen.count(&g)) continue;
-        auto* rt = g.GetComponent<RectTransform>();
         auto* canvas = g.GetComponentInParent<Canvas>();
-        if (!rt || !canvas || !canvas->isActiveAndEnabled()) continue;
+        if (!canvas || !canvas->isActiveAndEnabled()) continue;
         Vector3 world;
         if (!RectTransformUtility::ScreenPointToWorldPoint(g, screen, nullptr, world)) continue;
-        if (!rt->ContainsWorldPoint(world) || !Mask::PassesMasks(g, world) || !CanvasGroup::AllowsRaycasts(g)) continue;
+        // Hit over what is drawn, so an element on no rectangle of its own is hit where it shows.
+        const Vector3 local = g.transform().InverseTransformPoint(world);
+        if (!GraphicRect(*c).Contains({local.x, local.y})) continue;
+        if (!Mask::PassesMasks(g, world) || !CanvasGroup::AllowsRaycasts(g)) continue;
         seen.insert(&g);
         RaycastResult r;
         r.gameObject = &g;

@@ -1,3 +1,5 @@
+#include <vector>
+
 #include "engine/base/Json.h"
 #include "kitchen/machine/PanMachine.h"
 #include "kitchen/KitchenTimer.h"
@@ -53,6 +55,36 @@ TEST(KitchenLayoutTest, TraysCarryTheirOwnPartsAndAMachineNamesWhatItsButtonRuns
     ASSERT_EQ(tray["children"].size(), 2u);
     EXPECT_EQ(tray["children"][0]["name"], "Food");
     EXPECT_EQ(tray["children"][1]["name"], "Clock");
+}
+
+// What a finger taps is touchable, once: an area of its own is kept, and a machine's button keeps the
+// machine's origin clear of its trays.
+TEST(KitchenLayoutTest, TraysDispensersAndMachineButtonsGetOneTouchAreaEach) {
+    Json layout = Engine::ParseJson(R"({
+        "machines": [ { "name": "Plate", "trays": 2 },
+                      { "name": "Oven", "type": "ClickSpawnMachineOneClock", "release": "SpawnFood", "trays": 1 } ],
+        "dispensers": [ { "name": "Buns" },
+                        { "name": "Cheese", "components": [ { "type": "PointerArea", "fields": { "size": [40, 40] } } ] } ] })",
+                                    "touch");
+    Json scene = Brasswick::Panterra::Core::KitchenLayout::ToScene(layout, "touch");
+    const Json& kitchen = scene["objects"][0];
+    auto areas = [](const Json& object) {
+        std::vector<Json> found;
+        for (const auto& c : object["components"])
+            if (c["type"] == "PointerArea") found.push_back(c);
+        return found;
+    };
+    const Json& plate = kitchen["children"][0]["children"][0];
+    const Json& oven = kitchen["children"][0]["children"][1];
+    EXPECT_TRUE(areas(plate).empty()) << "a machine with no button takes no tap";
+    EXPECT_EQ(areas(plate["children"][1]).size(), 1u);
+    EXPECT_EQ(areas(oven).size(), 1u);
+    EXPECT_EQ(oven["children"][0]["position"], Json::array({100, 0})) << "the button keeps the origin";
+    EXPECT_EQ(plate["children"][1]["position"], Json::array({100, 0}));
+    const Json& dispensers = kitchen["children"][1]["children"];
+    EXPECT_EQ(areas(dispensers[0]).size(), 1u);
+    ASSERT_EQ(areas(dispensers[1]).size(), 1u);
+    EXPECT_EQ(areas(dispensers[1])[0]["fields"]["size"], Json::array({40, 40}));
 }
 
 TEST(KitchenLayoutTest, ABrokenDescriptionNamesTheAssetAndThePlace) {

@@ -5,6 +5,7 @@
 #include "engine/input/PointerArea.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/ScrollRect.h"
 #include "tests/engine/input/UiTestKit.h"
@@ -234,4 +235,65 @@ TEST(EventSystem, HandlersFoundUpTheHierarchyAndOneThatThrowsIsLogged) {
     EXPECT_TRUE(ExecuteEvents::Execute<IPointerClickHandler>(parent, [&](IPointerClickHandler& h) { h.OnPointerClick(data); }));
     EXPECT_EQ(counter->clicks, 1);
     world.ExpectLogged(LogLevel::Exception, "boom");
+}
+
+// Each object placed a different way; the point given for it must come back to it through the raycast.
+TEST(EventSystem, TheScreenPointOfAnObjectIsWhereTheRaycastFindsIt) {
+    TestWorld world;
+    auto* cam = GameObject::Create("Main Camera");
+    cam->tag = "MainCamera";
+    cam->transform().localPosition = {100, 50, 0};
+    cam->AddComponent<Camera>()->orthographicSize = 480;  // two pixels per world unit
+
+    auto* machine = GameObject::Create("Machine");
+    machine->transform().localPosition = {-100, -200, 0};
+    machine->transform().localScale = {2, 2, 1};
+    auto* tray = GameObject::Create("Tray", machine);
+    tray->transform().localPosition = {50, 0, 0};
+    auto* area = tray->AddComponent<PointerArea>();
+    area->size = {40, 40};
+    area->offset = {10, -5};  // the area, not the object's origin, is aimed at
+
+    auto* overlay = MakeCanvas("Overlay");
+    overlay->AddComponent<CanvasScaler>()->referenceResolution = {540, 960};  // two pixels per canvas unit
+    auto* button = Element("Button", overlay, {-100, 300}, {60, 40});
+    button->GetComponent<RectTransform>()->pivot = {0, 0};  // the rectangle's centre lies off the position
+
+    // A picture on no rectangle of its own is hit where it is drawn: its picture's size around its position.
+    auto* badge = GameObject::Create("Badge", overlay);
+    badge->transform().localPosition = {200, -300, 0};
+    badge->AddComponent<Image>();
+
+    auto* board = MakeCanvas("Board");
+    board->GetComponent<Canvas>()->renderMode = RenderMode::WorldSpace;
+    board->transform().localPosition = {300, 100, 0};
+    auto* sign = Element("Sign", board, {20, 0}, {50, 50});
+
+    struct Case {
+        GameObject* object;
+        Vector2 expected;
+    };
+    // Tray: world (-100 + 2 * (50 + 10), -200 + 2 * -5) = (20, -210), 2 px per unit around the camera.
+    // Button: canvas (-100 + 30, 300 + 20) scaled by 2 from the screen centre.
+    // Sign: world (320, 100) through the camera.
+    for (const Case& c : {Case{tray, {540 + 2 * (20 - 100), 960 + 2 * (-210 - 50)}},
+                          Case{button, {540 + 2 * -70, 960 + 2 * 320}},
+                          Case{badge, {540 + 2 * 200, 960 + 2 * -300}},
+                          Case{sign, {540 + 2 * (320 - 100), 960 + 2 * (100 - 50)}}}) {
+        SCOPED_TRACE(c.object->name);
+        auto point = EventSystem::ScreenPointOf(*c.object);
+        ASSERT_TRUE(point);
+        EXPECT_NEAR(point->x, c.expected.x, 0.01f);
+        EXPECT_NEAR(point->y, c.expected.y, 0.01f);
+        auto hits = EventSystem::RaycastAll(*point);
+        ASSERT_FALSE(hits.empty());
+        EXPECT_EQ(hits.front().gameObject.Get(), c.object);
+    }
+
+    // Without a camera nothing places a scene object or a world-space canvas; an overlay needs none.
+    Destroy(cam);
+    world.Step();
+    EXPECT_FALSE(EventSystem::ScreenPointOf(*tray));
+    EXPECT_FALSE(EventSystem::ScreenPointOf(*sign));
+    EXPECT_TRUE(EventSystem::ScreenPointOf(*button));
 }

@@ -45,6 +45,9 @@
 #include "data/userdata/UserDataController.h"
 #include "data/userdata/UserDatabaseController.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/input/EventSystem.h"
+#include "engine/input/Input.h"
 #include "engine/base/Json.h"
 #include "engine/base/Log.h"
 #include "engine/core/SceneManager.h"
@@ -86,14 +89,17 @@ inline constexpr const char* kMenu = "menu";
 // The kitchen of the restaurant's scene.
 inline const char* const kKitchenLayout = R"({ "name": "BurgerTruck",
   "machines": [
-    { "name": "Plate", "machineType": "BurgerPlate", "tray": "TrayGive", "trays": 2 },
-    { "name": "Grill", "machineType": "BurgerFryer", "trays": 2, "tray": "TrayCookFood",
+    { "name": "Plate", "position": [-480, 0], "machineType": "BurgerPlate", "tray": "TrayGive", "trays": 2 },
+    { "name": "Grill", "position": [20, 0], "machineType": "BurgerFryer", "trays": 2, "tray": "TrayCookFood",
       "trayFields": { "machineMoveTo": "BurgerPlate" } },
-    { "name": "Bin", "type": "RecycleMachine", "machineType": "RecycleBin", "trays": 1 } ],
+    { "name": "Bin", "position": [-480, -150], "type": "RecycleMachine", "machineType": "RecycleBin", "trays": 1 } ],
   "dispensers": [
-    { "name": "Buns", "foodType": "BurgerBuns", "machineDestination": "BurgerPlate", "isToTray": true },
-    { "name": "Patties", "foodType": "Burgers", "machineDestination": "BurgerFryer", "isToTray": true },
-    { "name": "Cheese", "foodType": "Cheese", "machineDestination": "BurgerPlate", "isToTray": false } ],
+    { "name": "Buns", "position": [-480, -680], "foodType": "BurgerBuns", "machineDestination": "BurgerPlate",
+      "isToTray": true },
+    { "name": "Patties", "position": [-360, -680], "foodType": "Burgers", "machineDestination": "BurgerFryer",
+      "isToTray": true },
+    { "name": "Cheese", "position": [-240, -680], "foodType": "Cheese", "machineDestination": "BurgerPlate",
+      "isToTray": false } ],
   "foods": [
     { "name": "Bun", "type": "FoodProduct", "foodType": "BurgerBuns" },
     { "name": "Patty", "type": "FoodCook", "foodType": "Burgers", "fields": { "mixOrder": 1 } },
@@ -323,6 +329,26 @@ public:
             limitSeconds);
     }
 
+    // The object at that path in any loaded scene ("Kitchen/Dispensers/Buns"), or nullptr.
+    static Engine::GameObject* Find(const std::string& path) {
+        for (auto& scene : Engine::World::Current().Scenes())
+            if (auto* g = scene->FindByPath(path)) return g;
+        return nullptr;
+    }
+
+    // Taps `target` as a finger does: down at its screen point in one frame, up in the next, through the
+    // level's event system. A tap that would not land on `target` (or on a child of it) fails the test
+    // and is not made: nothing under the point, something else over it, no camera, no event system.
+    bool Tap(const Engine::GameObject* target) { return Touch(target, 0); }
+    bool Tap(const std::string& path) { return Touch(Find(path), 0, path); }
+    template <class C>
+    bool Tap(const Engine::Ref<C>& target) {
+        return Touch(target.IsLive() ? &target->gameObject() : nullptr, 0);
+    }
+    // The same, the finger held `seconds` before it lifts (a long press).
+    bool Hold(const Engine::GameObject* target, float seconds) { return Touch(target, seconds); }
+    bool Hold(const std::string& path, float seconds) { return Touch(Find(path), seconds, path); }
+
     // The way back to the map, as the level's popups take it: the booster service and the level's handle
     // destroyed, the level's customers returned, "menu" loaded through the loader, the level's table emptied.
     void BackToMap() {
@@ -337,6 +363,39 @@ public:
     Engine::GameObject* longLived = nullptr;
     MenuController* menu = nullptr;
     Loader* loader = nullptr;
+
+private:
+    bool Touch(const Engine::GameObject* target, float seconds, const std::string& what = {}) {
+        if (!target) {
+            ADD_FAILURE() << "nothing to tap: " << (what.empty() ? "a gone object" : "no object at " + what);
+            return false;
+        }
+        const std::string name = target->Path();
+        if (!Engine::EventSystem::current()) {
+            ADD_FAILURE() << "no event system to tap " << name;
+            return false;
+        }
+        auto point = Engine::EventSystem::ScreenPointOf(*target);
+        if (!point) {
+            ADD_FAILURE() << "no camera places " << name << " on screen";
+            return false;
+        }
+        auto hits = Engine::EventSystem::RaycastAll(*point);
+        const Engine::GameObject* top = hits.empty() ? nullptr : hits.front().gameObject.Get();
+        const Engine::GameObject* up = top;
+        while (up && up != target) up = up->parent();
+        if (!up) {
+            ADD_FAILURE() << "a tap on " << name << " at (" << point->x << ", " << point->y << ") would hit "
+                          << (top ? top->Path() : std::string("nothing"));
+            return false;
+        }
+        Engine::InputSimulator::TouchBegin(0, *point);
+        world.Step();
+        if (seconds > 0) world.RunFor(seconds);
+        Engine::InputSimulator::TouchEnd(0, *point);
+        world.Step();
+        return true;
+    }
 };
 
 }  // namespace LevelKit

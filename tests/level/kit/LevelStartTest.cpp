@@ -1,3 +1,4 @@
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -6,6 +7,8 @@
 
 #include "engine/base/Log.h"
 #include "foundation/button/BaseButton.h"
+#include "kitchen/tray/TrayContainer.h"
+#include "level/PopupPauseInGame.h"
 #include "level/Customer.h"
 #include "tests/level/kit/LevelKit.h"
 
@@ -188,3 +191,33 @@ TEST(LevelKit, ALevelOfEachMissionKindStartsRunsItsOpeningAndPlaysItsFirstCustom
 }
 
 }  // namespace
+
+TEST(LevelKit, AFingerPlaysTheKitchenAndThePopupsAtTheirScreenPoints) {
+    using Brasswick::Panterra::Core::KitchenLayout;
+    LevelRig kit;
+    ASSERT_NE(kit.Start(kCustomerCoin), nullptr);
+    ASSERT_TRUE(kit.RunUntilPlaying(60));
+    kit.world.RunFor(0.5f);
+    auto food = [](const std::string& machine, int tray) {
+        return LevelRig::Find(KitchenLayout::TrayPath(machine, tray))->GetComponent<TrayContainer>()->Food();
+    };
+    ASSERT_TRUE(kit.Tap(KitchenLayout::DispenserPath("Buns")));
+    EXPECT_NE(food("Plate", 0), nullptr) << "a bun on the first plate";
+    ASSERT_TRUE(kit.Tap(KitchenLayout::DispenserPath("Patties")));
+    EXPECT_NE(food("Grill", 0), nullptr) << "a patty on the grill";
+
+    // A tap aimed at something a touchable object covers is refused, and fails the test.
+    EXPECT_NONFATAL_FAILURE(kit.Tap(KitchenLayout::TrayPath("Plate", 1) + "/Food"), "would hit Kitchen/Machines/Plate/Tray1");
+    EXPECT_NONFATAL_FAILURE(kit.Tap("Kitchen/NoSuchThing"), "no object at Kitchen/NoSuchThing");
+
+    // The canvas's buttons and the popups' take taps the same way.
+    ASSERT_TRUE(kit.Tap("GameplayUI/PauseButton"));
+    kit.world.RunFor(0.5f);
+    auto* pause = LevelRig::Level()->PauseInGame.Get();
+    ASSERT_NE(pause, nullptr);
+    EXPECT_TRUE(pause->gameObject().activeSelf());
+    EXPECT_EQ(LevelRig::Level()->GameState, Panterra::Controller::EGameplayState::NotPlaying);
+    ASSERT_TRUE(kit.Tap(pause->buttonContinue));
+    kit.world.RunFor(0.5f);
+    EXPECT_EQ(LevelRig::Level()->GameState, Panterra::Controller::EGameplayState::Playing);
+}

@@ -13,6 +13,8 @@
 
 #include "app/RestaurantScenes.h"
 #include "engine/core/SceneManager.h"
+#include "engine/input/EventSystem.h"
+#include "foundation/button/BaseButton.h"
 #include "kitchen/food/Donut.h"
 #include "kitchen/food/FoodMix.h"
 #include "kitchen/food/FoodProductCook.h"
@@ -217,6 +219,28 @@ TEST(RestaurantScenes, EachTruckLoadsByNameOnTheRealDataWithTheTutorialsPartsAtT
         for (const auto& d : dispensed) {
             bool own = std::any_of(data->foodData.begin(), data->foodData.end(), [&](const auto& f) { return f.type == d; });
             EXPECT_TRUE(own) << d << " is no food of " << name;
+        }
+
+        // A finger reaches every tray, dispenser and machine button the level shows: each is the topmost
+        // object at its own screen point, on screen.
+        std::vector<const Engine::GameObject*> touchable;
+        for (const auto& ref : machines->machines) {
+            auto* m = ref.Get();
+            if (!m) continue;
+            if (m->GetComponent<Panterra::Utility::BaseButton>()) touchable.push_back(&m->gameObject());
+            for (const auto& t : m->listTray)
+                if (t.Get()) touchable.push_back(&t->gameObject());
+        }
+        for (const auto& ref : dispensers->spawnFoods)
+            if (ref.Get()) touchable.push_back(&ref->gameObject());
+        for (const Engine::GameObject* g : touchable) {
+            if (!g->activeInHierarchy()) continue;  // locked at this level
+            auto point = Engine::EventSystem::ScreenPointOf(*g);
+            ASSERT_TRUE(point) << g->Path();
+            EXPECT_TRUE(point->x > 0 && point->x < 1080 && point->y > 0 && point->y < 1920) << g->Path();
+            auto hits = Engine::EventSystem::RaycastAll(*point);
+            EXPECT_TRUE(!hits.empty() && hits.front().gameObject.Get() == g)
+                << g->Path() << " is covered by " << (hits.empty() ? "nothing" : hits.front().gameObject->Path());
         }
 
         // The level plays on: the first customers come and order from the real dishes.
