@@ -15,6 +15,8 @@
 #include "engine/base/Log.h"
 #include "engine/core/ComponentRegistrar.h"
 #include "engine/core/Time.h"
+#include "engine/input/EventSystem.h"
+#include "engine/input/Input.h"
 #include "foundation/button/BaseButton.h"
 #include "foundation/core/ServiceLocator.h"
 #include "foundation/popup/PopupController.h"
@@ -346,14 +348,19 @@ std::optional<ScriptedPlayer::Tap> ScriptedPlayer::Plan() {
 }
 
 bool ScriptedPlayer::TapObject(Engine::GameObject& target, bool twice) {
-    auto* button = target.GetComponent<BaseButton>();
-    if (!button) return false;
-    if (twice) {
-        button->DoubleClick();
-        return true;
+    if (!Engine::EventSystem::current()) return false;
+    const auto point = Engine::EventSystem::ScreenPointOf(target);
+    if (!point) return false;
+    // Only a tap that lands on the object: something over it (a popup, its dim) takes the tap instead.
+    const auto hits = Engine::EventSystem::RaycastAll(*point);
+    const Engine::GameObject* up = hits.empty() ? nullptr : hits.front().gameObject.Get();
+    while (up && up != &target) up = up->parent();
+    if (!up) return false;
+    // Down and up are taken in two successive frames; a double tap queues two of them.
+    for (int i = 0; i < (twice ? 2 : 1); ++i) {
+        Engine::InputSimulator::TouchBegin(kFinger, *point);
+        Engine::InputSimulator::TouchEnd(kFinger, *point);
     }
-    button->isPressDone = false;
-    button->Release();
     return true;
 }
 
@@ -453,8 +460,7 @@ void ScriptedPlayer::Update() {
             repeats_ = 0;
             continue;
         }
-        Press(tap.target, tap.twice);
-        return;
+        if (Press(tap.target, tap.twice)) return;
     }
 }
 

@@ -58,8 +58,12 @@ public:
     static std::vector<Tap> Plans();
     // The first of them, or none.
     static std::optional<Tap> Plan();
-    // A tap (or a double tap) on the object's button at its screen point. False when it has none.
+    // A tap (or a double tap) at the object's screen point through the engine's scripted input: down in
+    // the next frame, up in the one after. False, and nothing queued, when no event system or camera
+    // places the object on screen or something else lies over it there.
     static bool TapObject(Engine::GameObject& target, bool twice = false);
+    // The finger the player taps with.
+    static constexpr int kFinger = 0;
 
     const Outcome& outcome() const { return outcome_; }
     int taps() const { return taps_; }
