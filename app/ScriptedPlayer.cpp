@@ -54,6 +54,8 @@ using Panterra::Utility::BaseButton;
 
 namespace {
 
+constexpr std::int64_t kContinueDiamonds = 35;  // the price of a continue booster
+
 template <class T>
 T* LevelService() {
     auto& registry = ServiceLocator::Instance();
@@ -65,9 +67,15 @@ T* Service() {
     return registry.Contains<T>() ? registry.Resolve<T>() : nullptr;
 }
 
+// A popup that is up and not on its way out.
 template <class P>
 bool Showing(const Engine::Ref<P>& popup) {
-    return popup.IsLive() && popup->gameObject().activeInHierarchy();
+    return popup.IsLive() && popup->gameObject().activeInHierarchy() && !popup->isHiding;
+}
+// Showing and fully open: a player waits for a popup to open before tapping it.
+template <class P>
+bool Open(const Engine::Ref<P>& popup) {
+    return Showing(popup) && (popup->finishShow || popup->transform().localScale.x >= 0.999f);
 }
 
 bool Usable(const BaseButton* button) {
@@ -400,16 +408,20 @@ void ScriptedPlayer::AnswerPopups() {
     if (!level || !popups) return;
     const bool accept = settings.offers == Offers::Accept;
     // The booster in stock: use it or not.
-    if (Showing(level->OutOfGoal)) {
+    if (Open(level->OutOfGoal)) {
         Press(ObjectOf(accept ? level->OutOfGoal->buttonOk : level->OutOfGoal->buttonExit));
         return;
     }
-    // None in stock: buy one for diamonds when there are enough, else watch the ad.
-    if (Showing(popups->ConfirmBuySupportBooster)) {
+    // None in stock: buy one for diamonds when there are enough, else watch the ad, else decline. A
+    // button that cannot be tapped yet (the popup still opening) is tapped at a later frame.
+    if (Open(popups->ConfirmBuySupportBooster)) {
         auto& offer = *popups->ConfirmBuySupportBooster;
-        const bool diamonds = UserData::UserDatabaseController::UserAssetPrimaryCurrency() >= 35;
-        const auto& button = !accept ? offer.buttonExit : diamonds ? offer.buttonBuy : offer.buttonWatchAd;
-        if (!Press(ObjectOf(button))) Press(ObjectOf(offer.buttonExit));
+        const bool diamonds = UserData::UserDatabaseController::UserAssetPrimaryCurrency() >= kContinueDiamonds;
+        Engine::GameObject* button = nullptr;
+        if (accept && diamonds) button = ObjectOf(offer.buttonBuy);
+        if (accept && !button) button = ObjectOf(offer.buttonWatchAd);
+        if (!button) button = ObjectOf(offer.buttonExit);
+        Press(button);
         return;
     }
     if (Showing(level->Win) && !outcome_.ended) {
@@ -428,8 +440,8 @@ void ScriptedPlayer::AnswerPopups() {
         Engine::Log(fmt::format("scripted player: lost, {} coins, {} served", outcome_.coins, outcome_.served));
     }
     if (settings.atEnd != AtEnd::Leave) return;
-    if (Showing(level->Win)) Press(ObjectOf(level->Win->buttonContinue));
-    else if (Showing(level->Lose)) Press(ObjectOf(level->Lose->buttonBackToMap));
+    if (Open(level->Win)) Press(ObjectOf(level->Win->buttonContinue));
+    else if (Open(level->Lose)) Press(ObjectOf(level->Lose->buttonBackToMap));
 }
 
 void ScriptedPlayer::Update() {

@@ -12,7 +12,9 @@
 #include "engine/core/SceneManager.h"
 #include "engine/render/PlayLog.h"
 #include "level/GameplayController.h"
+#include "level/PopupConfirmBuySupportBooster.h"
 #include "level/PopupLose.h"
+#include "level/PopupOutOfGoal.h"
 #include "level/PopupWin.h"
 #include "retention/LivesManager.h"
 #include "tests/app/ScriptedPlayerRig.h"
@@ -83,6 +85,35 @@ TEST(ScriptedPlayer, IdleAndDecliningTheOfferLosesALifeAndTheLosePopupOpensTheTr
     };
     ASSERT_TRUE(rig.kit.world.RunUntil(shown, 3)) << "the upgrade board";
     EXPECT_EQ(board->CurrentRestaurant, kBurger);
+}
+
+TEST(ScriptedPlayer, AcceptingTheTimeOfferPaysWithTheBoosterInStockOrWithDiamondsAndPlaysOn) {
+    struct Case {
+        const char* name;
+        int bonusTime;
+        std::int64_t diamonds;
+    };
+    for (const Case& c : {Case{"a booster in stock", 1, 0}, Case{"none: bought for 35 diamonds", 0, 35}}) {
+        SCOPED_TRACE(c.name);
+        TruckRig rig;
+        UserDatabaseController::SetUserAssetBooster("BonusTime", c.bonusTime - UserDatabaseController::UserAssetBoosterValue("BonusTime"));
+        UserDatabaseController::UpdateUserAssetPrimaryCurrency(c.diamonds - UserDatabaseController::UserAssetPrimaryCurrency());
+        ScriptedPlayer::Settings settings;
+        settings.idle = true;
+        settings.offers = ScriptedPlayer::Offers::Accept;
+        ASSERT_TRUE(rig.Play(GD::ERestaurant::BurgerTruck, 12, settings));
+        auto* level = LevelRig::Level();
+        auto paid = [&] {
+            return UserDatabaseController::UserAssetBoosterValue("BonusTime") == 0 &&
+                   UserDatabaseController::UserAssetPrimaryCurrency() == 0 && rig.player->taps() == 1;
+        };
+        ASSERT_TRUE(rig.kit.world.RunUntil(paid, 200)) << "the offer was not taken";
+        ASSERT_TRUE(rig.kit.world.RunUntil([&] { return level->GameState == Panterra::Controller::EGameplayState::Playing; }, 5));
+        EXPECT_FALSE(rig.player->outcome().ended);
+        EXPECT_FALSE(level->Lose.IsLive());
+        rig.kit.world.RunFor(20);
+        EXPECT_EQ(level->GameState, Panterra::Controller::EGameplayState::Playing) << "thirty more seconds";
+    }
 }
 
 // The play log of one whole run of Donut level 1 by the scripted player, in a world of its own.
