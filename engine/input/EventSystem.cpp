@@ -55,15 +55,10 @@ std::optional<Vector2> EventSystem::ScreenPointOf(const GameObject& g) {
         Vector3 s = cam->WorldToScreenPoint(g.transform().TransformPoint({area->offset.x, area->offset.y, 0}));
         return Vector2{s.x, s.y};
     }
-    Vector3 world = g.transform().position();
-    if (auto* rt = g.GetComponent<RectTransform>()) {
-        Vector2 c = rt->rect().center();
-        world = g.transform().TransformPoint({c.x, c.y, 0});
-    }
     const Canvas* root = RectTransformUtility::RootCanvas(g);
     const bool overlay = root && root->renderMode != RenderMode::WorldSpace;
     if (!overlay && !RectTransformUtility::EventCamera(g)) return std::nullopt;
-    return RectTransformUtility::WorldToScreenPoint(g, world);
+    return RectTransformUtility::ScreenCenterOf(g);
 }
 
 bool EventSystem::IsPointerOverUI(Vector2 screen) { return UIElementAt(screen) != nullptr; }

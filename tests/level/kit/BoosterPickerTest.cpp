@@ -6,6 +6,8 @@
 #include "data/BridgeDataHandle.h"
 #include "data/userdata/UserDatabaseController.h"
 #include "engine/core/GameObject.h"
+#include "engine/input/EventSystem.h"
+#include "engine/input/StandaloneInputModule.h"
 #include "engine/ui/Image.h"
 #include "foundation/language/LanguageTextManager.h"
 #include "level/BoosterButtonPopup.h"
@@ -46,6 +48,11 @@ struct PickerWorld : LevelKit::LevelRig {
         auto* popup = Engine::Instantiate(Engine::Prefab{"prefabs/popup/PopupPauseInGame"});
         picker = popup->GetComponent<PopupPauseInGame>()->boosterPopupController.Get();
         popup->SetActive(true);  // the picker sets itself up when it is enabled
+        // No level is loaded: the picker's taps need an event system of their own.
+        auto* events = Engine::GameObject::Create("EventSystem");
+        events->AddComponent<Engine::EventSystem>();
+        events->AddComponent<Engine::StandaloneInputModule>();
+        world.Step();
     }
     BoosterButtonPopup* Button(EBooster b) {
         for (auto& button : picker->BoosterButtons())
@@ -73,24 +80,24 @@ TEST(BoosterPicker, ATapTogglesATickAndABoosterInUseStaysTicked) {
     UserDatabaseController::SetUserAssetBooster("DoubleCoin", 2);
     w.picker->Init();
     auto* avoid = w.Button(EBooster::AvoidBurn);
-    avoid->Release();
+    ASSERT_TRUE(w.Tap(avoid));
     EXPECT_EQ(w.booster->GetBoosterIsSelectedValue(EBooster::AvoidBurn), 1);
     EXPECT_TRUE(w.Ticked(EBooster::AvoidBurn));
-    avoid->Release();
+    ASSERT_TRUE(w.Tap(avoid));
     EXPECT_EQ(w.booster->GetBoosterIsSelectedValue(EBooster::AvoidBurn), 0);
     EXPECT_FALSE(w.Ticked(EBooster::AvoidBurn));
 
-    w.Button(EBooster::DoubleCoin)->Release();
+    ASSERT_TRUE(w.Tap(w.Button(EBooster::DoubleCoin)));
     w.picker->SetBoosterUsingValue();  // the pause popup's Continue
     EXPECT_EQ(UserDatabaseController::UserAssetBoosterValue("DoubleCoin"), 1);
     EXPECT_TRUE(w.booster->IsUsingDoubleCoin.Value());
     w.picker->Init();  // the next pause
     EXPECT_TRUE(w.Ticked(EBooster::DoubleCoin));
-    w.Button(EBooster::DoubleCoin)->ButtonCall();
+    ASSERT_TRUE(w.Tap(w.Button(EBooster::DoubleCoin)));
     EXPECT_EQ(w.booster->GetBoosterIsSelectedValue(EBooster::DoubleCoin), 2) << "in use: it cannot be unticked";
     EXPECT_TRUE(w.Ticked(EBooster::DoubleCoin));
 
-    avoid->Release();
+    ASSERT_TRUE(w.Tap(avoid));
     w.picker->CancelUseBooster();
     EXPECT_EQ(w.booster->GetBoosterIsSelectedValue(EBooster::AvoidBurn), 0);
     EXPECT_EQ(UserDatabaseController::UserAssetBoosterValue("AvoidBurn"), 2) << "cancelling takes nothing";
@@ -99,20 +106,21 @@ TEST(BoosterPicker, ATapTogglesATickAndABoosterInUseStaysTicked) {
 TEST(BoosterPicker, ALockedBoosterOpensAndClosesItsUnlockTextInTurn) {
     PickerWorld w;
     auto* helper = w.Button(EBooster::Helper);
-    helper->Release();
+    ASSERT_TRUE(w.Tap(helper));
     ASSERT_TRUE(helper->textBox);
     EXPECT_EQ(helper->textBox->keyContent, "shop_booster_unlock");
     ASSERT_EQ(helper->textBox->contentMultilanguageParams.size(), 2u);
     EXPECT_EQ(Engine::FormatList("{0}|{1}", helper->textBox->contentMultilanguageParams), "|12");
-    helper->Release();
+    ASSERT_TRUE(w.Tap(helper));
     EXPECT_FALSE(helper->textBox) << "the second tap closes it";
-    helper->Release();
+    ASSERT_TRUE(w.Tap(helper));
     EXPECT_TRUE(helper->textBox);
     auto* avoid = w.Button(EBooster::AvoidBurn);
-    avoid->OnLongPress();
-    ASSERT_TRUE(avoid->textBox);
-    EXPECT_EQ(avoid->textBox->keyContent, "booster_description_AvoidBurn");
-    avoid->OnLongUp();
+    // Held, it tells what it does until the finger lifts.
+    ASSERT_TRUE(w.Hold(avoid, 1.2f, [&] {
+        ASSERT_TRUE(avoid->textBox);
+        EXPECT_EQ(avoid->textBox->keyContent, "booster_description_AvoidBurn");
+    }));
     EXPECT_FALSE(avoid->textBox);
 }
 

@@ -22,12 +22,15 @@
 //   restaurant's name; its pause pictures are the shipped asset. Calling RestaurantScenes::Register() again
 //   brings the shipped BurgerTruck back.
 // - An empty "menu" scene whose loads are counted (menuLoads); the failing-task path and BackToMap load it.
+//   The level's own way back to the map reloads the country's data; RunUntilOnTheMap waits for that and
+//   puts the kit's restaurant back for the next start.
 // - Levels 1-6 covering Time/Customer x Coin/Like/Dish x Leave/Burn/Trash/none, and the bonus level 0.
 //
 // Each rig owns its world; make one per test (or per case of a table). Frames are 1/60 s.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <regex>
 #include <stdexcept>
 #include <string>
@@ -310,6 +313,8 @@ public:
     // A level button's start of that level; the bonus level takes its tiers by position (limit, target,
     // Bonus), as the bonus button does. The new handle, or nullptr when refused.
     GD::GameplayDataHandle* Start(int level) {
+        if (menu->restaurantDatas.size() == 1 && menu->restaurantDatas.front().name == kRestaurant)
+            kitRestaurant_ = menu->restaurantDatas.front();
         const GD::LevelData& data = LevelData(level);
         if (level != kBonus) return LevelStarter::StartLevel(GD::ERestaurant::BurgerTruck, data);
         const GD::LevelMission& mission = data.levelMission.front();
@@ -329,6 +334,15 @@ public:
             limitSeconds);
     }
 
+    // After the way back to the map: the map reloads the country's data, which brings the shipped
+    // restaurants; once that load is done the kit's restaurant, as last started, takes their place again,
+    // so the next start plays it. False when the load did not end within `limitSeconds`.
+    bool RunUntilOnTheMap(float limitSeconds = 10) {
+        const bool loaded = world.RunUntil([this] { return menu->IsDataLoaded() && !menu->IsInitLevelMap(); }, limitSeconds);
+        menu->restaurantDatas = {kitRestaurant_};
+        return loaded;
+    }
+
     // The object at that path in any loaded scene ("Kitchen/Dispensers/Buns"), or nullptr.
     static Engine::GameObject* Find(const std::string& path) {
         for (auto& scene : Engine::World::Current().Scenes())
@@ -341,13 +355,18 @@ public:
     // and is not made: nothing under the point, something else over it, no camera, no event system.
     bool Tap(const Engine::GameObject* target) { return Touch(target, 0); }
     bool Tap(const std::string& path) { return Touch(Find(path), 0, path); }
+    bool Tap(const Engine::Component* target) { return Touch(target ? &target->gameObject() : nullptr, 0); }
     template <class C>
     bool Tap(const Engine::Ref<C>& target) {
         return Touch(target.IsLive() ? &target->gameObject() : nullptr, 0);
     }
-    // The same, the finger held `seconds` before it lifts (a long press).
-    bool Hold(const Engine::GameObject* target, float seconds) { return Touch(target, seconds); }
-    bool Hold(const std::string& path, float seconds) { return Touch(Find(path), seconds, path); }
+    // The same, the finger held `seconds` before it lifts (a long press); `held` runs just before the lift.
+    bool Hold(const Engine::Component* target, float seconds, const std::function<void()>& held = {}) {
+        return Touch(target ? &target->gameObject() : nullptr, seconds, {}, held);
+    }
+    bool Hold(const std::string& path, float seconds, const std::function<void()>& held = {}) {
+        return Touch(Find(path), seconds, path, held);
+    }
 
     // The way back to the map, as the level's popups take it: the booster service and the level's handle
     // destroyed, the level's customers returned, "menu" loaded through the loader, the level's table emptied.
@@ -365,7 +384,10 @@ public:
     Loader* loader = nullptr;
 
 private:
-    bool Touch(const Engine::GameObject* target, float seconds, const std::string& what = {}) {
+    GD::RestaurantData kitRestaurant_ = SmallRestaurant();
+
+    bool Touch(const Engine::GameObject* target, float seconds, const std::string& what = {},
+               const std::function<void()>& held = {}) {
         if (!target) {
             ADD_FAILURE() << "nothing to tap: " << (what.empty() ? "a gone object" : "no object at " + what);
             return false;
@@ -392,6 +414,7 @@ private:
         Engine::InputSimulator::TouchBegin(0, *point);
         world.Step();
         if (seconds > 0) world.RunFor(seconds);
+        if (held) held();
         Engine::InputSimulator::TouchEnd(0, *point);
         world.Step();
         return true;

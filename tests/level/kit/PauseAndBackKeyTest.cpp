@@ -103,7 +103,7 @@ TEST(PausePopup, TheBackKeyOnTheQuitPopupClosesOnlyItAndASecondResumesTheLevel) 
     PlayingLevel kit;
     kit.Level()->Pause();
     kit.Settle();
-    kit.Pause()->buttonBackToMap->Release();
+    ASSERT_TRUE(kit.Tap(kit.Pause()->buttonBackToMap));
     ASSERT_NE(kit.Quit(), nullptr);
     EXPECT_EQ(kit.Stack(), 2u);
     kit.Settle();
@@ -126,17 +126,17 @@ TEST(PausePopup, QuittingThroughTheConfirmationCostsALifeAndALossAndEmptiesTheSt
     const std::vector<int> results = UserDatabaseController::UserTempPreviousGameState();
     kit.Level()->Pause();
     kit.Settle();
-    kit.Pause()->buttonBackToMap->Release();
+    ASSERT_TRUE(kit.Tap(kit.Pause()->buttonBackToMap));
     kit.Settle();
-    kit.Quit()->buttonExit->Release();  // first the way back into the level: nothing taken
+    ASSERT_TRUE(kit.Tap(kit.Quit()->buttonExit));  // first the way back into the level: nothing taken
     kit.Settle();
     EXPECT_EQ(kit.Lives()->lives, lives);
     EXPECT_EQ(UserDatabaseController::UserTempPreviousGameState(), results);
 
-    kit.Pause()->buttonBackToMap->Release();
+    ASSERT_TRUE(kit.Tap(kit.Pause()->buttonBackToMap));
     kit.Settle();
     ASSERT_NE(kit.Quit(), nullptr) << "a new confirmation";
-    kit.Quit()->buttonOk->Release();
+    ASSERT_TRUE(kit.Tap(kit.Quit()->buttonOk));
     EXPECT_EQ(kit.Popups()->stackPopup.size(), 0u);
     EXPECT_EQ(kit.Lives()->lives, lives - 1);
     std::vector<int> withLoss = results;
@@ -202,11 +202,11 @@ TEST(PausePopup, ABoosterTickedThereGoesIntoUseOnContinueAndDoublesTheCoinsFromT
     kit.Settle();
     auto* doubleCoin = PickerButton(kit.Pause(), EBooster::DoubleCoin);
     ASSERT_NE(doubleCoin, nullptr);
-    doubleCoin->ButtonCall();
+    ASSERT_TRUE(kit.Tap(doubleCoin));
     EXPECT_TRUE(doubleCoin->TickUse()->activeSelf());
     EXPECT_EQ(UserDatabaseController::UserAssetBoosterValue("DoubleCoin"), 2) << "a tick takes nothing yet";
 
-    kit.Pause()->buttonContinue->ButtonCall();
+    ASSERT_TRUE(kit.Tap(kit.Pause()->buttonContinue));
     EXPECT_EQ(kit.Level()->GameState, EGameplayState::Playing);
     EXPECT_EQ(UserDatabaseController::UserAssetBoosterValue("DoubleCoin"), 1);
     const int coins = kit.Level()->_currentCoin;
@@ -217,7 +217,7 @@ TEST(PausePopup, ABoosterTickedThereGoesIntoUseOnContinueAndDoublesTheCoinsFromT
     kit.Level()->Pause();  // the next pause shows it in use: a tap leaves it so
     kit.Settle();
     EXPECT_TRUE(doubleCoin->TickUse()->activeSelf());
-    doubleCoin->ButtonCall();
+    ASSERT_TRUE(kit.Tap(doubleCoin));
     EXPECT_EQ(Selected(EBooster::DoubleCoin), 2);
 }
 
@@ -231,12 +231,12 @@ TEST(PausePopup, ABoosterWithNoStockIsBoughtThereAndComesTicked) {
     auto* avoid = PickerButton(kit.Pause(), EBooster::AvoidBurn);
     ASSERT_NE(avoid, nullptr);
     EXPECT_TRUE(avoid->plusObject->activeSelf());
-    avoid->ButtonCall();
+    ASSERT_TRUE(kit.Tap(avoid));
     kit.Settle();
     auto* offer = kit.Popups()->ConfirmBuyBooster.Get();
     ASSERT_NE(offer, nullptr);
     ASSERT_TRUE(offer->gameObject().activeSelf());
-    offer->buttonBuy->ButtonCall();
+    ASSERT_TRUE(kit.Tap(offer->buttonBuy));
     kit.Settle();
     EXPECT_GT(UserDatabaseController::UserAssetBoosterValue("AvoidBurn"), 0);
     EXPECT_TRUE(avoid->TickUse()->activeSelf());

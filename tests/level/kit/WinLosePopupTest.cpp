@@ -191,7 +191,8 @@ TEST(LosePopup, ReplayCreditsTheCarriedCoinsFirstAndBackToMapLeavesThem) {
             action();
         };
         const bool replay = std::string(c.button) == "replay";
-        (replay ? lose->buttonReplay : lose->buttonBackToMap)->Release();
+        kit.world.RunFor(0.5f);  // shown
+        ASSERT_TRUE(kit.Tap(replay ? lose->buttonReplay : lose->buttonBackToMap));
         if (replay) ExpectInterstitialTraces();
         EXPECT_EQ(steps, std::vector<std::string>{c.button});
         if (std::string(c.button) == "replay") {
@@ -285,7 +286,8 @@ TEST(LosePopup, UpgradeCreditsTheCarriedCoinsAndOpensTheRestaurantsBoardInTheLev
     const std::int64_t wallet = UserDatabaseController::UserAssetSecondaryCurrency();
     PopupLose* lose = kit.Lose(kTimeCoin, 1, 2, "", nullptr);
     ASSERT_TRUE(lose->buttonUpgrade->gameObject().activeSelf()) << "NewYork from the fifth map level";
-    lose->buttonUpgrade->ButtonCall();
+    kit.world.RunFor(0.5f);  // shown
+    ASSERT_TRUE(kit.Tap(lose->buttonUpgrade));
     EXPECT_EQ(UserDatabaseController::UserAssetSecondaryCurrency(), wallet + 150);
     EXPECT_EQ(UserDatabaseController::UserTempSecondaryCurrency(), 0);
     auto& board = kit.Popups()->menuFallback.Upgrade;  // no menu controller in a level: the opening runs here
