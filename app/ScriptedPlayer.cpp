@@ -372,6 +372,12 @@ bool ScriptedPlayer::TapObject(Engine::GameObject& target, bool twice) {
     return true;
 }
 
+std::string ScriptedPlayer::Describe(const Outcome& o) {
+    if (!o.ended) return "still playing";
+    return fmt::format("{}, {} star{}, {} coins, {} customer{} served", o.won ? "won" : "lost", o.stars,
+                       o.stars == 1 ? "" : "s", o.coins, o.served, o.served == 1 ? "" : "s");
+}
+
 ScriptedPlayer* ScriptedPlayer::Create(const Settings& settings) {
     Engine::GameObject* object = Engine::GameObject::Create("ScriptedPlayer");
     Engine::DontDestroyOnLoad(object);
@@ -424,20 +430,17 @@ void ScriptedPlayer::AnswerPopups() {
         Press(button);
         return;
     }
-    if (Showing(level->Win) && !outcome_.ended) {
+    const bool won = Showing(level->Win), lost = Showing(level->Lose);
+    if ((won || lost) && !outcome_.ended) {
         outcome_.ended = true;
-        outcome_.won = true;
-        if (auto* handle = Service<GD::GameplayDataHandle>())
+        outcome_.won = won;
+        if (auto* handle = Service<GD::GameplayDataHandle>(); handle && won)
             for (const auto& r : UserData::UserDatabaseController::UserCountryRestaurantData())
                 if (r.id == static_cast<int>(handle->restaurant))
                     for (const auto& record : r.levels)
                         if (record.id == handle->LevelData.level) outcome_.stars = record.star;
-        Engine::Log(fmt::format("scripted player: won, {} stars, {} coins, {} served", outcome_.stars,
-                                    outcome_.coins, outcome_.served));
-    }
-    if (Showing(level->Lose) && !outcome_.ended) {
-        outcome_.ended = true;
-        Engine::Log(fmt::format("scripted player: lost, {} coins, {} served", outcome_.coins, outcome_.served));
+        Engine::Log("scripted player: " + Describe(outcome_));
+        if (onEnd) onEnd(outcome_);
     }
     if (settings.atEnd != AtEnd::Leave) return;
     if (Open(level->Win)) Press(ObjectOf(level->Win->buttonContinue));

@@ -8,6 +8,7 @@
 // The plan is read afresh before every tap from what the scene holds, never from the player's memory:
 // a tap that did nothing, a customer who left or a dish that burned only changes the next plan.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -50,6 +51,8 @@ public:
     };
 
     Settings settings;
+    // Called once, when the level first ends (its win or lose popup shows).
+    std::function<void(const Outcome&)> onEnd;
 
     // Makes the player on a new object that outlives scene loads.
     static ScriptedPlayer* Create(const Settings& settings);
@@ -66,6 +69,8 @@ public:
     static constexpr int kFinger = 0;
 
     const Outcome& outcome() const { return outcome_; }
+    // One line for a person: "won, 1 star, 95 coins, 6 customers served".
+    static std::string Describe(const Outcome& outcome);
     int taps() const { return taps_; }
 
     void Update() override;

@@ -48,6 +48,7 @@ TEST(ScriptedPlayer, WinsTheFirstLevelOfEachTruckOnItsAuthoredTargets) {
         EXPECT_EQ(record->state, "Easy");
         EXPECT_EQ(record->star, 1);
         EXPECT_EQ(outcome.stars, 1);
+        EXPECT_EQ(ScriptedPlayer::Describe(outcome), "won, 1 star, " + std::to_string(outcome.coins) + " coins, " + std::to_string(outcome.served) + " customers served");
         EXPECT_EQ(record->loseStreak, 0);
         // What the map flies in is carried in the player document, which the win saved.
         EXPECT_EQ(UserDatabaseController::UserTempSecondaryCurrency(), level->_currentCoin);
