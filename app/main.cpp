@@ -1,6 +1,8 @@
 // panterra: the game's executable. `panterra --help` lists the options.
 // Headless (the default) runs frames of a fixed 1/60 s back to back; --window draws in a window, paced to
 // the target frame rate, or with --fixed-step one 1/60 s frame per drawn frame.
+// Without --scene it boots through the start-up scene ("boot") into the menu, or with --level straight
+// into that level; --seed sets the game's random draws (the same seed and the same taps replay a run).
 // SIGINT and SIGTERM ask for a quit: the frame loop ends, the quit event runs (the player's quit save),
 // the preferences are flushed and the exit code is 0. A second signal while quitting ends at once.
 #include <atomic>
@@ -19,12 +21,15 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/MenuLevelButton.h"
 #include "app/RestaurantScenes.h"
+#include "app/StartController.h"
 #include "app/StartScene.h"
 #include "app/WindowOptions.h"
 #include "engine/audio/SdlMixer.h"
 #include "engine/core/Application.h"
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -47,6 +52,8 @@ struct Options {
     long frames = -1;  // -1: until a quit is asked for
     std::string dataDir;
     std::string cloudDir;
+    std::vector<std::string> level;  // empty, or the restaurant and the level number
+    int seed = Engine::Random::kDefaultSeed;
 };
 
 // A folder the run may use: one that exists, or one that can be made under an existing folder we may
@@ -84,6 +91,16 @@ std::string CheckFrameCount(const std::string& value) {
     return {};
 }
 
+// A level number as --level takes it: a whole number from 0 (the bonus level has none; 0 is refused later
+// as an unknown level of every restaurant).
+std::string CheckLevelNumber(const std::string& value) {
+    int n = 0;
+    auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+    if (value.empty() || ec != std::errc() || end != value.data() + value.size() || n < 0)
+        return "'" + value + "' is not a level number";
+    return {};
+}
+
 // Makes a checked folder; false (said on one line) when it still cannot be made.
 bool MakeFolder(const char* option, const std::string& value) {
     if (value.empty()) return true;
@@ -107,6 +124,11 @@ std::unique_ptr<CLI::App> MakeCommandLine(Options& o) {
         ->check(folder);
     app->add_option("--cloud-dir", o.cloudDir, "The local backend's cloud folder (default: <data folder>/cloud)")
         ->check(folder);
+    app->add_option("--level", o.level, "Start that level of the current country after start-up (DonutTruck 1)")
+        ->expected(2)
+        ->type_name("RESTAURANT LEVEL");
+    app->add_option("--seed", o.seed, "The seed of the game's random draws (default: " +
+                                          std::to_string(Engine::Random::kDefaultSeed) + ")");
     app->footer(std::string("Window options:\n") + Panterra::App::WindowOptions::Usage());
     return app;
 }
@@ -138,6 +160,20 @@ bool QuitAsked() {
     return Engine::Application::quitRequested();
 }
 
+// What the start-up goes on to once the country's data are loaded: the menu (nothing to set), or the
+// level of --level; an unknown restaurant or level ends the run with code 2. The scripted player
+// (--autoplay, the headless demo) takes its level from here too.
+void ChooseWhatFollowsStartUp(const Options& o, int& exitCode) {
+    if (o.level.size() != 2) return;
+    StartController::OnReady([restaurant = o.level[0], level = std::stoi(o.level[1]), &exitCode] {
+        std::string why;
+        if (MenuLevelButton::StartLevel(restaurant, level, why)) return;
+        std::cerr << "panterra: --level: " << why << "\n";
+        exitCode = 2;
+        Engine::Application::Quit();
+    });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -163,6 +199,16 @@ int main(int argc, char** argv) {
         std::cerr << "panterra: " << e.what() << " (see panterra --help)\n";
         return 2;
     }
+    if (options.level.size() == 2) {
+        if (std::string why = CheckLevelNumber(options.level[1]); !why.empty()) {
+            std::cerr << "panterra: --level: " << why << "\n";
+            return 2;
+        }
+        if (!window.scene.empty()) {
+            std::cerr << "panterra: --level and --scene exclude each other\n";
+            return 2;
+        }
+    }
     if (options.headless && window.window) {
         std::cerr << "panterra: --headless and --window exclude each other\n";
         return 2;
@@ -177,6 +223,7 @@ int main(int argc, char** argv) {
     Engine::LogSink::SetFile(Engine::Application::persistentDataPath() + "/panterra.log");
 
     Engine::World world;
+    Engine::Random::InitState(options.seed);
     Panterra::App::RestaurantScenes::Register();  // the kitchens a level load brings in by name
     Engine::LayoutFile::Enable();
     if (window.window) {
@@ -188,6 +235,8 @@ int main(int argc, char** argv) {
         Engine::RenderBackend::Install(std::move(sdl));
         Engine::SdlMixer::Open();
     }
+    int exitCode = 0;
+    ChooseWhatFollowsStartUp(options, exitCode);
     try {
         if (window.scene.empty()) Engine::SceneManager::LoadNow("boot");
         else Panterra::App::StartScene::Load(window.scene);
@@ -228,5 +277,5 @@ int main(int argc, char** argv) {
                 (window.window ? " (window)" : " (headless)"));
     Engine::RenderBackend::Install(nullptr);
     Engine::SdlMixer::Close();
-    return 0;
+    return exitCode;
 }

@@ -11,6 +11,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/core/Time.h"
+#include "engine/render/PlayLog.h"
 #include "engine/rx/Disposable.h"
 #include "engine/task/Routines.h"
 #include "engine/tween/Sequence.h"
@@ -254,6 +255,7 @@ void Customer::SetSkeleton(const std::string& skeletonDataAsset) {
 void Customer::Stand() {
     Engine::Routines::Stop(_disposable);
     customerState = ECustomerState::Standing;
+    Engine::PlayLog::Write("customer-standing", {{"customer", CustomerID}, {"stand", StandPosition.key}});
     Order();
     GD::GameplayDataHandle* data = Data();
     if (data && data->restaurant == GD::ERestaurant::PatisserieTruck && OrderPanel)
@@ -294,6 +296,10 @@ void Customer::Order() {
     for (int i = 0; i < n; ++i) {
         const GD::ProductData& product = FoodOrder[static_cast<std::size_t>(i)];
         ids += (i ? "\n" : "") + std::to_string(product.id);
+        std::string chain;
+        for (const auto& food : product.staticChain) chain += (chain.empty() ? "" : ",") + food;
+        Engine::PlayLog::Write("order", {{"customer", CustomerID}, {"product", product.id}, {"type", product.type},
+                                         {"chain", chain}});
         const Engine::Prefab* picture = spawner ? spawner->OrderPictureTemplate(product.id) : nullptr;
         Engine::Transform* t = nullptr;
         if (!picture) {
@@ -546,6 +552,9 @@ void Customer::ReceivedFood(int index, FoodProduct* product, Engine::Transform* 
     }
     retired_.clear();
     isReceivingFood = true;
+    Engine::PlayLog::Write("serve", {{"customer", CustomerID},
+                                     {"product", FoodOrder[static_cast<std::size_t>(index)].id},
+                                     {"left", static_cast<int>(FoodOrder.size()) - 1}});
     FoodOrder.erase(FoodOrder.begin() + index);
     GD::GameplayDataHandle* data = Data();
     const float recovery = data ? data->LevelMission.orderTimeRecovery : 0;

@@ -13,6 +13,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/render/PlayLog.h"
 #include "engine/task/Routines.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -113,6 +114,9 @@ Engine::Task<> GameplayController::OpeningSequence() {
     ::GameplayUI* ui = GameplayUI();
     if (ui && ui->pauseButton) ui->pauseButton->interactable = false;
     if (!data) Engine::LogWarning("GameplayController: no level data handle; the level runs without its data");
+    else
+        Engine::PlayLog::Write("level-start", {{"restaurant", std::string(Engine::EnumName(data->restaurant))},
+                                               {"level", data->LevelData.level}});
 
     Engine::Run(Init(), this);
     Engine::Routines::Run(SpawnCustomer(), "spawn_customer", this);
@@ -264,6 +268,7 @@ void GameplayController::UpdateCoin(int value) {
         v = bonus;
     }
     if (!changed) return;
+    Engine::PlayLog::Write("coins", {{"amount", value}, {"total", _currentCoin}});
     GameData::GameplayDataHandle* data = DataHandle();
     ::GameplayUI* ui = GameplayUI();
     if (!data || !ui || data->EMissionTier2 != EMission::Coin) return;
@@ -336,6 +341,7 @@ bool GameplayController::IsPausePopupShowing() const {
 void GameplayController::Pause() {
     if (IsPausePopupShowing()) return;
     pausePopupShowing_ = true;
+    Engine::PlayLog::Write("pause");
     if (auto* popups = FindService<PopupController>()) {
         GameData::GameplayDataHandle* data = DataHandle();
         const std::string restaurant = data ? std::string(Engine::EnumName(data->restaurant)) : std::string();
@@ -355,6 +361,7 @@ void GameplayController::Pause() {
 
 void GameplayController::PauseContinueAction() {
     pausePopupShowing_ = false;
+    Engine::PlayLog::Write("resume");
     if (auto* popups = FindService<PopupController>()) popups->ReleaseStack();
     DoContinue();
 }

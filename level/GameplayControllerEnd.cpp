@@ -12,6 +12,7 @@
 #include "data/userdata/UserDataController.h"
 #include "data/userdata/UserDatabaseController.h"
 #include "engine/base/Log.h"
+#include "engine/render/PlayLog.h"
 #include "engine/task/Task.h"
 #include "foundation/core/ServiceLocator.h"
 #include "foundation/popup/PopupController.h"
@@ -168,6 +169,7 @@ void GameplayController::CheckWinLose() {
     if (level == 0) {
         UserDatabaseController::SetUserTempBonusLevelSecondaryCurrency(_currentCoin);
         UserDatabaseController::SetBonusLevelUserData(countryId, restaurantId, _currentCoin);
+        Engine::PlayLog::Write("level-end", {{"result", "won"}, {"reason", "Bonus"}, {"level", 0}, {"coins", _currentCoin}});
         Engine::Invoke(
             WinPopupDelay, [this] { ShowBonusWinPopup(); }, this);
     } else if (progress < data->MissionTier2.value) {
@@ -232,6 +234,9 @@ void GameplayController::WinLevel(const RestaurantLevel* r0) {
     StopMachineCoroutine();
 
     const int coinValue = _currentCoin - _currentComboCoin;
+    const RestaurantLevel* after = FindRecord(restaurantId, level);
+    Engine::PlayLog::Write("level-end", {{"result", "won"}, {"reason", std::string(Engine::EnumName(data->EMissionTier1))},
+                                         {"level", level}, {"stars", after ? after->star : 1}, {"coins", _currentCoin}});
     Engine::Invoke(
         WinPopupDelay,
         [this, level, stars, coinValue, diamonds, ticket] { ShowWinPopup(level, stars, coinValue, diamonds, ticket); },
@@ -435,6 +440,9 @@ void GameplayController::ShowLosePopup(const std::string& mission) {
     if (!mission.empty())
         if (auto kind = Engine::EnumParse<EMission>(mission)) subIcon = MissionSprite(bridge, *kind);
     const int level = data->LevelData.level;
+    Engine::PlayLog::Write("level-end", {{"result", "lost"},
+                                         {"reason", mission.empty() ? std::string(Engine::EnumName(data->EMissionTier1)) : mission},
+                                         {"level", level}, {"coins", _currentCoin}});
 
     Engine::Ref<GameplayController> self(this);
     Engine::Ref<GameData::GameplayDataHandle> handle(data);

@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/task/Task.h"
 
 namespace Engine::FrameDriver {
 
@@ -17,6 +18,9 @@ long Run(World& world, const FrameDriverSettings& settings, const std::function<
     long f = 0;
     for (; (settings.frames < 0 || f < settings.frames) && !Application::quitRequested(); ++f) {
         if (beforeFrame) beforeFrame(f);
+        // A worker's result resumes in the first frame after it finished; waiting here makes that the
+        // next frame, however long the worker took.
+        if (settings.mode != FrameMode::RealTime) WaitForWorkers();
         switch (settings.mode) {
             case FrameMode::Headless: world.Step(settings.fixedFrame); break;
             case FrameMode::FixedStep: {

@@ -2,7 +2,8 @@
 // The executable's frame loop. Headless runs frames of a fixed 1/60 s back to back. Fixed-step runs the
 // same nominal frame for each drawn frame, but while a window is open no faster than 60 frames a real
 // second, so that a real pointer's timings map onto game time. Real-time steps by the wall clock, paced to
-// the target frame rate.
+// the target frame rate. Headless and fixed-step wait for running worker tasks (a level's data) before
+// each frame, so every frame number of a run is the same however busy the machine is.
 #include <functional>
 
 namespace Engine {

@@ -6,6 +6,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/base/Log.h"
+#include "engine/render/PlayLog.h"
 #include "foundation/core/ServiceLocator.h"
 #include "kitchen/KitchenPlayerData.h"
 #include "kitchen/LevelTable.h"
@@ -88,6 +89,7 @@ void FoodBase::Move(Engine::Component* target, Core::Machine::Machine* machineDe
     transform().SetParent(&node, false);
     if (auto* animator = node.gameObject().GetComponent<Engine::Animator>()) animator->SetTrigger("scale");
     transform().localPosition = {0, 0, 0};
+    Engine::PlayLog::Write("food-moved", {{"food", FoodTypeName()}, {"object", tray->gameObject().Path()}});
     if (machineDestination) machineDestination->SetFoodForTray(tray, this);
     if (doSomeThing) doSomeThing();
 }

@@ -9,90 +9,22 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "engine/testing/TestWorld.h"
+#include "tests/app/PanterraRun.h"
 
 namespace {
 namespace fs = std::filesystem;
-
-struct Outcome {
-    int code = -1;  // exit code, or 128 + the signal that ended it
-    std::string out, err;
-};
-
-// Runs panterra with these arguments. `meanwhile` (if any) runs once its error output holds `waitFor`.
-Outcome RunPanterra(const std::vector<std::string>& args, const std::string& waitFor = {},
-                    const std::function<void(pid_t)>& meanwhile = {}) {
-    int out[2], err[2];
-    if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) return {};
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(out[1], 1);
-        ::dup2(err[1], 2);
-        std::vector<char*> argv{const_cast<char*>(PANTERRA_EXE)};
-        for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        ::execv(PANTERRA_EXE, argv.data());
-        ::_exit(127);
-    }
-    ::close(out[1]);
-    ::close(err[1]);
-    Outcome o;
-    int fds[2] = {out[0], err[0]};
-    bool signalled = waitFor.empty();
-    for (;;) {
-        if (!signalled && o.err.find(waitFor) != std::string::npos) {
-            signalled = true;
-            meanwhile(pid);
-        }
-        pollfd p[2] = {{fds[0], POLLIN, 0}, {fds[1], POLLIN, 0}};
-        if (fds[0] < 0 && fds[1] < 0) break;
-        if (::poll(p, 2, 30000) <= 0) {  // a child that hangs is ended, and the test fails on its code
-            ::kill(pid, SIGKILL);
-            break;
-        }
-        for (int i = 0; i < 2; ++i) {
-            if (p[i].fd < 0 || !(p[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-            char buf[4096];
-            ssize_t n = ::read(p[i].fd, buf, sizeof buf);
-            if (n > 0) {
-                (i == 0 ? o.out : o.err).append(buf, static_cast<std::size_t>(n));
-            } else {
-                ::close(p[i].fd);
-                fds[i] = -1;
-            }
-        }
-    }
-    for (int fd : fds)
-        if (fd >= 0) ::close(fd);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    o.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return o;
-}
-
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-int Lines(const std::string& text) {
-    int n = 0;
-    for (char c : text) n += c == '\n';
-    return n;
-}
+using PanterraRun::Lines;
+using PanterraRun::Outcome;
+using PanterraRun::ReadFile;
 }  // namespace
 
 TEST(PanterraExecutable, HelpListsEveryOption) {
-    Outcome o = RunPanterra({"--help"});
+    Outcome o = PanterraRun::Run({"--help"});
     EXPECT_EQ(o.code, 0);
-    for (const char* option : {"--headless", "--frames", "--data-dir", "--cloud-dir", "--help"})
+    for (const char* option : {"--headless", "--frames", "--data-dir", "--cloud-dir", "--level", "--seed", "--help"})
         EXPECT_NE(o.out.find(option), std::string::npos) << option << " in:\n" << o.out;
     EXPECT_EQ(o.err, "");
 }
@@ -113,6 +45,10 @@ TEST(PanterraExecutable, ABadOptionIsOneLineAndCodeTwoBeforeAnythingIsWritten) {
         {{"--frames", "99999999999"}, "--frames: '99999999999' is out of range"},
         {{"--frames"}, "--frames"},
         {{"--windowed"}, "--windowed"},
+        {{"--level", "DonutTruck"}, "--level"},
+        {{"--level", "DonutTruck", "x"}, "--level: 'x' is not a level number"},
+        {{"--level", "DonutTruck", "-1"}, "--level: '-1' is not a level number"},
+        {{"--seed", "many"}, "--seed"},
         {{"--data-dir", file.string()}, "is a file, not a folder"},
         {{"--cloud-dir", (file / "cloud").string()}, "cannot be made"},
     };
@@ -120,7 +56,7 @@ TEST(PanterraExecutable, ABadOptionIsOneLineAndCodeTwoBeforeAnythingIsWritten) {
         std::vector<std::string> args = c.args;
         if (c.args[0] != "--data-dir") args.insert(args.begin(), {"--data-dir", fresh});
         SCOPED_TRACE(args.back());
-        Outcome o = RunPanterra(args);
+        Outcome o = PanterraRun::Run(args);
         EXPECT_EQ(o.code, 2);
         EXPECT_EQ(o.err.rfind("panterra: ", 0), 0u) << o.err;
         EXPECT_NE(o.err.find(c.says), std::string::npos) << o.err;
@@ -132,7 +68,7 @@ TEST(PanterraExecutable, ABadOptionIsOneLineAndCodeTwoBeforeAnythingIsWritten) {
 TEST(PanterraExecutable, SigtermEndsTheRunCleanlyAfterTheQuitEvent) {
     Engine::TestWorld world;
     const fs::path data = world.dataDir() / "install";
-    Outcome o = RunPanterra({"--headless", "--data-dir", data.string(), "--cloud-dir", (world.dataDir() / "cloud").string()},
+    Outcome o = PanterraRun::Run({"--headless", "--data-dir", data.string(), "--cloud-dir", (world.dataDir() / "cloud").string()},
                             "panterra: running", [](pid_t child) { ::kill(child, SIGTERM); });
     EXPECT_EQ(o.code, 0) << o.err;
     const std::string log = ReadFile(data / "panterra.log");
@@ -141,7 +77,7 @@ TEST(PanterraExecutable, SigtermEndsTheRunCleanlyAfterTheQuitEvent) {
     EXPECT_NE(log.find(" frames (headless)"), std::string::npos) << log;
 
     // A counted run ends by itself the same way.
-    Outcome counted = RunPanterra({"--headless", "--frames", "3", "--data-dir", data.string()});
+    Outcome counted = PanterraRun::Run({"--headless", "--frames", "3", "--data-dir", data.string()});
     EXPECT_EQ(counted.code, 0) << counted.err;
     EXPECT_NE(ReadFile(data / "panterra.log").find("panterra: ran 3 frames (headless)"), std::string::npos);
 }

@@ -16,27 +16,6 @@ namespace {
 const std::string kKitchen = std::string(PANTERRA_SOURCE_DIR) + "/tests/fixtures/window/grill_kitchen.json";
 constexpr std::uint32_t kBackground = 0x202830;
 
-struct Picture {
-    SDL_Surface* s = nullptr;
-    explicit Picture(const fs::path& file) {
-        if (SDL_Surface* raw = IMG_Load(file.c_str())) {
-            s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-            SDL_FreeSurface(raw);
-        }
-    }
-    ~Picture() {
-        if (s) SDL_FreeSurface(s);
-    }
-    std::uint32_t Rgb(int x, int y) const {
-        const auto* p = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch + x * 4;
-        return (std::uint32_t(p[0]) << 16) | (std::uint32_t(p[1]) << 8) | p[2];
-    }
-};
-
-std::string At(Engine::Vector2 p) {
-    return std::to_string(static_cast<int>(p.x)) + " " + std::to_string(static_cast<int>(p.y));
-}
-
 }  // namespace
 
 TEST(GameWindow, ScreenshotShowsEveryStationAndTheSceneTextAtTheLayoutsRectangles) {

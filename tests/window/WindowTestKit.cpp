@@ -13,6 +13,11 @@
 #include <fstream>
 #include <sstream>
 
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <set>
+
 #include "engine/assets/Assets.h"
 
 extern char** environ;
@@ -175,6 +180,33 @@ fs::path FreshDir(const std::string& name) {
     fs::remove_all(p);
     fs::create_directories(p);
     return p;
+}
+
+Picture::Picture(const fs::path& file) {
+    if (SDL_Surface* raw = IMG_Load(file.c_str())) {
+        s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(raw);
+    }
+}
+
+Picture::~Picture() {
+    if (s) SDL_FreeSurface(s);
+}
+
+std::uint32_t Picture::Rgb(int x, int y) const {
+    const auto* p = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+    return (std::uint32_t(p[0]) << 16) | (std::uint32_t(p[1]) << 8) | p[2];
+}
+
+std::size_t Picture::Colours(Engine::Rect r) const {
+    std::set<std::uint32_t> seen;
+    for (int y = std::max(0, int(r.y)); y < std::min(s->h, int(r.y + r.height)); ++y)
+        for (int x = std::max(0, int(r.x)); x < std::min(s->w, int(r.x + r.width)); ++x) seen.insert(Rgb(x, y));
+    return seen.size();
+}
+
+std::string At(Engine::Vector2 p) {
+    return std::to_string(static_cast<int>(p.x)) + " " + std::to_string(static_cast<int>(p.y));
 }
 
 }  // namespace WindowTestKit

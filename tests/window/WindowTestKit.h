@@ -2,9 +2,11 @@
 // Helpers of the window tests: the game as a child process, the layout and play-log files it keeps, the
 // real pointer and keyboard through xdotool, and the window manager's close request sent by hand (with no
 // window manager running, nobody else sends it).
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -51,5 +53,20 @@ bool Logged(const std::filesystem::path& dataDir, const std::string& event, std:
 bool SendCloseRequest(const std::string& title);
 
 std::filesystem::path FreshDir(const std::string& name);
+
+// A PNG the game wrote, read as RGBA; `s` is null when it cannot be read.
+struct Picture {
+    SDL_Surface* s = nullptr;
+    explicit Picture(const std::filesystem::path& file);
+    ~Picture();
+    Picture(const Picture&) = delete;
+    Picture& operator=(const Picture&) = delete;
+    std::uint32_t Rgb(int x, int y) const;  // 0xRRGGBB
+    // The distinct colours inside a rectangle (clipped to the picture).
+    std::size_t Colours(Engine::Rect r) const;
+};
+
+// "x y" for xdotool.
+std::string At(Engine::Vector2 p);
 
 }  // namespace WindowTestKit

@@ -1,0 +1,164 @@
+// The start-up stand-in and the menu, in one process: "boot" wakes the long-lived set, registers the
+// player and loads New York's data, then the menu shows a button per level; a button starts its level
+// through the loader, and the way back to the map comes back to the menu.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/LevelMenu.h"
+#include "app/Loader.h"
+#include "app/MenuLevelButton.h"
+#include "app/RestaurantScenes.h"
+#include "app/StartController.h"
+#include "data/BridgeDataHandle.h"
+#include "data/MenuController.h"
+#include "data/userdata/MainPlayerData.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/task/Task.h"
+#include "engine/testing/TestWorld.h"
+#include "foundation/core/ServiceLocator.h"
+#include "foundation/popup/PopupController.h"
+#include "level/BoosterController.h"
+#include "level/GameplayController.h"
+#include "platform/backend/BackendServices.h"
+#include "platform/backend/BackendSettings.h"
+#include "retention/LivesManager.h"
+
+namespace {
+
+using Panterra::Controller::GameplayController;
+using Panterra::Controller::MenuController;
+
+template <class T>
+T* Service() {
+    auto& registry = ServiceLocator::Instance();
+    return registry.Contains<T>() ? registry.Resolve<T>() : nullptr;
+}
+template <class T>
+T* LevelService() {
+    auto& registry = ServiceLocator::Instance();
+    return registry.ContainsCache<T>() ? registry.ResolveCache<T>() : nullptr;
+}
+
+LevelMenu* Menu() {
+    for (auto* root : Engine::SceneManager::GetActiveScene().GetRootGameObjects())
+        if (auto* menu = root->GetComponentInChildren<LevelMenu>()) return menu;
+    return nullptr;
+}
+
+// A world booted the way panterra boots without options, run until the menu shows its buttons.
+struct Booted {
+    Engine::TestWorld world;
+
+    Booted() { Boot(); }
+
+    // What panterra does before its first frame: the backend stand-in in the data folder, the shipped
+    // restaurant scenes, then "boot".
+    void Boot() {
+        Platform::Backend::BackendSettings s;
+        s.cloudDir = world.dataDir() / "cloud";
+        s.installDir = world.dataDir() / "backend";
+        s.passwordIterations = 1000;
+        Platform::Backend::Configure(s);
+        Panterra::App::RestaurantScenes::Register();
+        Engine::SceneManager::LoadNow("boot");
+    }
+
+    // Steps until the menu has made its buttons; the loader's worker is waited for every frame, as the
+    // executable's frame loop does.
+    bool RunUntilMenu(float seconds = 30) {
+        return world.RunUntil(
+            [] {
+                Engine::WaitForWorkers();
+                auto* loader = Service<Loader>();
+                LevelMenu* menu = Menu();
+                return Engine::SceneManager::GetActiveScene().name() == "menu" && menu && menu->ButtonCount() > 0 &&
+                       loader && !loader->IsScreenShowing();
+            },
+            seconds);
+    }
+    bool RunUntilPlaying(float seconds = 60) {
+        return world.RunUntil(
+            [] {
+                Engine::WaitForWorkers();
+                auto* loader = Service<Loader>();
+                return loader && !loader->IsScreenShowing() && LevelService<GameplayController>();
+            },
+            seconds);
+    }
+};
+
+}  // namespace
+
+TEST(StartUp, BootsIntoTheMenuWithAButtonPerNewYorkLevelAndTheServicesAwake) {
+    Booted boot;
+    ASSERT_TRUE(boot.RunUntilMenu());
+    EXPECT_TRUE(StartController::IsReady());
+
+    ASSERT_NE(Panterra::UserData::MainPlayerData::currentPlayer, nullptr) << "no player registered";
+    auto* menu = Service<MenuController>();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->IsDataLoaded());
+    ASSERT_EQ(menu->restaurantDatas.size(), 4u);
+    EXPECT_NE(Service<PopupController>(), nullptr);
+    EXPECT_NE(Service<Quillmoor::Common::LivesManager>(), nullptr);
+    // The road map's scene brings these two; the stand-in menu does too.
+    EXPECT_NE(Service<BoosterController>(), nullptr);
+    EXPECT_NE(Service<BridgeDataHandle>(), nullptr);
+
+    // One button per level, 1 to 110, each naming its restaurant.
+    LevelMenu* levels = Menu();
+    ASSERT_EQ(levels->ButtonCount(), 110u);
+    struct Expect {
+        int level;
+        const char* restaurant;
+    };
+    for (Expect e : {Expect{1, "DonutTruck"}, {10, "DonutTruck"}, {11, "BurgerTruck"}, {32, "BreakfastDinnerTruck"},
+                     {71, "SteakGrillTruck"}, {110, "SteakGrillTruck"}}) {
+        Engine::Transform* t = levels->container->transform().Find("Level" + std::to_string(e.level));
+        ASSERT_NE(t, nullptr) << e.level;
+        auto* button = t->gameObject().GetComponent<MenuLevelButton>();
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->restaurant, e.restaurant);
+        EXPECT_EQ(button->level, e.level);
+        EXPECT_TRUE(t->gameObject().activeInHierarchy());
+    }
+}
+
+TEST(StartUp, AMenuButtonStartsItsLevelAndTheWayBackToTheMapShowsTheMenuAgain) {
+    Booted boot;
+    ASSERT_TRUE(boot.RunUntilMenu());
+    Engine::Transform* first = Menu()->container->transform().Find("Level11");
+    ASSERT_NE(first, nullptr);
+    first->gameObject().GetComponent<MenuLevelButton>()->Release();
+    ASSERT_TRUE(boot.RunUntilPlaying());
+    EXPECT_NE(Engine::SceneManager::GetSceneByName("BurgerTruck"), nullptr);
+    auto* level = LevelService<GameplayController>();
+    ASSERT_NE(level, nullptr);
+
+    auto* popups = Service<PopupController>();
+    ASSERT_NE(popups, nullptr);
+    popups->BackToMap({}, Service<BridgeDataHandle>(), level, Service<BoosterController>());
+    ASSERT_TRUE(boot.RunUntilMenu());
+    EXPECT_TRUE(Service<MenuController>()->IsDataLoaded());
+    EXPECT_EQ(Menu()->ButtonCount(), 110u);
+    // The menu scene brought them back after the level's way out destroyed them.
+    EXPECT_NE(Service<BoosterController>(), nullptr);
+    EXPECT_NE(Service<BridgeDataHandle>(), nullptr);
+}
+
+TEST(StartUp, TheNextStartLoadsThePlayerSavedByTheLastOne) {
+    Booted boot;
+    ASSERT_TRUE(boot.RunUntilMenu());
+    ASSERT_NE(Panterra::UserData::MainPlayerData::currentPlayer, nullptr);
+    const std::string id = Panterra::UserData::MainPlayerData::currentPlayer->ID();
+    Engine::Application::RaiseQuit();  // the quit event saves the player, as at the end of a run
+
+    boot.world.Restart();
+    boot.Boot();
+    ASSERT_TRUE(boot.RunUntilMenu());
+    ASSERT_NE(Panterra::UserData::MainPlayerData::currentPlayer, nullptr);
+    EXPECT_EQ(Panterra::UserData::MainPlayerData::currentPlayer->ID(), id);
+}
