@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "engine/input/Input.h"
 #include "foundation/button/BaseButton.h"
 #include "foundation/core/ServiceLocator.h"
+#include "kitchen/LevelServices.h"
 #include "foundation/popup/PopupController.h"
 #include "kitchen/food/FoodProduct.h"
 #include "kitchen/food/ICook.h"
@@ -49,23 +51,14 @@ using Brasswick::Panterra::Core::Food::FoodProduct;
 using Brasswick::Panterra::Core::Food::ICook;
 using Brasswick::Panterra::Core::Machine::ClickSpawnMachineOneClock;
 using Brasswick::Panterra::Core::Machine::Machine;
+using Brasswick::Panterra::Core::FindCache;
+using Brasswick::Panterra::Core::FindService;
 using Controller::GameplayController;
 using Panterra::Utility::BaseButton;
 
 namespace {
 
 constexpr std::int64_t kContinueDiamonds = 35;  // the price of a continue booster
-
-template <class T>
-T* LevelService() {
-    auto& registry = ServiceLocator::Instance();
-    return registry.ContainsCache<T>() ? registry.ResolveCache<T>() : nullptr;
-}
-template <class T>
-T* Service() {
-    auto& registry = ServiceLocator::Instance();
-    return registry.Contains<T>() ? registry.Resolve<T>() : nullptr;
-}
 
 // A popup that is up and not on its way out.
 template <class P>
@@ -106,10 +99,8 @@ bool Holds(const std::vector<std::string>& list, const std::string& name) {
 
 // One order item still to be served, most urgent first.
 struct Want {
-    Customer* customer = nullptr;
-    GD::ProductData item;
-    std::vector<std::string> elements;
-    FoodProduct* dish = nullptr;  // the dish being made for it
+    std::vector<std::string> elements;  // never empty: its base food first
+    FoodProduct* dish = nullptr;        // the dish being made for it
 };
 
 // The kitchen as the plan sees it.
@@ -129,7 +120,7 @@ struct Kitchen {
 
 Kitchen ReadKitchen() {
     Kitchen k;
-    k.machines = LevelService<MachineController>();
+    k.machines = FindCache<MachineController>();
     if (k.machines)
         for (const auto& ref : k.machines->machines) {
             Machine* m = ref.Get();
@@ -139,7 +130,7 @@ Kitchen ReadKitchen() {
                 if (TrayContainer* tray = t.Get(); tray && tray->IsUnlocked && tray->gameObject().activeInHierarchy())
                     k.trays.push_back(tray);
         }
-    if (auto* container = LevelService<SpawnFoodContainer>())
+    if (auto* container = FindCache<SpawnFoodContainer>())
         for (const auto& ref : container->spawnFoods)
             if (SpawnFoodMachine* d = ref.Get(); d && d->isUnlock && Usable(d)) k.dispensers.push_back(d);
     return k;
@@ -155,7 +146,7 @@ bool Giveable(GameplayController& level, TrayContainer* tray) {
     auto* product = dynamic_cast<FoodProduct*>(tray->Food());
     if (!product || Queued(level, tray)) return false;
     if (auto* cookGive = dynamic_cast<TrayCookGive*>(tray)) {
-        auto* customers = LevelService<CustomerController>();
+        auto* customers = FindCache<CustomerController>();
         return cookGive->CheckCanDoTask() && !cookGive->IsGiving() && customers &&
                GiveRules::ChooseCustomer(*customers, *product).customer;
     }
@@ -173,7 +164,7 @@ TrayCookProduct* ProductCooker(TrayContainer* tray) {
 
 std::vector<Want> Wants() {
     std::vector<Want> wants;
-    auto* customers = LevelService<CustomerController>();
+    auto* customers = FindCache<CustomerController>();
     if (!customers) return wants;
     std::vector<Customer*> standing;
     for (Customer* c : customers->ListStandingCustomer.Alive())
@@ -181,7 +172,8 @@ std::vector<Want> Wants() {
     std::stable_sort(standing.begin(), standing.end(),
                      [](const Customer* a, const Customer* b) { return a->GetWaitTime() < b->GetWaitTime(); });
     for (Customer* c : standing)
-        for (const auto& item : c->FoodOrder) wants.push_back({c, item, Elements(item), nullptr});
+        for (const auto& item : c->FoodOrder)
+            if (auto elements = Elements(item); !elements.empty()) wants.push_back({std::move(elements), nullptr});
     return wants;
 }
 
@@ -312,7 +304,7 @@ std::uint64_t KitchenFingerprint() {
 
 std::vector<ScriptedPlayer::Tap> ScriptedPlayer::Plans() {
     std::vector<Tap> plans;
-    auto* level = LevelService<GameplayController>();
+    auto* level = FindCache<GameplayController>();
     if (!level || level->GameState != Controller::EGameplayState::Playing) return plans;
     const Kitchen k = ReadKitchen();
     auto add = [&plans](std::optional<Tap> tap) {
@@ -340,19 +332,13 @@ std::vector<ScriptedPlayer::Tap> ScriptedPlayer::Plans() {
         if (!w.dish) add(Begin(w, k));
 
     // Burned food blocks its tray; throwing it away costs nothing unless throwing away fails the level.
-    const auto* handle = Service<GD::GameplayDataHandle>();
+    const auto* handle = FindService<GD::GameplayDataHandle>();
     const bool trashFails = handle && handle->MissionTier3Kind() == GD::EMission::Trash;
     if (!trashFails)
         for (TrayContainer* t : k.trays)
             if (dynamic_cast<TrayCook*>(t) && t->Food() && StateOf(t->Food()) == GD::EFoodState::Burned)
                 add(Make(*t, "throw away the burned " + t->Food()->FoodTypeName(), true));
     return plans;
-}
-
-std::optional<ScriptedPlayer::Tap> ScriptedPlayer::Plan() {
-    auto plans = Plans();
-    if (plans.empty()) return std::nullopt;
-    return plans.front();
 }
 
 bool ScriptedPlayer::TapObject(Engine::GameObject& target, bool twice) {
@@ -395,22 +381,22 @@ bool ScriptedPlayer::Press(Engine::GameObject* button, bool twice) {
 }
 
 void ScriptedPlayer::WatchLevel() {
-    auto* level = LevelService<GameplayController>();
+    auto* level = FindCache<GameplayController>();
     if (countedLevel_.Get() != level) {
         countedLevel_ = level;
         servedIds_.clear();
     }
     if (!level) return;
     // A customer counts as served when its order runs out while it is still the level's.
-    if (auto* customers = LevelService<CustomerController>())
+    if (auto* customers = FindCache<CustomerController>())
         for (Customer* c : customers->ListTotalCustomer.Alive())
             if (c && c->isOrdered && c->FoodOrder.empty() && servedIds_.insert(c->CustomerID).second) ++outcome_.served;
     outcome_.coins = level->_currentCoin;
 }
 
 void ScriptedPlayer::AnswerPopups() {
-    auto* level = LevelService<GameplayController>();
-    auto* popups = Service<PopupController>();
+    auto* level = FindCache<GameplayController>();
+    auto* popups = FindService<PopupController>();
     if (!level || !popups) return;
     const bool accept = settings.offers == Offers::Accept;
     // The booster in stock: use it or not.
@@ -434,7 +420,7 @@ void ScriptedPlayer::AnswerPopups() {
     if ((won || lost) && !outcome_.ended) {
         outcome_.ended = true;
         outcome_.won = won;
-        if (auto* handle = Service<GD::GameplayDataHandle>(); handle && won)
+        if (auto* handle = FindService<GD::GameplayDataHandle>(); handle && won)
             for (const auto& r : UserData::UserDatabaseController::UserCountryRestaurantData())
                 if (r.id == static_cast<int>(handle->restaurant))
                     for (const auto& record : r.levels)

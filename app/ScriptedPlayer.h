@@ -9,7 +9,6 @@
 // a tap that did nothing, a customer who left or a dish that burned only changes the next plan.
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -31,7 +30,7 @@ public:
         bool idle = false;               // taps nothing in the kitchen
         Offers offers = Offers::Decline;  // the continue and second-chance offers
         AtEnd atEnd = AtEnd::Stay;        // Leave: the win popup's continue, the lose popup's back to the map
-        float thinkSeconds = 0.2f;        // between one tap's landing and the next plan
+        float thinkSeconds = 0.2f;        // after a tap, before the next plan
     };
 
     // What the level came to; `ended` once the win or lose popup shows.
@@ -58,9 +57,8 @@ public:
     static ScriptedPlayer* Create(const Settings& settings);
 
     // The taps the running level calls for now, most useful first (none: nothing to do, or no level).
+    // Their targets are good for the frame they were planned in.
     static std::vector<Tap> Plans();
-    // The first of them, or none.
-    static std::optional<Tap> Plan();
     // A tap (or a double tap) at the object's screen point through the engine's scripted input: down in
     // the next frame, up in the one after. False, and nothing queued, when no event system or camera
     // places the object on screen or something else lies over it there.
