@@ -23,6 +23,7 @@
 
 #include "app/MenuLevelButton.h"
 #include "app/RestaurantScenes.h"
+#include "app/ScriptedPlayer.h"
 #include "app/StartController.h"
 #include "app/StartScene.h"
 #include "app/WindowOptions.h"
@@ -54,7 +55,52 @@ struct Options {
     std::string cloudDir;
     std::vector<std::string> level;  // empty, or the restaurant and the level number
     int seed = Engine::Random::kDefaultSeed;
+    bool autoplay = false;
+    bool demo = false;  // no options and no display: the scripted player plays New York level 1
 };
+
+// The demo's level, and the frames it may take before it is called off (ten simulated minutes).
+constexpr const char* kDemoRestaurant = "DonutTruck";
+constexpr const char* kDemoLevel = "1";
+constexpr long kDemoFrames = 10 * 60 * 60;
+
+bool HasDisplay() {
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wayland && *wayland);
+}
+
+// The demo's folder goes when the run ends, after the world (whose teardown still saves settings).
+struct FolderRemovedAtExit {
+    std::string path;
+    ~FolderRemovedAtExit() {
+        std::error_code ec;
+        if (!path.empty()) fs::remove_all(path, ec);
+    }
+};
+
+// The demo plays in a fresh folder of its own, so the player's own save is left as it was.
+std::string MakeDemoFolder() {
+    std::error_code ec;
+    fs::path base = fs::temp_directory_path(ec);
+    if (ec) return {};
+    std::string pattern = (base / "panterra-demo-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) return {};
+    return pattern;
+}
+
+// Hands every level of the run to the scripted player. Headless, the run ends with the level; in the
+// window the player leaves through the end popup and the menu stays up.
+void StartAutoplay(bool headless, bool& ended) {
+    Panterra::App::ScriptedPlayer::Settings settings;
+    settings.atEnd = headless ? Panterra::App::ScriptedPlayer::AtEnd::Stay : Panterra::App::ScriptedPlayer::AtEnd::Leave;
+    auto* player = Panterra::App::ScriptedPlayer::Create(settings);
+    player->onEnd = [headless, &ended](const Panterra::App::ScriptedPlayer::Outcome& outcome) {
+        ended = true;
+        std::cout << "panterra: " << Panterra::App::ScriptedPlayer::Describe(outcome) << std::endl;
+        if (headless) Engine::Application::Quit();
+    };
+}
 
 // A folder the run may use: one that exists, or one that can be made under an existing folder we may
 // write in. Checked before anything is written, so a bad value changes nothing on disk.
@@ -129,6 +175,8 @@ std::unique_ptr<CLI::App> MakeCommandLine(Options& o) {
         ->type_name("RESTAURANT LEVEL");
     app->add_option("--seed", o.seed, "The seed of the game's random draws (default: " +
                                           std::to_string(Engine::Random::kDefaultSeed) + ")");
+    app->add_flag("--autoplay", o.autoplay,
+                  "Hand the level to the scripted player, which prints the outcome; headless, the run ends with it");
     app->footer(std::string("Window options:\n") + Panterra::App::WindowOptions::Usage());
     return app;
 }
@@ -199,6 +247,19 @@ int main(int argc, char** argv) {
         std::cerr << "panterra: " << e.what() << " (see panterra --help)\n";
         return 2;
     }
+    // No options at all and nowhere to show a window: a demo instead of a silent headless run.
+    if (argc == 1 && !HasDisplay()) {
+        options.demo = options.autoplay = options.headless = true;
+        options.level = {kDemoRestaurant, kDemoLevel};
+        options.frames = kDemoFrames;
+        options.dataDir = MakeDemoFolder();
+        if (options.dataDir.empty()) {
+            std::cerr << "panterra: the demo cannot make a folder of its own under the temporary folder\n";
+            return 1;
+        }
+        std::cout << "panterra: no display; playing a demo: the scripted player plays New York level 1 headless"
+                  << std::endl;
+    }
     if (options.level.size() == 2) {
         if (std::string why = CheckLevelNumber(options.level[1]); !why.empty()) {
             std::cerr << "panterra: --level: " << why << "\n";
@@ -222,6 +283,7 @@ int main(int argc, char** argv) {
     Platform::Backend::Configure(backend);
     Engine::LogSink::SetFile(Engine::Application::persistentDataPath() + "/panterra.log");
 
+    FolderRemovedAtExit demoFolder{options.demo ? options.dataDir : std::string()};
     Engine::World world;
     Engine::Random::InitState(options.seed);
     Panterra::App::RestaurantScenes::Register();  // the kitchens a level load brings in by name
@@ -237,6 +299,8 @@ int main(int argc, char** argv) {
     }
     int exitCode = 0;
     ChooseWhatFollowsStartUp(options, exitCode);
+    bool levelEnded = false;
+    if (options.autoplay) StartAutoplay(!window.window, levelEnded);
     try {
         if (window.scene.empty()) Engine::SceneManager::LoadNow("boot");
         else Panterra::App::StartScene::Load(window.scene);
@@ -268,6 +332,10 @@ int main(int argc, char** argv) {
         if (options.frames > 0 && f == options.frames - 1) takeShot();
     });
     QuitAsked();  // a signal during the last frame is reported too
+    if (options.demo && !levelEnded) {
+        std::cout << "panterra: the demo's level did not end within " << kDemoFrames << " frames" << std::endl;
+        exitCode = 1;
+    }
     g_quitting = true;
     Engine::PlayLog::SetListener(nullptr);
     Engine::Application::RaiseQuit();

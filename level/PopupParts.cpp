@@ -18,8 +18,10 @@ void PopupParts::Localise(const Engine::Ref<Engine::Text>& text, const std::stri
 void PopupParts::HideThen(PopupBase& popup, const Engine::Ref<Panterra::Utility::BaseButton>& button, Action action) {
     if (!button) return;
     Engine::Ref<PopupBase> self(&popup);
+    // A second tap while the popup hides would pay for a second continue: only the first one acts.
     button->taskRelease = [self, action = std::move(action)] {
-        if (self) self->Hide({});
+        if (!self || self->isHiding) return;
+        self->Hide({});
         if (action) action();
     };
 }

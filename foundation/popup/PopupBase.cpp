@@ -21,6 +21,7 @@ void PopupBase::Scale(float to, float duration, Engine::Ease ease, Action onComp
 void PopupBase::Show(IPopupOfController* iPopup, PopupController* popupController, Action callback) {
     if (popupController) popupController->Push(this);
     finishShow = false;
+    isHiding = false;
     if (auto* canvas = CanvasPopup()) {
         Engine::Canvas* below = iPopup ? iPopup->CanvasPopup() : nullptr;
         canvas->sortingOrder = below ? below->sortingOrder + 2 : canvas->sortingOrder + 1;
@@ -36,20 +37,25 @@ void PopupBase::Show(IPopupOfController* iPopup, PopupController* popupControlle
 }
 
 void PopupBase::Show(Action callback) {
+    isHiding = false;
     transform().localScale = {0, 0, 0};
     gameObject().SetActive(true);
     Scale(1, PlainShowDuration, Engine::Ease::OutBack, std::move(callback));
 }
 
 void PopupBase::Hide(Action oncomplete) {
+    isHiding = true;
     Engine::Ref<PopupBase> self(this);
     Scale(0, HideDuration, Engine::Ease::InBack, [self, oncomplete = std::move(oncomplete)] {
         if (oncomplete) oncomplete();
-        if (self) self->gameObject().SetActive(false);
+        if (!self) return;
+        self->isHiding = false;
+        self->gameObject().SetActive(false);
     });
 }
 
 void PopupBase::Close(Action action) {
+    isHiding = true;
     Engine::Ref<PopupBase> self(this);
     Scale(0, HideDuration, Engine::Ease::InBack, [self, action = std::move(action)] {
         // Only this popup's own entry leaves the stack, wherever it lies (and nothing when it left already).

@@ -24,6 +24,9 @@ public:
     Engine::Ref<Engine::Canvas> canvasPopup;  // on the popup's own object
     Action exitAction;
     bool finishShow = false;
+    // While a hide or close scales the popup out: its buttons act no more (a hidden popup left on the
+    // stack still answers the back key).
+    bool isHiding = false;
     ENGINE_FIELDS(PopupBase, canvasPopup)
 
     Engine::Canvas* CanvasPopup() override;

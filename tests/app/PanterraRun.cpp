@@ -12,7 +12,18 @@
 namespace PanterraRun {
 
 Outcome Run(const std::vector<std::string>& args, const std::string& waitFor,
-            const std::function<void(pid_t)>& meanwhile) {
+            const std::function<void(pid_t)>& meanwhile, const std::vector<std::string>& env) {
+    // The child's environment is made here: between fork and exec only async-signal-safe calls.
+    std::vector<std::string> vars;
+    for (char** e = environ; *e; ++e) vars.emplace_back(*e);
+    for (const std::string& change : env) {
+        const std::string name = change.substr(0, change.find('='));
+        std::erase_if(vars, [&](const std::string& v) { return v.compare(0, name.size() + 1, name + "=") == 0; });
+        if (change.find('=') != std::string::npos) vars.push_back(change);
+    }
+    std::vector<char*> envp;
+    for (auto& v : vars) envp.push_back(v.data());
+    envp.push_back(nullptr);
     int out[2], err[2];
     if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) return {};
     pid_t pid = ::fork();
@@ -22,7 +33,7 @@ Outcome Run(const std::vector<std::string>& args, const std::string& waitFor,
         std::vector<char*> argv{const_cast<char*>(PANTERRA_EXE)};
         for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
-        ::execv(PANTERRA_EXE, argv.data());
+        ::execve(PANTERRA_EXE, argv.data(), envp.data());
         ::_exit(127);
     }
     ::close(out[1]);

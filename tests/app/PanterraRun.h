@@ -18,9 +18,10 @@ struct Outcome {
 };
 
 // Runs panterra with these arguments. `meanwhile` (if any) runs once its error output holds `waitFor`.
-// A child that writes nothing for 30 s is killed (the test then fails on its code).
+// A child that writes nothing for 30 s is killed (the test then fails on its code). `env` changes the
+// child's environment: "NAME=value" sets a variable, a bare "NAME" removes it.
 Outcome Run(const std::vector<std::string>& args, const std::string& waitFor = {},
-            const std::function<void(pid_t)>& meanwhile = {});
+            const std::function<void(pid_t)>& meanwhile = {}, const std::vector<std::string>& env = {});
 
 std::string ReadFile(const std::filesystem::path& p);
 int Lines(const std::string& text);

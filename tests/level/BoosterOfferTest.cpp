@@ -44,6 +44,22 @@ TEST(ContinueOffer, WithTheBoosterInStockOnlyTheOutOfGoalPopupOpens) {
     EXPECT_EQ(EndRig::Stock("BonusTime"), 4);
 }
 
+
+TEST(ContinueOffer, ASecondTapWhileTheOfferHidesTakesNoSecondBooster) {
+    OfferRig rig;
+    EndRig::SetStock("BonusTime", 4);
+    ASSERT_TRUE(rig.Play(kTimeCoin));
+    rig.level->EndGame(EMission::Time);
+    ASSERT_TRUE(EndRig::Showing(rig.level->OutOfGoal));
+    rig.kit.world.RunFor(0.5f);
+    auto& ok = *rig.level->OutOfGoal->buttonOk;
+    ok.Release();
+    rig.kit.world.Step();
+    ok.Release();  // the popup is still scaling out
+    rig.kit.world.RunFor(0.5f);
+    EXPECT_TRUE(rig.Continued());
+    EXPECT_EQ(EndRig::Stock("BonusTime"), 3);
+}
 TEST(ContinueOffer, DiamondsBuyOneBoosterForThirtyFiveOrTakeTheShopDetourAndBack) {
     struct Case {
         const char* name;

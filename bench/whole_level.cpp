@@ -1,0 +1,87 @@
+// A whole New York level played headless by the scripted player, from the level's start to its win or lose
+// popup, as simulated seconds per wall-clock second; beside the bare frame loop of an empty world running
+// the same number of frames. Levels 1 (the donut truck) and 71 (the steak grill truck).
+#include <benchmark/benchmark.h>
+
+#include <map>
+
+#include "engine/base/Log.h"
+#include "engine/core/Time.h"
+#include "engine/testing/TestWorld.h"
+#include "tests/app/ScriptedPlayerRig.h"
+
+namespace {
+
+using namespace PlayerKit;
+
+constexpr float kFrame = 1.0f / 60;
+constexpr float kLimitSeconds = 600;
+
+GD::ERestaurant TruckOf(int level) {
+    return level >= 71 ? GD::ERestaurant::SteakGrillTruck : GD::ERestaurant::DonutTruck;
+}
+
+// Frames each level took in its last run, for the baseline to run as many.
+std::map<int, long>& FramesOf() {
+    static std::map<int, long> frames;
+    return frames;
+}
+
+void BM_WholeLevelByTheScriptedPlayer(benchmark::State& state) {
+    Engine::LogSink::SetEcho(false, false);
+    const int level = static_cast<int>(state.range(0));
+    double simulated = 0;
+    long frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto rig = std::make_unique<TruckRig>();
+        if (!rig->Play(TruckOf(level), level)) {
+            state.SkipWithError("the level did not start");
+            return;
+        }
+        const long before = Engine::Time::frameCount;
+        state.ResumeTiming();
+        const bool ended = rig->PlayToTheEnd(kLimitSeconds);
+        state.PauseTiming();
+        if (!ended) {
+            state.SkipWithError("the level did not end");
+            return;
+        }
+        frames = Engine::Time::frameCount - before;
+        simulated += frames * kFrame;
+        rig.reset();
+        state.ResumeTiming();
+    }
+    FramesOf()[level] = frames;
+    state.counters["frames"] = static_cast<double>(frames);
+    state.counters["sim_s_per_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_WholeLevelByTheScriptedPlayer)->Arg(1)->Arg(71)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_WholeLevelByTheScriptedPlayer_Baseline(benchmark::State& state) {
+    Engine::LogSink::SetEcho(false, false);
+    const int level = static_cast<int>(state.range(0));
+    const long frames = FramesOf().count(level) ? FramesOf()[level] : 0;
+    if (frames == 0) {
+        state.SkipWithError("run the level's own benchmark first");
+        return;
+    }
+    double simulated = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto world = std::make_unique<Engine::TestWorld>(Engine::FixedFrame{kFrame});
+        state.ResumeTiming();
+        world->Steps(static_cast<int>(frames));
+        state.PauseTiming();
+        simulated += frames * kFrame;
+        world.reset();
+        state.ResumeTiming();
+    }
+    state.counters["frames"] = static_cast<double>(frames);
+    state.counters["sim_s_per_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_WholeLevelByTheScriptedPlayer_Baseline)->Arg(1)->Arg(71)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();

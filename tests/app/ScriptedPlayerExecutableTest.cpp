@@ -1,0 +1,66 @@
+// The built panterra handing levels to the scripted player: the demo that a run with no options and no
+// display plays, and --autoplay on a level given by --level.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "engine/base/Json.h"
+#include "engine/testing/TestWorld.h"
+#include "tests/app/PanterraRun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::regex kOutcome(R"(panterra: (won|lost), \d+ stars?, \d+ coins, \d+ customers? served)");
+
+std::vector<std::string> OutcomeLines(const std::string& out) {
+    std::vector<std::string> lines;
+    for (const auto& line : PanterraRun::LinesStartingWith(out, "panterra: "))
+        if (std::regex_match(line, kOutcome)) lines.push_back(line);
+    return lines;
+}
+
+TEST(ScriptedPlayerExecutable, WithNoOptionsAndNoDisplayTheDemoPlaysNewYorkLevelOneAndLeavesNothingBehind) {
+    Engine::TestWorld world;
+    const fs::path temp = world.dataDir() / "tmp", home = world.dataDir() / "home";
+    fs::create_directories(temp);
+    fs::create_directories(home);
+    PanterraRun::Outcome o = PanterraRun::Run(
+        {}, {}, {}, {"DISPLAY", "WAYLAND_DISPLAY", "TMPDIR=" + temp.string(), "XDG_DATA_HOME=" + home.string()});
+    ASSERT_EQ(o.code, 0) << o.out << o.err;
+    EXPECT_NE(o.out.find("no display; playing a demo"), std::string::npos) << o.out;
+    const auto outcome = OutcomeLines(o.out);
+    ASSERT_EQ(outcome.size(), 1u) << o.out;
+    EXPECT_EQ(outcome.front().rfind("panterra: won, 1 star, ", 0), 0u) << outcome.front();
+    EXPECT_TRUE(fs::is_empty(temp)) << "the demo's own folder is gone";
+    EXPECT_TRUE(fs::is_empty(home)) << "the player's own data folder is untouched";
+}
+
+TEST(ScriptedPlayerExecutable, AutoplayPlaysTheLevelOfLevelToItsEndAndTheRunEndsWithIt) {
+    Engine::TestWorld world;
+    const fs::path data = world.dataDir() / "install";
+    PanterraRun::Outcome o =
+        PanterraRun::Run({"--headless", "--level", "BurgerTruck", "11", "--autoplay", "--data-dir", data.string()});
+    ASSERT_EQ(o.code, 0) << o.err;
+    const auto outcome = OutcomeLines(o.out);
+    ASSERT_EQ(outcome.size(), 1u) << o.out;
+    EXPECT_EQ(outcome.front().rfind("panterra: won, 1 star, ", 0), 0u) << outcome.front();
+
+    // The log shows the player's taps serving the level's customers up to the level's end.
+    int taps = 0, serves = 0, ends = 0;
+    for (const Engine::Json& e : PanterraRun::PlayLogOf(data)) {
+        const std::string event = e.value("event", "");
+        taps += event == "tap";
+        serves += event == "serve";
+        ends += event == "level-end";
+    }
+    EXPECT_GT(taps, 0);
+    EXPECT_GE(serves, 8) << "every customer of the level";
+    EXPECT_EQ(ends, 1);
+}
+
+}  // namespace
