@@ -12,6 +12,7 @@ namespace Engine {
 
 class SkeletonBase : public Component {
 public:
+    static constexpr ComponentKind kComponentKind = ComponentKind::Skeleton;
     std::string skeletonDataAsset;  // asset key, e.g. "anim/customer_man"; empty: no data
     std::string initialSkinName;    // empty: "default"
     float timeScale = 1;

@@ -19,7 +19,22 @@ class Scene;
 // Component kinds that engine passes reach through the world's own lists (World::ComponentsOfKind) instead
 // of searching the scene. A class declares its kind as `static constexpr ComponentKind kComponentKind`;
 // subclasses inherit it.
-enum class ComponentKind : std::uint8_t { None = 0, LayoutGroup, ContentSizeFitter, EventSystem, Count };
+// The drawable kinds let the draw list and the UI raycast tell a graphic by one comparison, without
+// dynamic_cast (which compares type names across libraries and cost most of a headless frame).
+enum class ComponentKind : std::uint8_t {
+    None = 0,
+    LayoutGroup,
+    ContentSizeFitter,
+    EventSystem,
+    Image,
+    RawImage,
+    Text,
+    Skeleton,
+    Particles,
+    PointerArea,
+    Camera,
+    Count
+};
 
 // What the engine knows of a component type: how to make one and how to read and write its fields.
 struct ComponentType {

@@ -448,12 +448,14 @@ void World::DestroyEverything() {
 
 std::vector<Component*> World::AllComponents(bool includeInactive) const {
     std::vector<Component*> out;
-    for (Component* c : components_.items) {
-        if (!c || c->IsDestroyed() || !c->gameObject_->woken_) continue;
-        if (!includeInactive && !c->gameObject_->activeInHierarchy_) continue;
-        out.push_back(c);
-    }
+    for (Component* c : components_.items)
+        if (IsFindable(c, includeInactive)) out.push_back(c);
     return out;
+}
+
+bool World::IsFindable(const Component* c, bool includeInactive) {
+    if (!c || c->IsDestroyed() || !c->gameObject_->woken_) return false;
+    return includeInactive || c->gameObject_->activeInHierarchy_;
 }
 
 namespace {

@@ -66,6 +66,9 @@ public:
     void AtEndOfFrame(std::function<void()> fn) { endOfFrame_.push_back(std::move(fn)); }
 
     std::vector<Component*> AllComponents(bool includeInactive) const;
+    // Whether the Find functions report this component: alive, its object finished building and, unless
+    // `includeInactive`, active in the hierarchy. Lets a pass over ComponentsOfKind skip what a search would.
+    static bool IsFindable(const Component* c, bool includeInactive);
     // The components of a kind in creation order, without a search: entries of freed components are null,
     // and destroyed or inactive ones are left for the caller to skip.
     const std::vector<Component*>& ComponentsOfKind(ComponentKind kind) const {

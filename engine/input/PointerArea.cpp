@@ -24,8 +24,9 @@ std::vector<RaycastResult> PointerArea::RaycastAll(Vector2 screen) {
     Camera* cam = Camera::main();
     if (!cam) return {};
     for (Component* c : World::Current().AllComponents(false)) {
-        auto* area = dynamic_cast<PointerArea*>(c);
-        if (!area || !area->isActiveAndEnabled()) continue;
+        if (c->type().kind != ComponentKind::PointerArea) continue;
+        auto* area = static_cast<PointerArea*>(c);
+        if (!area->isActiveAndEnabled()) continue;
         Vector3 world = cam->ScreenToWorldPoint({screen.x, screen.y, 0});
         world.z = area->transform().position().z;
         if (!area->ContainsWorldPoint(world)) continue;

@@ -9,6 +9,7 @@ namespace Engine {
 
 class PointerArea : public Component {
 public:
+    static constexpr ComponentKind kComponentKind = ComponentKind::PointerArea;
     Vector2 size{100, 100};
     Vector2 offset;
     ENGINE_FIELDS(PointerArea, size, offset)

@@ -8,6 +8,7 @@ namespace Engine {
 
 class ParticleSystem : public Component {
 public:
+    static constexpr ComponentKind kComponentKind = ComponentKind::Particles;
     float duration = 5;
     bool loop = true;
     bool playOnAwake = true;

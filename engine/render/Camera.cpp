@@ -2,12 +2,17 @@
 
 #include "engine/render/Screen.h"
 #include "engine/core/ComponentRegistrar.h"
+#include "engine/core/World.h"
 
 namespace Engine {
 
 Camera* Camera::main() {
-    for (Camera* c : FindObjectsOfType<Camera>())
-        if (c->enabled() && c->gameObject().CompareTag("MainCamera")) return c;
+    // Asked for by every screen mapping, so it walks the world's list of cameras, never the scene.
+    for (Component* c : World::Current().ComponentsOfKind(ComponentKind::Camera)) {
+        if (!World::IsFindable(c, false)) continue;
+        auto* camera = static_cast<Camera*>(c);
+        if (camera->enabled() && camera->gameObject().CompareTag("MainCamera")) return camera;
+    }
     return nullptr;
 }
 

@@ -6,6 +6,7 @@ namespace Engine {
 
 class Camera : public Component {
 public:
+    static constexpr ComponentKind kComponentKind = ComponentKind::Camera;
     float orthographicSize = 960;  // half the visible height in world units
     int depth = 0;
     ENGINE_FIELDS(Camera, orthographicSize, depth)

@@ -82,14 +82,17 @@ DrawList DrawList::Build() {
         const GameObject& g = c->gameObject();
         DrawItem item;
         item.object = &g;
-        if (auto* image = dynamic_cast<Image*>(c)) {
+        const ComponentKind kind = c->type().kind;
+        if (kind == ComponentKind::Image) {
+            auto* image = static_cast<Image*>(c);
             item.kind = DrawKind::Image;
             item.name = image->sprite;
             item.color = image->color;
             item.fillAmount = Mathf::Clamp01(image->fillAmount);
             item.grayScale = image->material == "GrayScale";
             Place(item, g, UiRaycast::GraphicRect(*image));
-        } else if (auto* text = dynamic_cast<Text*>(c)) {
+        } else if (kind == ComponentKind::Text) {
+            auto* text = static_cast<Text*>(c);
             item.kind = DrawKind::Text;
             item.name = text->GetParsedText();
             if (item.name.empty()) continue;
@@ -100,14 +103,16 @@ DrawList DrawList::Build() {
             Rect local = UiRaycast::GraphicRect(*text);
             Place(item, g, local);
             item.fontSize = text->fontSize * ScaleOf(item, local);
-        } else if (auto* skeleton = dynamic_cast<SkeletonBase*>(c)) {
+        } else if (kind == ComponentKind::Skeleton) {
+            auto* skeleton = static_cast<SkeletonBase*>(c);
             item.kind = DrawKind::Skeleton;
             if (AnimationState* state = skeleton->GetAnimationState())
                 if (auto entry = state->GetCurrent(0)) item.name = entry->AnimationName();
             Vector2 size = kSkeletonSize;
             if (auto* area = g.GetComponent<PointerArea>()) size = area->size;
             Place(item, g, LocalRect(g, size));
-        } else if (auto* particles = dynamic_cast<ParticleSystem*>(c)) {
+        } else if (kind == ComponentKind::Particles) {
+            auto* particles = static_cast<ParticleSystem*>(c);
             if (!particles->isPlaying()) continue;
             item.kind = DrawKind::Particles;
             Rect marker{-kMarkerSize.x / 2, -kMarkerSize.y / 2, kMarkerSize.x, kMarkerSize.y};

@@ -17,6 +17,7 @@ ENGINE_ENUM(ImageType, int, (Simple, 0), (Sliced, 1), (Tiled, 2), (Filled, 3))
 
 class Image : public Component {
 public:
+    static constexpr ComponentKind kComponentKind = ComponentKind::Image;
     std::string sprite;
     Color color;
     ImageType type = ImageType::Simple;

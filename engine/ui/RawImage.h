@@ -8,6 +8,7 @@ namespace Engine {
 // A picture shown whole or by a window of it (uvRect in 0..1 texture coordinates).
 class RawImage : public Component {
 public:
+    static constexpr ComponentKind kComponentKind = ComponentKind::RawImage;
     std::string texture;
     Color color;
     Rect uvRect{0, 0, 1, 1};

@@ -30,6 +30,7 @@ struct TextCharacterInfo {
 
 class Text : public Component {
 public:
+    static constexpr ComponentKind kComponentKind = ComponentKind::Text;
     std::string text;
     std::string font;                // font asset name; "" is the default font
     std::string fontSharedMaterial;  // "" is the font's own material

@@ -14,17 +14,20 @@
 namespace Engine::UiRaycast {
 
 bool IsRaycastTarget(const Component& c) {
-    if (auto* i = dynamic_cast<const Image*>(&c)) return i->raycastTarget;
-    if (auto* r = dynamic_cast<const RawImage*>(&c)) return r->raycastTarget;
-    if (auto* t = dynamic_cast<const Text*>(&c)) return t->raycastTarget;
-    return false;
+    switch (c.type().kind) {
+        case ComponentKind::Image: return static_cast<const Image&>(c).raycastTarget;
+        case ComponentKind::RawImage: return static_cast<const RawImage&>(c).raycastTarget;
+        case ComponentKind::Text: return static_cast<const Text&>(c).raycastTarget;
+        default: return false;
+    }
 }
 
 Rect GraphicRect(const Component& graphic) {
     if (auto* rt = graphic.GetComponent<RectTransform>()) return rt->rect();
     Vector2 size{300, 60};
-    if (auto* i = dynamic_cast<const Image*>(&graphic)) size = Sprites::SizeOf(i->sprite);
-    if (auto* r = dynamic_cast<const RawImage*>(&graphic)) size = Sprites::SizeOf(r->texture);
+    if (graphic.type().kind == ComponentKind::Image) size = Sprites::SizeOf(static_cast<const Image&>(graphic).sprite);
+    if (graphic.type().kind == ComponentKind::RawImage)
+        size = Sprites::SizeOf(static_cast<const RawImage&>(graphic).texture);
     return {-size.x / 2, -size.y / 2, size.x, size.y};
 }
 
