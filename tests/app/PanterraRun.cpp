@@ -48,7 +48,9 @@ Outcome Run(const std::vector<std::string>& args, const std::string& waitFor,
         }
         pollfd p[2] = {{fds[0], POLLIN, 0}, {fds[1], POLLIN, 0}};
         if (fds[0] < 0 && fds[1] < 0) break;
-        if (::poll(p, 2, 30000) <= 0) {  // a child that hangs is ended, and the test fails on its code
+        // A child that hangs is ended, and the test fails on its code. A whole level prints nothing while it
+        // plays, and under the sanitizers one takes well over half a minute.
+        if (::poll(p, 2, 180000) <= 0) {
             ::kill(pid, SIGKILL);
             break;
         }
