@@ -25,6 +25,7 @@
 #include "platform/backend/BackendServices.h"
 #include "platform/backend/BackendSettings.h"
 #include "retention/LivesManager.h"
+#include "tests/platform/backend/TestBackend.h"
 
 namespace {
 
@@ -57,11 +58,7 @@ struct Booted {
     // What panterra does before its first frame: the backend stand-in in the data folder, the shipped
     // restaurant scenes, then "boot".
     void Boot() {
-        Platform::Backend::BackendSettings s;
-        s.cloudDir = world.dataDir() / "cloud";
-        s.installDir = world.dataDir() / "backend";
-        s.passwordIterations = 1000;
-        Platform::Backend::Configure(s);
+        TestBackend::ConfigureIn(world.dataDir());
         Panterra::App::RestaurantScenes::Register();
         Engine::SceneManager::LoadNow("boot");
     }

@@ -19,6 +19,7 @@
 #include "platform/backend/Analytics.h"
 #include "tests/data/userdata/FacadeWorld.h"
 #include "data/firebase/FirebaseHandler.h"
+#include "tests/platform/backend/TestBackend.h"
 
 namespace ShopTesting {
 
@@ -31,11 +32,7 @@ using UDB = Panterra::UserData::UserDatabaseController;
 class ShopRig {
 public:
     ShopRig() {
-        Platform::Backend::BackendSettings s;
-        s.cloudDir = world.dataDir() / "cloud";
-        s.installDir = world.dataDir() / "backend";
-        s.passwordIterations = 1000;
-        Platform::Backend::Configure(s);
+        TestBackend::ConfigureIn(world.dataDir());
         auto* go = Engine::GameObject::Create("UserData");
         go->AddComponent<Panterra::DataHelper::FirebaseHandler>();
         go->AddComponent<FirebaseDatabaseController>()->Init();

@@ -14,16 +14,13 @@
 #include "platform/backend/LocalAuth.h"
 #include "platform/backend/LocalBackend.h"
 #include "platform/backend/LocalRealtimeDatabase.h"
+#include "tests/platform/backend/TestBackend.h"
 
 namespace FirebaseTesting {
 
 inline Platform::Backend::BackendSettings CloudSettings(const std::filesystem::path& cloud,
                                                         const std::filesystem::path& install) {
-    Platform::Backend::BackendSettings s;
-    s.cloudDir = cloud;
-    s.installDir = install;
-    s.passwordIterations = 1000;  // hashing cost is the backend's concern, not these tests'
-    return s;
+    return TestBackend::Settings(cloud, install);
 }
 
 class BackendWorld : public ::testing::Test {

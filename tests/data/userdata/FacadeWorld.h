@@ -25,6 +25,7 @@
 #include "platform/backend/BackendServices.h"
 #include "platform/backend/LocalBackend.h"
 #include "platform/backend/LocalRealtimeDatabase.h"
+#include "tests/platform/backend/TestBackend.h"
 
 namespace FacadeTesting {
 
@@ -45,11 +46,7 @@ inline std::size_t ExpectInterstitialTraces() {
 class FacadeWorld : public ::testing::Test {
 protected:
     FacadeWorld() {
-        Platform::Backend::BackendSettings s;
-        s.cloudDir = world.dataDir() / "cloud";
-        s.installDir = world.dataDir() / "backend";
-        s.passwordIterations = 1000;
-        Platform::Backend::Configure(s);
+        TestBackend::ConfigureIn(world.dataDir());
         auto* go = Engine::GameObject::Create("UserData");
         go->AddComponent<Panterra::DataHelper::FirebaseHandler>();
         go->AddComponent<FirebaseDatabaseController>()->Init();

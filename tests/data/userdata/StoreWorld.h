@@ -22,6 +22,7 @@
 #include "platform/backend/BackendServices.h"
 #include "platform/backend/LocalBackend.h"
 #include "platform/backend/LocalRealtimeDatabase.h"
+#include "tests/platform/backend/TestBackend.h"
 
 namespace StoreTesting {
 
@@ -34,11 +35,7 @@ protected:
     // The game on this data folder, with the shared cloud folder.
     void StartInstall(const std::filesystem::path& folder) {
         Engine::Application::SetPersistentDataPath(folder);
-        Platform::Backend::BackendSettings s;
-        s.cloudDir = cloudDir;
-        s.installDir = folder / "backend";
-        s.passwordIterations = 1000;  // hashing cost is not what these tests look at
-        Platform::Backend::Configure(s);
+        Platform::Backend::Configure(TestBackend::Settings(cloudDir, folder / "backend"));
         auto* go = Engine::GameObject::Create("UserData");
         go->AddComponent<Panterra::DataHelper::FirebaseHandler>();
         go->AddComponent<FirebaseDatabaseController>()->Init();

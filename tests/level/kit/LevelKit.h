@@ -69,6 +69,7 @@
 #include "platform/backend/BackendServices.h"
 #include "platform/backend/BackendSettings.h"
 #include "retention/LivesManager.h"
+#include "tests/platform/backend/TestBackend.h"
 
 namespace LevelKit {
 
@@ -212,11 +213,7 @@ public:
     int menuLoads = 0;  // loads of the "menu" scene so far
 
     LevelRig() {
-        Platform::Backend::BackendSettings s;
-        s.cloudDir = world.dataDir() / "cloud";
-        s.installDir = world.dataDir() / "backend";
-        s.passwordIterations = 1000;
-        Platform::Backend::Configure(s);
+        TestBackend::ConfigureIn(world.dataDir());
         // The shipped restaurant scenes, as start-up registers them; the kit's own small restaurant then
         // takes the place of the shipped one of its name.
         Panterra::App::RestaurantScenes::Register();

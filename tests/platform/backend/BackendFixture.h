@@ -12,6 +12,7 @@
 #include "platform/backend/LocalBackend.h"
 #include "platform/backend/LocalRealtimeDatabase.h"
 #include "platform/backend/LocalStorage.h"
+#include "tests/platform/backend/TestBackend.h"
 
 namespace BackendTesting {
 
@@ -24,11 +25,7 @@ protected:
     std::unique_ptr<LocalBackend> backend = std::make_unique<LocalBackend>(settings);
 
     BackendSettings MakeSettings(const std::string& install) {
-        BackendSettings s;
-        s.cloudDir = world.dataDir() / "cloud";
-        s.installDir = world.dataDir() / install;
-        s.passwordIterations = 1000;  // the cost is the hash's business, not these tests'
-        return s;
+        return TestBackend::Settings(world.dataDir() / "cloud", world.dataDir() / install);
     }
     // Another install of the game on the same cloud folder.
     std::unique_ptr<LocalBackend> SecondInstall() { return std::make_unique<LocalBackend>(MakeSettings("installB")); }
