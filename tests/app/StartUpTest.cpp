@@ -19,6 +19,7 @@
 #include "engine/task/Task.h"
 #include "engine/testing/TestWorld.h"
 #include "foundation/core/ServiceLocator.h"
+#include "kitchen/LevelServices.h"
 #include "foundation/popup/PopupController.h"
 #include "level/BoosterController.h"
 #include "level/GameplayController.h"
@@ -32,16 +33,8 @@ namespace {
 using Panterra::Controller::GameplayController;
 using Panterra::Controller::MenuController;
 
-template <class T>
-T* Service() {
-    auto& registry = ServiceLocator::Instance();
-    return registry.Contains<T>() ? registry.Resolve<T>() : nullptr;
-}
-template <class T>
-T* LevelService() {
-    auto& registry = ServiceLocator::Instance();
-    return registry.ContainsCache<T>() ? registry.ResolveCache<T>() : nullptr;
-}
+using Brasswick::Panterra::Core::FindCache;
+using Brasswick::Panterra::Core::FindService;
 
 LevelMenu* Menu() {
     for (auto* root : Engine::SceneManager::GetActiveScene().GetRootGameObjects())
@@ -69,7 +62,7 @@ struct Booted {
         return world.RunUntil(
             [] {
                 Engine::WaitForWorkers();
-                auto* loader = Service<Loader>();
+                auto* loader = FindService<Loader>();
                 LevelMenu* menu = Menu();
                 return Engine::SceneManager::GetActiveScene().name() == "menu" && menu && menu->ButtonCount() > 0 &&
                        loader && !loader->IsScreenShowing();
@@ -80,8 +73,8 @@ struct Booted {
         return world.RunUntil(
             [] {
                 Engine::WaitForWorkers();
-                auto* loader = Service<Loader>();
-                return loader && !loader->IsScreenShowing() && LevelService<GameplayController>();
+                auto* loader = FindService<Loader>();
+                return loader && !loader->IsScreenShowing() && FindCache<GameplayController>();
             },
             seconds);
     }
@@ -95,15 +88,15 @@ TEST(StartUp, BootsIntoTheMenuWithAButtonPerNewYorkLevelAndTheServicesAwake) {
     EXPECT_TRUE(StartController::IsReady());
 
     ASSERT_NE(Panterra::UserData::MainPlayerData::currentPlayer, nullptr) << "no player registered";
-    auto* menu = Service<MenuController>();
+    auto* menu = FindService<MenuController>();
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(menu->IsDataLoaded());
     ASSERT_EQ(menu->restaurantDatas.size(), 4u);
-    EXPECT_NE(Service<PopupController>(), nullptr);
-    EXPECT_NE(Service<Quillmoor::Common::LivesManager>(), nullptr);
+    EXPECT_NE(FindService<PopupController>(), nullptr);
+    EXPECT_NE(FindService<Quillmoor::Common::LivesManager>(), nullptr);
     // The road map's scene brings these two; the stand-in menu does too.
-    EXPECT_NE(Service<BoosterController>(), nullptr);
-    EXPECT_NE(Service<BridgeDataHandle>(), nullptr);
+    EXPECT_NE(FindService<BoosterController>(), nullptr);
+    EXPECT_NE(FindService<BridgeDataHandle>(), nullptr);
 
     // One button per level, 1 to 110, each naming its restaurant.
     LevelMenu* levels = Menu();
@@ -132,18 +125,18 @@ TEST(StartUp, AMenuButtonStartsItsLevelAndTheWayBackToTheMapShowsTheMenuAgain) {
     first->gameObject().GetComponent<MenuLevelButton>()->Release();
     ASSERT_TRUE(boot.RunUntilPlaying());
     EXPECT_NE(Engine::SceneManager::GetSceneByName("BurgerTruck"), nullptr);
-    auto* level = LevelService<GameplayController>();
+    auto* level = FindCache<GameplayController>();
     ASSERT_NE(level, nullptr);
 
-    auto* popups = Service<PopupController>();
+    auto* popups = FindService<PopupController>();
     ASSERT_NE(popups, nullptr);
-    popups->BackToMap({}, Service<BridgeDataHandle>(), level, Service<BoosterController>());
+    popups->BackToMap({}, FindService<BridgeDataHandle>(), level, FindService<BoosterController>());
     ASSERT_TRUE(boot.RunUntilMenu());
-    EXPECT_TRUE(Service<MenuController>()->IsDataLoaded());
+    EXPECT_TRUE(FindService<MenuController>()->IsDataLoaded());
     EXPECT_EQ(Menu()->ButtonCount(), 110u);
     // The menu scene brought them back after the level's way out destroyed them.
-    EXPECT_NE(Service<BoosterController>(), nullptr);
-    EXPECT_NE(Service<BridgeDataHandle>(), nullptr);
+    EXPECT_NE(FindService<BoosterController>(), nullptr);
+    EXPECT_NE(FindService<BridgeDataHandle>(), nullptr);
 }
 
 TEST(StartUp, TheNextStartLoadsThePlayerSavedByTheLastOne) {

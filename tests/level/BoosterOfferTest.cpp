@@ -44,7 +44,6 @@ TEST(ContinueOffer, WithTheBoosterInStockOnlyTheOutOfGoalPopupOpens) {
     EXPECT_EQ(EndRig::Stock("BonusTime"), 4);
 }
 
-
 TEST(ContinueOffer, ASecondTapWhileTheOfferHidesTakesNoSecondBooster) {
     OfferRig rig;
     EndRig::SetStock("BonusTime", 4);
