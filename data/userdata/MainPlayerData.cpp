@@ -199,23 +199,29 @@ std::string MainPlayerData::PrepareSave() {
 
     // Nothing set since the last call: the JSON is the one it compared or kept, so its hash stands.
     if (!valuesChanged_ && !cachedHash.empty() && jsonRawCached.size() == savedJsonSize_) return cachedHash;
-    std::string json = ToRawJson();
+    WriteRawJson(spareJson_);
     valuesChanged_ = false;
-    if (json == jsonRawCached) {
+    if (spareJson_ == jsonRawCached) {
         savedJsonSize_ = jsonRawCached.size();
         return cachedHash;
     }
     std::string hash = Engine::Application::deviceUniqueIdentifier() + "~" + ID() + "~" +
                        std::to_string(Engine::Clock::NowTicks()) + "~false";
-    jsonRawCached = std::move(json);
+    jsonRawCached.swap(spareJson_);  // the text before goes spare: its buffer takes the next dump
     savedJsonSize_ = jsonRawCached.size();
     cachedHash = hash;
     return hash;
 }
 
+std::string MainPlayerData::ToRawJson() const {
+    std::string out;
+    WriteRawJson(out);
+    return out;
+}
+
 // The compact dump of the object, put together from each entry's own text: a changed sub-record is
 // escaped again, the others are copied. Byte for byte what dumping the whole object gives.
-std::string MainPlayerData::ToRawJson() const {
+void MainPlayerData::WriteRawJson(std::string& out) const {
     const auto& entries = values_->get_ref<const Json::object_t&>();
     entryText_.resize(entries.size());
     std::size_t size = 2;
@@ -225,7 +231,7 @@ std::string MainPlayerData::ToRawJson() const {
         if (text.empty()) text = Dump(Json(key)) + ':' + Dump(value);
         size += text.size() + 1;
     }
-    std::string out;
+    out.clear();
     out.reserve(size);
     out += '{';
     for (const std::string& text : entryText_) {
@@ -233,7 +239,6 @@ std::string MainPlayerData::ToRawJson() const {
         out += text;
     }
     out += '}';
-    return out;
 }
 
 std::optional<MainPlayerData> MainPlayerData::parseFromJson(std::string_view json, std::string* error) {

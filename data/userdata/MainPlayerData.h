@@ -131,6 +131,8 @@ public:
 
 private:
     std::string TextOf(const char* key) const;
+    // Puts the compact dump of the document into `out`, reusing its buffer.
+    void WriteRawJson(std::string& out) const;
 
     enum SubRecord : std::uint8_t {
         kTask = 1 << 0,
@@ -152,6 +154,9 @@ private:
     std::uint8_t handedOut_ = 0;  // sub-records handed out writable since the last PrepareSave
     bool valuesChanged_ = true;   // a value was set since the last PrepareSave serialised the document
     std::size_t savedJsonSize_ = 0;  // jsonRawCached's size then, so a changed cache is noticed
+    // The buffer the next PrepareSave dumps into; it holds the text before jsonRawCached, kept so that a
+    // save of a changed document allocates no new document-sized text.
+    std::string spareJson_;
     // Each entry's compact text ("key":value) in the document's order; empty until dumped and after a Set
     // changes the entry. Only Set changes the document, so no entry can change without clearing its text.
     mutable std::vector<std::string> entryText_;

@@ -113,16 +113,20 @@ bool WriteAtomic(const fs::path& path, std::string_view bytes, unsigned mode, Du
         if (error) *error = std::move(why);
         return false;
     };
-    std::error_code ec;
     const fs::path folder = path.parent_path();
-    if (!folder.empty() && !fs::is_directory(folder, ec)) {
-        fs::create_directories(folder, ec);
-        if (ec) return fail("cannot create the folder " + folder.string() + ": " + ec.message());
-    }
     static std::atomic<unsigned> counter{0};
     fs::path tmp = path;
     tmp += std::string(kTempMark) + std::to_string(::getpid()) + "-" + std::to_string(++counter);
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
+    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
+    int fd = ::open(tmp.c_str(), flags, static_cast<mode_t>(mode));
+    if (fd < 0 && (errno == ENOENT || errno == ENOTDIR) && !folder.empty()) {
+        // The folder is missing, or a file stands in its way (which the creation reports); an existing
+        // folder, the common case, costs no look-up of its own.
+        std::error_code ec;
+        fs::create_directories(folder, ec);
+        if (ec) return fail("cannot create the folder " + folder.string() + ": " + ec.message());
+        fd = ::open(tmp.c_str(), flags, static_cast<mode_t>(mode));
+    }
     if (fd < 0) return fail(Errno("cannot create " + tmp.string()));
     bool ok = WriteAll(fd, bytes);
     std::string why = ok ? "" : Errno("cannot write " + tmp.string());

@@ -63,14 +63,16 @@ void DocumentTable::CheckKey(std::string_view key) const {
                                    key_.maxLength, key_.name));
 }
 
-Statement& DocumentTable::Cached(Statement& slot, const std::string& sql) {
-    if (!slot.Valid()) slot = db_.Prepare(sql);
+template <class MakeSql>
+Statement& DocumentTable::Cached(Statement& slot, MakeSql&& makeSql) {
+    if (!slot.Valid()) slot = db_.Prepare(makeSql());
     return slot;
 }
 
 std::optional<std::string> DocumentTable::Select(std::string_view key) {
     CheckKey(key);
-    auto& st = Cached(select_, fmt::format("SELECT \"Document\" FROM {} WHERE {} = ?1", qTable_, qKey_));
+    auto& st =
+        Cached(select_, [&] { return fmt::format("SELECT \"Document\" FROM {} WHERE {} = ?1", qTable_, qKey_); });
     ResetOnExit r{st};
     st.Bind(1, key);
     if (!st.Step()) return std::nullopt;
@@ -79,7 +81,7 @@ std::optional<std::string> DocumentTable::Select(std::string_view key) {
 
 bool DocumentTable::Exists(std::string_view key) {
     CheckKey(key);
-    auto& st = Cached(exists_, fmt::format("SELECT 1 FROM {} WHERE {} = ?1", qTable_, qKey_));
+    auto& st = Cached(exists_, [&] { return fmt::format("SELECT 1 FROM {} WHERE {} = ?1", qTable_, qKey_); });
     ResetOnExit r{st};
     st.Bind(1, key);
     return st.Step();
@@ -87,7 +89,8 @@ bool DocumentTable::Exists(std::string_view key) {
 
 void DocumentTable::Insert(std::string_view key, std::string_view document) {
     CheckKey(key);
-    auto& st = Cached(insert_, fmt::format("INSERT INTO {} ({}, \"Document\") VALUES (?1, ?2)", qTable_, qKey_));
+    auto& st = Cached(insert_,
+                      [&] { return fmt::format("INSERT INTO {} ({}, \"Document\") VALUES (?1, ?2)", qTable_, qKey_); });
     ResetOnExit r{st};
     st.Bind(1, key).Bind(2, document);
     st.Run();
@@ -95,7 +98,8 @@ void DocumentTable::Insert(std::string_view key, std::string_view document) {
 
 bool DocumentTable::Update(std::string_view key, std::string_view document) {
     CheckKey(key);
-    auto& st = Cached(update_, fmt::format("UPDATE {} SET \"Document\" = ?2 WHERE {} = ?1", qTable_, qKey_));
+    auto& st =
+        Cached(update_, [&] { return fmt::format("UPDATE {} SET \"Document\" = ?2 WHERE {} = ?1", qTable_, qKey_); });
     ResetOnExit r{st};
     st.Bind(1, key).Bind(2, document);
     st.Run();
@@ -104,9 +108,12 @@ bool DocumentTable::Update(std::string_view key, std::string_view document) {
 
 void DocumentTable::Upsert(std::string_view key, std::string_view document) {
     CheckKey(key);
-    auto& st = Cached(upsert_, fmt::format("INSERT INTO {0} ({1}, \"Document\") VALUES (?1, ?2) "
-                                           "ON CONFLICT({1}) DO UPDATE SET \"Document\" = excluded.\"Document\"",
-                                           qTable_, qKey_));
+    auto& st = Cached(upsert_, [&] {
+        return fmt::format(
+            "INSERT INTO {0} ({1}, \"Document\") VALUES (?1, ?2) "
+            "ON CONFLICT({1}) DO UPDATE SET \"Document\" = excluded.\"Document\"",
+            qTable_, qKey_);
+    });
     ResetOnExit r{st};
     st.Bind(1, key).Bind(2, document);
     st.Run();
@@ -114,7 +121,7 @@ void DocumentTable::Upsert(std::string_view key, std::string_view document) {
 
 bool DocumentTable::Delete(std::string_view key) {
     CheckKey(key);
-    auto& st = Cached(delete_, fmt::format("DELETE FROM {} WHERE {} = ?1", qTable_, qKey_));
+    auto& st = Cached(delete_, [&] { return fmt::format("DELETE FROM {} WHERE {} = ?1", qTable_, qKey_); });
     ResetOnExit r{st};
     st.Bind(1, key);
     st.Run();

@@ -47,7 +47,9 @@ public:
 
 private:
     void CheckKey(std::string_view key) const;
-    Statement& Cached(Statement& slot, const std::string& sql);
+    // The slot's statement, prepared from makeSql() on first use; the text is not built again after that.
+    template <class MakeSql>
+    Statement& Cached(Statement& slot, MakeSql&& makeSql);
     Database& db_;
     std::string table_;
     KeyDeclaration key_;

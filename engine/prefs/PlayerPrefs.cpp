@@ -20,6 +20,7 @@ namespace {
 struct PrefsState {
     std::mutex mutex;
     bool loaded = false;
+    std::string folder;        // the data folder the values belong to, as the application names it
     fs::path file;             // where the values came from and go back to
     Json values = Json::object();
     bool dirty = false;
@@ -28,6 +29,7 @@ struct PrefsState {
 
     void Forget() {
         loaded = false;
+        folder.clear();
         file.clear();
         values = Json::object();
         dirty = false;
@@ -47,7 +49,8 @@ StaticReset reset{[] {
     s.Forget();
 }};
 
-fs::path CurrentFile() { return fs::path(Application::persistentDataPath()) / PlayerPrefs::kFileName; }
+fs::path FileIn(const std::string& folder) { return fs::path(folder) / PlayerPrefs::kFileName; }
+fs::path CurrentFile() { return FileIn(Application::persistentDataPath()); }
 
 // `why` says what is wrong with the file; the line logged names where it was kept.
 bool SetAside(PrefsState& s, const fs::path& file, const std::string& why) {
@@ -83,10 +86,12 @@ bool WriteLocked(PrefsState& s, Files::Durability durability = Files::Durability
     return true;
 }
 
-void LoadLocked(PrefsState& s, const fs::path& file) {
+void LoadLocked(PrefsState& s, std::string folder) {
     s.Forget();
     s.loaded = true;
-    s.file = file;
+    s.file = FileIn(folder);
+    s.folder = std::move(folder);
+    const fs::path& file = s.file;
     std::error_code ec;
     if (!fs::exists(file, ec)) return;
     auto text = Assets::ReadFile(file);
@@ -109,14 +114,15 @@ void LoadLocked(PrefsState& s, const fs::path& file) {
 }
 
 // The values of the current data folder, loaded on first use. A folder switch writes what was changed
-// back to the folder it belongs to before the new folder's values are read.
+// back to the folder it belongs to before the new folder's values are read. Every accessor passes here, so
+// the check compares the folder's name only; no path is built unless the folder changed.
 PrefsState& Loaded(std::unique_lock<std::mutex>& lock) {
     auto& s = State();
     lock = std::unique_lock(s.mutex);
-    fs::path file = CurrentFile();
-    if (!s.loaded || s.file != file) {
+    std::string folder = Application::persistentDataPath();
+    if (!s.loaded || s.folder != folder) {
         if (s.loaded && s.dirty) WriteLocked(s);
-        LoadLocked(s, file);
+        LoadLocked(s, std::move(folder));
     }
     return s;
 }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "data/gamedata/UserDefault.h"
 #include "data/userdata/RecordJson.h"
@@ -104,6 +106,40 @@ TEST_F(PlayerDocument, HashChangesOnlyWithTheContent) {
     Engine::Application::SetDeviceUniqueIdentifier("device-2");
     doc.SetName("Chef");
     EXPECT_TRUE(Engine::TextUtil::StartsWith(doc.PrepareSave(), "device-2~vx_abc~"));
+}
+
+// Each save compares with the text of the save just before it, never with an older one, whichever buffer
+// holds which text.
+TEST_F(PlayerDocument, EverySaveComparesWithTheLastSavedText) {
+    auto doc = Registered();
+    const std::int64_t gem = doc.GetUserAsset()->gem;
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool newHash;
+    };
+    const std::vector<Step> steps = {
+        {"a change", [&] { doc.GetUserAsset()->gem = gem + 5; }, true},
+        {"nothing", [] {}, false},
+        {"the change undone: the text of two saves ago", [&] { doc.GetUserAsset()->gem = gem; }, true},
+        {"changed again", [&] { doc.GetUserAsset()->gem = gem + 5; }, true},
+        {"a value set and set back before the save", [&] {
+             doc.SetName("Chef");
+             doc.SetName("USER_NAME");
+         }, false},
+        {"a value", [&] { doc.SetName("Chef"); }, true},
+    };
+    std::string hash = doc.PrepareSave();
+    for (const auto& step : steps) {
+        Engine::Clock::Advance(1);
+        step.change();
+        const std::string next = doc.PrepareSave();
+        EXPECT_EQ(next != hash, step.newHash) << step.what;
+        EXPECT_EQ(doc.cachedHash, next) << step.what;
+        EXPECT_EQ(doc.jsonRawCached, doc.ToRawJson()) << step.what;
+        EXPECT_EQ(doc.jsonRawCached, doc.Values().dump(-1, ' ', false, Json::error_handler_t::replace)) << step.what;
+        hash = next;
+    }
 }
 
 TEST_F(PlayerDocument, RawJsonRoundTripsThroughParse) {
