@@ -64,14 +64,11 @@ void TrayCook::OnDestroy() {
     TrayContainer::OnDestroy();
 }
 
-// Read by the clocks' handlers every frame: one handle check when the service is known.
-GameplayController* TrayCook::Level() {
-    if (GameplayController* known = _gameplayController.Get()) return known;
+GameplayController* TrayCook::FindLevel() {
     _gameplayController = FindCache<GameplayController>();
     return _gameplayController.Get();
 }
-BoosterController* TrayCook::Boosters() {
-    if (BoosterController* known = boosterController.Get()) return known;
+BoosterController* TrayCook::FindBoosters() {
     boosterController = FindService<BoosterController>();
     return boosterController.Get();
 }
