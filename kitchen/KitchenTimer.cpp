@@ -27,8 +27,9 @@ Engine::Disposable RemainThenFinish(VeloraModule::Timer::Timer& timer, std::func
                     Engine::detail::ReportHandlerException(std::current_exception());
                 }
             }
-            if (!finished || (*self && (*self)->IsDisposed())) return;
-            if (!(timer.GetElapsedTime() >= timer.Model.finishTime)) return;
+            // The time first: it is what the tick has just written, while the handle is read only at the finish.
+            if (!finished || !(timer.GetElapsedTime() >= timer.Model.finishTime)) return;
+            if (*self && (*self)->IsDisposed()) return;
             auto once = std::move(finished);
             finished = nullptr;
             try {
