@@ -42,7 +42,9 @@ void TimeWatch::Start() {
     Tick(0.0f);
     Engine::ObserverPtr<float> observer;
     if (frameDriven_) {
-        // Not owned: the frame stream holds the run only until Stop or the destructor disposes it.
+        // Not owned and reused: the frame stream holds the run only until Stop or the destructor disposes
+        // it, and Start ends the previous run before this one begins.
+        run_.Rearm();
         observer = Engine::ObserverPtr<float>(std::shared_ptr<void>(), &run_);
     } else {
         observer = std::make_shared<Run>(*this);

@@ -4,7 +4,8 @@
 //
 // A run is one direct subscription to the tick stream: each tick adds to the sum and publishes it to
 // TimeProperty's subscribers, in subscription order, with no operator stages between. On the default
-// stream (the engine's frames) the run allocates nothing per frame and one subscription entry per start.
+// stream (the engine's frames) the run is an entry of the frame subject's own array that points at this
+// object: a start allocates nothing beyond that entry, and a frame nothing at all.
 #include <exception>
 
 #include "engine/rx/Disposable.h"
@@ -32,13 +33,17 @@ public:
     Engine::Observable<float> TimeAsObservable() const override;
 
 private:
-    // The tick handler of the current run; only the live run's subscription reaches it.
-    class Run final : public Engine::IObserver<float> {
+    // The tick handler of the current run, and its entry in the tick stream's subject: only the live
+    // run's subscription reaches it.
+    class Run final : public Engine::IObserver<float>, public Engine::detail::SubjectLink {
     public:
         explicit Run(TimeWatch& watch) : watch_(watch) {}
         void OnNext(const float& tick) override;
         void OnError(std::exception_ptr error) override;
         void OnCompleted() override {}
+        Engine::detail::SubjectLink* DirectLink() override { return FreeLink(); }
+        // Ready for the next run; the previous one has ended.
+        void Rearm() { ResetDisposed(); }
 
     private:
         TimeWatch& watch_;
@@ -51,7 +56,7 @@ public:
     Engine::Observable<float> OscillatorObservable;
 
 protected:
-    Engine::Disposable Subscription;
+    Engine::Disposable Subscription;  // on the default source, a handle to the run held in this object
 
 public:
     SubjectProperty<float> TimeProperty;
