@@ -44,9 +44,10 @@ public:
     Engine::Subject<float>& PausedTimeSubject();
     Engine::Subject<Engine::Unit>& ResumedSubject();
 
-    // Held in place, just before the finish time that every tick of the derived streams reads.
-    VeloraModule::TimeWatch TimeWatch;
+    // The finish time that every tick of the derived streams reads, just before the stopwatch's own
+    // per-tick fields, which begin its layout.
     TimerModel Model;
+    VeloraModule::TimeWatch TimeWatch;
 
 private:
     // The started, stopped, paused and resumed subjects, made together on first use: most timers are
