@@ -96,6 +96,8 @@ static void BM_BusyKitchenFrame(benchmark::State& state) {
     int active = 0;
     for (TrayCook* tray : trays) active += tray->gameObject().activeInHierarchy();
     if (active != static_cast<int>(trays.size())) state.SkipWithError("the kitchen is not running");
+    // Past the trays' first second (their booster watch is set up then), so that only steady frames count.
+    world.RunFor(1.5f);
     BenchAlloc::PerFrame allocs;
     for (auto _ : state) world.Step();
     allocs.Report(state);

@@ -3,6 +3,8 @@
 // their first value comes at the next frame (a booster acting "at the first tick" then acts a frame after
 // the placing, once the placing has finished); the started stream is joined before the start, so it hears
 // it. Every subscription ends with the owner, and the timer joins the level's timer list, which pauses it.
+// Given both, remain and finished share one subscriber: in a tick, remain first, then finished, which reads
+// the finish time after remain ran and is not heard once remain has ended the subscriptions.
 #include <functional>
 
 #include "engine/core/GameObject.h"

@@ -26,13 +26,16 @@ public:
 
 protected:
     virtual void OnDispose() {}
+    // Makes a disposed object live again, for one reused for a later subscription: only once nothing
+    // refers to the earlier one any more.
+    void ResetDisposed() { disposed_ = false; }
 
 private:
     friend class Disposable;
     struct Binding;
     void ReleaseBindings();
-    bool disposed_ = false;
     std::unique_ptr<std::vector<Binding>> bindings_;  // owners this was added to
+    bool disposed_ = false;  // last, so a derived class can put a small field in the padding after it
 };
 
 class Disposable {

@@ -6,6 +6,7 @@
 // next one, and a stage points back up only weakly. So a source that goes away frees its subscription
 // chains, and a chain nobody keeps ends with its source.
 #include <concepts>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -20,6 +21,50 @@
 
 namespace Engine {
 
+namespace detail {
+
+template <class T>
+class SubjectCore;
+class SubjectLink;
+
+// A subject's side of its subscriptions.
+class SubjectLinkHost {
+public:
+    // `link` has left (it was disposed): its entry is emptied and what it reached is let go.
+    virtual void LinkDisposed(SubjectLink& link) = 0;
+
+protected:
+    ~SubjectLinkHost() = default;
+};
+
+// A subscription as a subject holds it. An observer that derives from this joins a subject as its own
+// entry, with no subscription object made beside it. The host is set only while a subject holds the
+// entry, and a subject clears it when it lets go, so a link never calls into a subject that is gone.
+class SubjectLink : public DisposableBase {
+public:
+    // Itself when it can join a subject directly: in none now and never disposed.
+    SubjectLink* FreeLink() { return host_ == nullptr && !IsDisposed() ? this : nullptr; }
+
+protected:
+    // Leaves the subject it is in, if any. Derived classes that override OnDispose call this.
+    void Unlink() {
+        if (SubjectLinkHost* h = std::exchange(host_, nullptr)) h->LinkDisposed(*this);
+    }
+    void OnDispose() override { Unlink(); }
+    // The observer a separate link owns, handed over when the subject lets go of it.
+    virtual std::shared_ptr<void> ReleaseTarget() { return nullptr; }
+    // The subject ended or went away while holding this link.
+    virtual void LetGo() {}
+
+private:
+    template <class>
+    friend class SubjectCore;
+    std::uint32_t index_ = 0;  // its entry in the host
+    SubjectLinkHost* host_ = nullptr;
+};
+
+}  // namespace detail
+
 template <class T>
 class IObserver {
 public:
@@ -27,6 +72,9 @@ public:
     virtual void OnNext(const T& value) = 0;
     virtual void OnError(std::exception_ptr error) = 0;
     virtual void OnCompleted() = 0;
+    // The link this observer can join a subject as, with no subscription object of its own; null when
+    // it cannot (then the subject makes one).
+    virtual detail::SubjectLink* DirectLink() { return nullptr; }
 };
 template <class T>
 using ObserverPtr = std::shared_ptr<IObserver<T>>;
@@ -74,11 +122,12 @@ private:
 
 // One operator stage: observes In, pushes Out to the next stage.
 template <class In, class Out>
-class Sink : public IObserver<In>, public DisposableBase {
+class Sink : public IObserver<In>, public SubjectLink {
 public:
     explicit Sink(ObserverPtr<Out> down) : down_(std::move(down)) {}
 
     void Attach(const Disposable& upstream) { upstream_.Set(upstream, IsDisposed()); }
+    SubjectLink* DirectLink() override { return FreeLink(); }
     void OnError(std::exception_ptr e) override { Fail(e); }
     void OnCompleted() override { Complete(); }
 
@@ -99,7 +148,10 @@ protected:
         Dispose();
         d->OnCompleted();
     }
-    void OnDispose() override { upstream_.Dispose(); }
+    void OnDispose() override {
+        upstream_.Dispose();
+        Unlink();
+    }
     ObserverPtr<Out> down_;
 
 private:
@@ -136,13 +188,16 @@ struct NoMap {};
 // The end of a chain: the handlers given to Subscribe, with the mapping of a Select stage folded in when
 // Map is given (a mapping that throws ends the subscription with that error, as the stage would).
 template <class T, class In = T, class Map = NoMap>
-class LambdaObserver final : public IObserver<In>, public DisposableBase {
+class LambdaObserver final : public IObserver<In>, public SubjectLink {
 public:
     LambdaObserver(std::function<void(const T&)> next, std::function<void(std::exception_ptr)> error,
                    std::function<void()> completed, Map map = {})
-        : map_(std::move(map)), next_(std::move(next)), error_(std::move(error)), completed_(std::move(completed)) {}
+        : map_(std::move(map)), next_(std::move(next)) {
+        if (error || completed) ends_ = std::make_unique<Ends>(Ends{std::move(error), std::move(completed)});
+    }
 
     void Attach(const Disposable& upstream) { upstream_.Set(upstream, IsDisposed()); }
+    SubjectLink* DirectLink() override { return FreeLink(); }
     void OnNext(const In& v) override {
         if constexpr (std::is_same_v<Map, NoMap>) {
             Deliver(v);
@@ -173,7 +228,7 @@ public:
     void OnError(std::exception_ptr e) override {
         if (IsDisposed()) return;
         Calling guard{*this};
-        auto handler = error_;
+        auto handler = ends_ ? ends_->error : nullptr;
         Dispose();
         if (handler) handler(e);
         else ReportUnhandledError(e);
@@ -181,7 +236,7 @@ public:
     void OnCompleted() override {
         if (IsDisposed()) return;
         Calling guard{*this};
-        auto handler = completed_;
+        auto handler = ends_ ? ends_->completed : nullptr;
         Dispose();
         if (handler) handler();
     }
@@ -189,6 +244,7 @@ public:
 protected:
     void OnDispose() override {
         upstream_.Dispose();
+        Unlink();
         if (calling_ == 0) Release();
     }
 
@@ -204,18 +260,19 @@ private:
     };
     void Release() {
         auto a = std::move(next_);
-        auto b = std::move(error_);
-        auto c = std::move(completed_);
+        auto b = std::move(ends_);
         next_ = nullptr;
-        error_ = nullptr;
-        completed_ = nullptr;
     }
+    // The end handlers, kept apart: most subscribers give only a value handler.
+    struct Ends {
+        std::function<void(std::exception_ptr)> error;
+        std::function<void()> completed;
+    };
     // What a delivery touches comes first, in one cache line with the object's header.
     int calling_ = 0;
     [[no_unique_address]] Map map_;
     std::function<void(const T&)> next_;
-    std::function<void(std::exception_ptr)> error_;
-    std::function<void()> completed_;
+    std::unique_ptr<Ends> ends_;
     UpstreamLink upstream_;
 };
 
@@ -425,10 +482,11 @@ private:
 
 // Forwards the values of a second subscription to a callback of its owner stage.
 template <class U, class OnValue, class OnEnd>
-class InnerObserver final : public IObserver<U>, public DisposableBase {
+class InnerObserver final : public IObserver<U>, public SubjectLink {
 public:
     InnerObserver(OnValue v, OnEnd e) : value_(std::move(v)), end_(std::move(e)) {}
     void Attach(const Disposable& upstream) { upstream_.Set(upstream, IsDisposed()); }
+    SubjectLink* DirectLink() override { return FreeLink(); }
     void OnNext(const U& v) override {
         if (!IsDisposed()) value_(v);
     }
@@ -444,7 +502,10 @@ public:
     }
 
 protected:
-    void OnDispose() override { upstream_.Dispose(); }
+    void OnDispose() override {
+        upstream_.Dispose();
+        Unlink();
+    }
 
 private:
     OnValue value_;

@@ -6,6 +6,7 @@
 // inside a handler is delivered at once, nested, before the outer delivery goes on. A handler that
 // throws is logged and detached; the other subscribers still get the value and the pusher never sees
 // the exception (so one broken handler cannot stop, say, the stopwatch that feeds it).
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -19,43 +20,46 @@ namespace detail {
 void ReportHandlerException(std::exception_ptr error);
 
 template <class T>
-class SubjectCore final : public IObservable<T>, public std::enable_shared_from_this<SubjectCore<T>> {
+class SubjectCore final : public IObservable<T>, public SubjectLinkHost, public std::enable_shared_from_this<SubjectCore<T>> {
 public:
-    // One subscription. It owns its observer; the core owns it while it is registered.
-    struct Node final : DisposableBase {
+    // The subscription made for an observer that cannot be its own link. It owns its observer; the core
+    // owns it while it is registered.
+    struct Node final : SubjectLink {
         ObserverPtr<T> obs;
-        std::weak_ptr<SubjectCore> core;
-        std::size_t index = 0;   // its entry in the core
-        bool registered = true;  // false once the core has let it go
 
     protected:
-        void OnDispose() override {
-            if (!registered) return;
-            registered = false;
-            if (auto c = core.lock()) c->NodeDisposed(*this);
-            else obs.reset();
-        }
+        std::shared_ptr<void> ReleaseTarget() override { return std::move(obs); }
+        void LetGo() override { Dispose(); }
     };
 
     ~SubjectCore() override {
-        for (auto& e : entries_) e.node->registered = false;
+        for (auto& e : entries_)
+            if (e.obs) e.link->host_ = nullptr;
     }
 
+    // An observer that is a free link joins as its own entry (sharing its owner's ownership); any other
+    // gets a Node. Either way the entry holds what it reaches, and the handle ends that entry.
     Disposable Subscribe(ObserverPtr<T> observer) override {
         if (!observer) return {};
         if (stopped_) {
-            if (error_) observer->OnError(error_);
+            if (rare_ && rare_->error) observer->OnError(rare_->error);
             else observer->OnCompleted();
             return {};
         }
-        auto n = std::make_shared<Node>();
         IObserver<T>* raw = observer.get();
-        n->obs = std::move(observer);
-        n->core = this->weak_from_this();
-        n->index = entries_.size();
-        entries_.push_back({raw, n});
+        std::shared_ptr<SubjectLink> link;
+        if (SubjectLink* own = raw->DirectLink()) {
+            link = std::shared_ptr<SubjectLink>(std::move(observer), own);
+        } else {
+            auto n = std::make_shared<Node>();
+            n->obs = std::move(observer);
+            link = std::move(n);
+        }
+        link->host_ = this;
+        link->index_ = static_cast<std::uint32_t>(entries_.size());
+        entries_.push_back({raw, link});
         RefreshSolo();
-        return Disposable(std::move(n));
+        return Disposable(std::move(link));
     }
 
     void OnNext(const T& v) { Deliver(v); }
@@ -63,7 +67,7 @@ public:
     void OnError(std::exception_ptr e) {
         if (stopped_) return;
         stopped_ = true;
-        error_ = e;
+        Rare().error = e;
         End(e);
     }
     void OnCompleted() {
@@ -74,11 +78,11 @@ public:
 
     // The owning subject is gone: its subscribers will hear nothing more.
     void DetachAll() {
+        std::vector<std::shared_ptr<void>> released;
         for (auto& e : entries_) {
             if (!e.obs) continue;
             e.obs = nullptr;
-            e.node->registered = false;
-            e.node->Dispose();
+            Release(e, released);
             ++dead_;
         }
         solo_ = nullptr;
@@ -86,9 +90,11 @@ public:
             Compact();
         } else {
             compactPending_ = true;
+            Defer(released);
             // The owner is going away in the middle of a delivery: stay alive until it unwinds.
-            selfKeep_ = this->shared_from_this();
+            Rare().selfKeep = this->shared_from_this();
         }
+        // `released` is freed here, once the entries are consistent again.
     }
 
     bool HasObservers() const { return ObserverCount() > 0; }
@@ -101,11 +107,19 @@ public:
 
 private:
     // The entries hold the observer pointers side by side, so a delivery walks one array. An entry is
-    // emptied when its subscription ends and erased only outside deliveries, so indices stay valid
-    // while one runs.
+    // emptied (observer and link both null) when its subscription ends and erased only outside
+    // deliveries, so indices stay valid while one runs. An emptied entry is never read again, so a link
+    // that lives inside its observer's owner may go with it.
     struct Entry {
         IObserver<T>* obs;
-        std::shared_ptr<Node> node;
+        std::shared_ptr<SubjectLink> link;
+    };
+
+    // What only an ended subject or a subscription ended inside a delivery needs.
+    struct RareState {
+        std::vector<std::shared_ptr<void>> graveyard;  // let go during a delivery, freed after it
+        std::shared_ptr<SubjectCore> selfKeep;
+        std::exception_ptr error;
     };
 
     struct DepthGuard {
@@ -118,15 +132,32 @@ private:
         }
     };
 
+    RareState& Rare() {
+        if (!rare_) rare_ = std::make_unique<RareState>();
+        return *rare_;
+    }
+
+    // Unregisters a live entry's link and moves what it owns into `out`.
+    static void Release(Entry& e, std::vector<std::shared_ptr<void>>& out) {
+        SubjectLink& l = *e.link;
+        l.host_ = nullptr;
+        l.LetGo();
+        out.push_back(l.ReleaseTarget());
+        out.push_back(std::move(e.link));
+    }
+
+    void Defer(std::vector<std::shared_ptr<void>>& released) {
+        auto& g = Rare().graveyard;
+        for (auto& r : released) g.push_back(std::move(r));
+        released.clear();
+    }
+
     void AfterDelivery() {
         if (compactPending_) Compact();
-        if (!graveyard_.empty()) {
-            auto g = std::move(graveyard_);
-            graveyard_.clear();
-        }
-        if (selfKeep_) {
-            auto last = std::move(selfKeep_);  // may free the core: nothing may follow
-        }
+        if (!rare_) return;
+        auto g = std::move(rare_->graveyard);
+        rare_->graveyard.clear();
+        auto last = std::move(rare_->selfKeep);  // may free the core: nothing may follow
     }
 
     // Most subjects have one subscriber: it is reached without a trip to the entry array.
@@ -158,19 +189,18 @@ private:
     void End(std::exception_ptr e) {
         auto keep = this->shared_from_this();
         std::vector<ObserverPtr<T>> targets;
+        std::vector<std::shared_ptr<void>> released;
         for (auto& en : entries_) {
             if (!en.obs) continue;
+            targets.push_back(ObserverPtr<T>(en.link, en.obs));  // shares the link's ownership of it
             en.obs = nullptr;
-            targets.push_back(en.node->obs);
-            en.node->registered = false;
-            en.node->Dispose();
+            Release(en, released);
         }
         // A delivery further up the stack may still be inside one of these observers.
-        std::vector<Entry> old = std::move(entries_);
         entries_.clear();
         solo_ = nullptr;
         if (depth_ > 0) {
-            for (auto& en : old) graveyard_.push_back(std::move(en.node));
+            Defer(released);
             compactPending_ = true;
         }
         dead_ = 0;
@@ -181,38 +211,40 @@ private:
         }
     }
 
-    void NodeDisposed(Node& n) {
-        if (n.index < entries_.size() && entries_[n.index].node.get() == &n) entries_[n.index].obs = nullptr;
+    void LinkDisposed(SubjectLink& l) override {
+        const std::size_t i = l.index_;
+        if (i >= entries_.size() || entries_[i].link.get() != &l) return;
+        std::shared_ptr<void> target = l.ReleaseTarget();
+        std::shared_ptr<SubjectLink> link = std::move(entries_[i].link);
+        entries_[i].obs = nullptr;
         ++dead_;
         RefreshSolo();
         if (depth_ > 0) {
-            compactPending_ = true;  // its observer may be running: released after the delivery
+            // Its observer may be running: released after the delivery.
+            auto& g = Rare().graveyard;
+            g.push_back(std::move(target));
+            g.push_back(std::move(link));
+            compactPending_ = true;
             return;
         }
-        auto released = std::move(n.obs);  // freed after the bookkeeping below
         if (dead_ * 2 > entries_.size()) Compact();
+        // `link` and `target` are freed here, after the bookkeeping: freeing a chain may subscribe.
     }
 
     void Compact() {
         compactPending_ = false;
         if (dead_ == 0) return;
-        std::vector<ObserverPtr<T>> released;
         std::size_t out = 0;
         for (std::size_t i = 0; i < entries_.size(); ++i) {
             Entry& en = entries_[i];
-            if (!en.obs) {
-                if (en.node->obs) released.push_back(std::move(en.node->obs));
-                en.node.reset();
-                continue;
-            }
+            if (!en.obs) continue;
             if (out != i) entries_[out] = std::move(en);
-            entries_[out].node->index = out;
+            entries_[out].link->index_ = static_cast<std::uint32_t>(out);
             ++out;
         }
         entries_.resize(out);
         dead_ = 0;
         RefreshSolo();
-        // `released` is freed here, once the entries are consistent again: freeing a chain may subscribe.
     }
 
     // What a delivery reads first, ahead of the rest.
@@ -220,11 +252,9 @@ private:
     int depth_ = 0;
     bool compactPending_ = false;
     bool stopped_ = false;
+    std::uint32_t dead_ = 0;
     std::vector<Entry> entries_;
-    std::vector<std::shared_ptr<Node>> graveyard_;
-    std::shared_ptr<SubjectCore> selfKeep_;
-    std::size_t dead_ = 0;
-    std::exception_ptr error_;
+    std::unique_ptr<RareState> rare_;
 };
 
 }  // namespace detail

@@ -15,19 +15,17 @@ const Engine::Observable<float>& Frames() {
 }
 }  // namespace
 
-TimeWatch::TimeWatch() : OscillatorObservable(Frames()), frameDriven_(true) {}
+TimeWatch::TimeWatch() : OscillatorObservable(Frames()) {}
 
 TimeWatch::TimeWatch(Engine::Observable<float> oscillator) : OscillatorObservable(std::move(oscillator)) {}
 
 // The run calls into this object, so it must not outlive it.
 TimeWatch::~TimeWatch() { Subscription.Dispose(); }
 
-void TimeWatch::Run::OnNext(const float& tick) { watch_.Tick(tick); }
-
-void TimeWatch::Run::OnError(std::exception_ptr error) { Engine::detail::ReportUnhandledError(error); }
+void TimeWatch::OnError(std::exception_ptr error) { Engine::detail::ReportUnhandledError(error); }
 
 // Only ticks that arrive while running count; the first one that passes is the run's first sum.
-void TimeWatch::Tick(float value) {
+void TimeWatch::OnNext(const float& value) {
     if (!_isPlayingProperty.Value()) return;
     sum_ = hasSum_ ? sum_ + value : value;
     hasSum_ = true;
@@ -39,15 +37,11 @@ void TimeWatch::Start() {
     _isPlayingProperty.Value(true);
     hasSum_ = false;
     // The run begins with one 0 delivered at once, then follows the source.
-    Tick(0.0f);
-    Engine::ObserverPtr<float> observer;
-    if (frameDriven_) {
-        // Not owned: the frame stream holds the run only until Stop or the destructor disposes it.
-        observer = Engine::ObserverPtr<float>(std::shared_ptr<void>(), &run_);
-    } else {
-        observer = std::make_shared<Run>(*this);
-    }
-    Subscription = OscillatorObservable.Subscribe(std::move(observer));
+    OnNext(0.0f);
+    // Not owned, and reused from run to run: Start ended the previous run above, and the destructor
+    // ends the last, so no source reaches this object once it is gone.
+    ResetDisposed();
+    Subscription = OscillatorObservable.Subscribe(Engine::ObserverPtr<float>(std::shared_ptr<void>(), this));
 }
 
 void TimeWatch::Stop() {

@@ -4,7 +4,8 @@
 //
 // A run is one direct subscription to the tick stream: each tick adds to the sum and publishes it to
 // TimeProperty's subscribers, in subscription order, with no operator stages between. On the default
-// stream (the engine's frames) the run allocates nothing per frame and one subscription entry per start.
+// stream (the engine's frames) the run is an entry of the frame subject's own array that points at this
+// object: a start allocates nothing beyond that entry, and a frame nothing at all.
 #include <exception>
 
 #include "engine/rx/Disposable.h"
@@ -13,7 +14,9 @@
 
 namespace VeloraModule {
 
-class TimeWatch : public ITimeWatch {
+// The watch is itself the observer of its tick stream and its entry there (privately: the tick calls
+// are not part of its interface), so a tick goes from the stream's array straight to this object.
+class TimeWatch : public ITimeWatch, private Engine::IObserver<float>, private Engine::detail::SubjectLink {
 public:
     TimeWatch();
     explicit TimeWatch(Engine::Observable<float> oscillator);
@@ -32,26 +35,16 @@ public:
     Engine::Observable<float> TimeAsObservable() const override;
 
 private:
-    // The tick handler of the current run; only the live run's subscription reaches it.
-    class Run final : public Engine::IObserver<float> {
-    public:
-        explicit Run(TimeWatch& watch) : watch_(watch) {}
-        void OnNext(const float& tick) override;
-        void OnError(std::exception_ptr error) override;
-        void OnCompleted() override {}
+    // The tick handler; only the live run's subscription reaches it.
+    void OnNext(const float& tick) override;
+    void OnError(std::exception_ptr error) override;
+    void OnCompleted() override {}
+    Engine::detail::SubjectLink* DirectLink() override { return FreeLink(); }
 
-    private:
-        TimeWatch& watch_;
-    };
-    void Tick(float value);
-
-    // Declared in this order so that what a tick touches (the flag, the sum, the property's subscribers
-    // and the handler the frames call) lies together, at the end, where an owner can put its own.
-public:
-    Engine::Observable<float> OscillatorObservable;
-
-protected:
-    Engine::Disposable Subscription;
+    // Declared in this order so that what a tick touches (the sum, the property's subscribers, the flag)
+    // lies together, first, right after the bases the tick stream calls through.
+    float sum_ = 0;
+    bool hasSum_ = false;
 
 public:
     SubjectProperty<float> TimeProperty;
@@ -59,11 +52,13 @@ public:
 protected:
     SubjectProperty<bool> _isPlayingProperty;
 
-private:
-    Run run_{*this};
-    float sum_ = 0;
-    bool hasSum_ = false;
-    bool frameDriven_ = false;  // the default source, which this object outlives by disposing its run
+public:
+    Engine::Observable<float> OscillatorObservable;
+
+protected:
+    // The run's handle: this object itself when the tick stream is a subject (the frames are), so the
+    // destructor ends it before anything here goes away.
+    Engine::Disposable Subscription;
 };
 
 }  // namespace VeloraModule

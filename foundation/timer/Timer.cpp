@@ -5,13 +5,30 @@
 
 namespace VeloraModule::Timer {
 
+struct Timer::Events {
+    Engine::Subject<Engine::Unit> _startedSubject;
+    Engine::Subject<float> _stoppedTimeSubject;
+    Engine::Subject<float> _pausedTimeSubject;
+    Engine::Subject<Engine::Unit> _resumedSubject;
+};
+
 Timer::Timer() = default;
 
 Timer::~Timer() = default;
 
-Engine::Observable<Engine::Unit> Timer::StartedAsObservable() const { return _startedSubject.AsObservable(); }
+Timer::Events& Timer::Subjects() const {
+    if (!events_) events_ = std::make_unique<Events>();
+    return *events_;
+}
 
-Engine::Observable<float> Timer::StoppedTimeAsObservable() const { return _stoppedTimeSubject.AsObservable(); }
+Engine::Subject<Engine::Unit>& Timer::StartedSubject() { return Subjects()._startedSubject; }
+Engine::Subject<float>& Timer::StoppedTimeSubject() { return Subjects()._stoppedTimeSubject; }
+Engine::Subject<float>& Timer::PausedTimeSubject() { return Subjects()._pausedTimeSubject; }
+Engine::Subject<Engine::Unit>& Timer::ResumedSubject() { return Subjects()._resumedSubject; }
+
+Engine::Observable<Engine::Unit> Timer::StartedAsObservable() const { return Subjects()._startedSubject.AsObservable(); }
+
+Engine::Observable<float> Timer::StoppedTimeAsObservable() const { return Subjects()._stoppedTimeSubject.AsObservable(); }
 
 Engine::Observable<Engine::Unit> Timer::FinishedAsObservable() const { return GetFinishedAsObservable(); }
 
@@ -25,21 +42,21 @@ void Timer::Start(float timeSeconds) {
     TimeWatch.Stop();
     Model.finishTime = timeSeconds;
     TimeWatch.Start();
-    _startedSubject.OnNext(Engine::Unit{});
+    if (events_) events_->_startedSubject.OnNext(Engine::Unit{});
 }
 
 void Timer::Stop() {
-    _stoppedTimeSubject.OnNext(GetElapsedTime());
+    if (events_) events_->_stoppedTimeSubject.OnNext(GetElapsedTime());
     TimeWatch.Stop();
 }
 
 void Timer::Pause() {
-    _pausedTimeSubject.OnNext(GetElapsedTime());
+    if (events_) events_->_pausedTimeSubject.OnNext(GetElapsedTime());
     TimeWatch.Pause();
 }
 
 void Timer::Resume() {
-    _resumedSubject.OnNext(Engine::Unit{});
+    if (events_) events_->_resumedSubject.OnNext(Engine::Unit{});
     TimeWatch.Resume();
 }
 

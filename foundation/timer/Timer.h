@@ -2,6 +2,8 @@
 // A countdown on a stopwatch. Reaching the finish stops nothing: the stopwatch keeps counting until the
 // owner stops the timer. The derived streams read the finish time at every tick, so IncreaseTime takes
 // effect at the next frame; each stream getter builds a new stream, so read it once and subscribe.
+#include <memory>
+
 #include "engine/rx/Subject.h"
 #include "engine/rx/Unit.h"
 #include "foundation/timer/TimeWatch.h"
@@ -37,20 +39,23 @@ public:
     Engine::Observable<float> GetRemainTimeAsObservable() const;
     Engine::Observable<float> GetElapsedTimeAsObservable() const;
 
-    Engine::Subject<Engine::Unit>& StartedSubject() { return _startedSubject; }
-    Engine::Subject<float>& StoppedTimeSubject() { return _stoppedTimeSubject; }
-    Engine::Subject<float>& PausedTimeSubject() { return _pausedTimeSubject; }
-    Engine::Subject<Engine::Unit>& ResumedSubject() { return _resumedSubject; }
+    Engine::Subject<Engine::Unit>& StartedSubject();
+    Engine::Subject<float>& StoppedTimeSubject();
+    Engine::Subject<float>& PausedTimeSubject();
+    Engine::Subject<Engine::Unit>& ResumedSubject();
 
-    // Held in place, just before the finish time that every tick of the derived streams reads.
-    VeloraModule::TimeWatch TimeWatch;
+    // The finish time that every tick of the derived streams reads, just before the stopwatch's own
+    // per-tick fields, which begin its layout.
     TimerModel Model;
+    VeloraModule::TimeWatch TimeWatch;
 
 private:
-    Engine::Subject<Engine::Unit> _startedSubject;
-    Engine::Subject<float> _stoppedTimeSubject;
-    Engine::Subject<float> _pausedTimeSubject;
-    Engine::Subject<Engine::Unit> _resumedSubject;
+    // The started, stopped, paused and resumed subjects, made together on first use: most timers are
+    // only watched through their remaining time or finish, and a value sent before anyone could listen
+    // goes nowhere either way.
+    struct Events;
+    Events& Subjects() const;
+    mutable std::unique_ptr<Events> events_;
 };
 
 }  // namespace VeloraModule::Timer

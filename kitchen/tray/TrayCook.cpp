@@ -64,14 +64,11 @@ void TrayCook::OnDestroy() {
     TrayContainer::OnDestroy();
 }
 
-// Read by the clocks' handlers every frame: one handle check when the service is known.
-GameplayController* TrayCook::Level() {
-    if (GameplayController* known = _gameplayController.Get()) return known;
+GameplayController* TrayCook::FindLevel() {
     _gameplayController = FindCache<GameplayController>();
     return _gameplayController.Get();
 }
-BoosterController* TrayCook::Boosters() {
-    if (BoosterController* known = boosterController.Get()) return known;
+BoosterController* TrayCook::FindBoosters() {
     boosterController = FindService<BoosterController>();
     return boosterController.Get();
 }
@@ -143,8 +140,8 @@ void TrayCook::StartCookTimer() {
     TimerRun* r = &run;
     Brasswick::Panterra::Core::KitchenTimerHandlers handlers;
     // The first tick is the next frame, never inside SetFood.
+    // Called every frame: an ended run's subscriptions are disposed, so it is never reached for one.
     handlers.remain = [this, r](float remain) {
-        if (r->ended) return;
         GameplayController* level = Level();
         if (level && level->GameState == EGameplayState::NotPlaying) return;
         BoosterController* boosters = Boosters();
@@ -190,8 +187,8 @@ void TrayCook::StartBurnTimer() {
     handlers.started = [this, r] {
         if (!r->ended) SendState(GD::EFoodState::Burning, FoodObject());
     };
-    handlers.remain = [this, r, timer](float) {
-        if (r->ended) return;
+    // As the cook clock's; two captures, held inside the handler without a heap block of their own.
+    handlers.remain = [this, r](float) {
         GameplayController* level = Level();
         if (level && level->GameState == EGameplayState::NotPlaying) return;
         BoosterController* boosters = Boosters();
@@ -201,10 +198,10 @@ void TrayCook::StartBurnTimer() {
             EndRun(*r);
             return;
         }
-        if (boosters && boosters->IsUsingLollipop()) timer->IncreaseTime(Engine::Time::deltaTime);
+        if (boosters && boosters->IsUsingLollipop()) r->timer->IncreaseTime(Engine::Time::deltaTime);
         ShowClockParent(imageRedClock.Get(), true);
         if (Engine::Image* clock = imageRedClock.Get())
-            clock->fillAmount = _timeBurn > 0 ? 1 - timer->GetRemainTime() / _timeBurn : 1;
+            clock->fillAmount = _timeBurn > 0 ? 1 - r->timer->GetRemainTime() / _timeBurn : 1;
     };
     handlers.finished = [this, r] {
         if (r->ended) return;

@@ -81,8 +81,15 @@ public:
 
 protected:
     Brasswick::Panterra::Core::Food::ICook* CookFood() const;
-    Panterra::Controller::GameplayController* Level();
-    BoosterController* Boosters();
+    // Read by the clocks' handlers every frame: one inline handle check once the service is known.
+    Panterra::Controller::GameplayController* Level() {
+        if (Panterra::Controller::GameplayController* known = _gameplayController.Get()) return known;
+        return FindLevel();
+    }
+    BoosterController* Boosters() {
+        if (BoosterController* known = boosterController.Get()) return known;
+        return FindBoosters();
+    }
     MachineController* Machines();
     void PlaySound(const VeloraModule::Sound::AudioStructSe& sound);
     void PlaySound(VeloraModule::Sound::SoundNameSe name, float volume);
@@ -92,6 +99,8 @@ protected:
     Engine::GameObject* MachineObject() const;
 
 private:
+    Panterra::Controller::GameplayController* FindLevel();
+    BoosterController* FindBoosters();
     struct TimerRun {
         std::unique_ptr<VeloraModule::Timer::Timer> timer;
         Engine::CompositeDisposable subscriptions;

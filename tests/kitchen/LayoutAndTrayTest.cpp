@@ -1,3 +1,5 @@
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "engine/base/Json.h"
@@ -203,6 +205,50 @@ TEST(KitchenTimerTest, StartIsHeardInsideTheStartAndTheFirstTickAtTheNextFrame) 
     Engine::Destroy(&tray->gameObject());
     world.Steps(3);
     EXPECT_EQ(heard.size(), count);
+}
+
+// What a remain handler does at a tick decides whether the finish of that tick is heard: ending the
+// subscriptions silences it, lengthening the timer puts it off, throwing (logged) leaves it on time.
+TEST(KitchenTimerTest, TheFinishOfATickFollowsWhatTheRemainHandlerDidInIt) {
+    enum class Act { Nothing, EndRun, Lengthen, Throw };
+    struct Case {
+        Act act;
+        std::vector<std::string> heard;  // 0.25 s at 0.1 s frames: its remains, then what came
+    };
+    const Case cases[] = {
+        {Act::Nothing, {"2", "1", "0", "finished", "0"}},
+        {Act::EndRun, {"2", "1", "0"}},
+        {Act::Lengthen, {"2", "1", "0", "0", "finished", "0"}},
+        {Act::Throw, {"throw", "finished"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.act));
+        Engine::TestWorld world{Engine::FixedFrame{0.1f}};
+        auto* level = Engine::GameObject::Create("Gameplay")->AddComponent<GameplayController>();
+        auto* tray = Engine::GameObject::Create("Tray")->AddComponent<TimerTray>();
+        Engine::CompositeDisposable subscriptions;
+        std::vector<std::string> heard;
+        bool lengthened = false;
+        Brasswick::Panterra::Core::KitchenTimerHandlers h;
+        h.remain = [&](float r) {
+            if (c.act == Act::Throw) {
+                heard.push_back("throw");
+                throw std::runtime_error("broken clock");
+            }
+            heard.push_back(std::to_string(static_cast<int>(r * 10 + 0.5f)));
+            if (r > 0) return;
+            if (c.act == Act::EndRun) subscriptions.Dispose();
+            if (c.act == Act::Lengthen && !lengthened) {
+                lengthened = true;
+                tray->timer.IncreaseTime(0.1f);
+            }
+        };
+        h.finished = [&] { heard.push_back("finished"); };
+        Brasswick::Panterra::Core::StartKitchenTimer(tray->timer, 0.25f, *tray, std::move(h), level, subscriptions);
+        world.Steps(c.act == Act::Lengthen ? 5 : 4);
+        if (c.act == Act::Throw) world.ExpectLogged(Engine::LogLevel::Exception, "broken clock");
+        EXPECT_EQ(heard, c.heard);
+    }
 }
 
 }  // namespace
