@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 #include "engine/base/Log.h"
@@ -13,32 +14,31 @@ namespace {
 World* g_current = nullptr;
 
 struct SystemEntry {
-    FramePhase phase;
     int order;
     int seq;
     void (*fn)();
 };
-std::vector<SystemEntry>& Systems() {
-    static std::vector<SystemEntry> s;
+constexpr std::size_t kPhaseCount = static_cast<std::size_t>(FramePhase::Draw) + 1;
+// One list per phase, each in (order, registration) order: a phase runs its own entries and looks at no other.
+std::array<std::vector<SystemEntry>, kPhaseCount>& Systems() {
+    static std::array<std::vector<SystemEntry>, kPhaseCount> s;
     return s;
 }
 void RunSystems(FramePhase phase) {
-    for (auto& s : Systems())
-        if (s.phase == phase) {
-            try {
-                s.fn();
-            } catch (const std::exception& e) {
-                LogException(e);
-            }
+    for (const SystemEntry& s : Systems()[static_cast<std::size_t>(phase)]) {
+        try {
+            s.fn();
+        } catch (const std::exception& e) {
+            LogException(e);
         }
+    }
 }
 }  // namespace
 
 FrameSystem::FrameSystem(FramePhase phase, int order, void (*fn)()) {
-    auto& s = Systems();
-    s.push_back({phase, order, static_cast<int>(s.size()), fn});
+    auto& s = Systems()[static_cast<std::size_t>(phase)];
+    s.push_back({order, static_cast<int>(s.size()), fn});
     std::stable_sort(s.begin(), s.end(), [](const SystemEntry& a, const SystemEntry& b) {
-        if (a.phase != b.phase) return a.phase < b.phase;
         if (a.order != b.order) return a.order < b.order;
         return a.seq < b.seq;
     });
