@@ -198,6 +198,16 @@ Json WriteRecordFields(const void* record, VisitFieldsFn visit, WriteContext& c)
     return out;
 }
 
+std::string JsonText(const Json& j, int indent, bool replaceInvalidUtf8) {
+    return j.dump(indent, ' ', false,
+                  replaceInvalidUtf8 ? Json::error_handler_t::replace : Json::error_handler_t::strict);
+}
+
+std::string WrittenJsonText(const void* value, const FieldCodec& codec, int indent, bool replaceInvalidUtf8) {
+    WriteContext c;
+    return JsonText(codec.write(value, c), indent, replaceInvalidUtf8);
+}
+
 Json JsonNull() { return Json(nullptr); }
 Json JsonFromBool(bool v) { return Json(v); }
 Json JsonFromSigned(std::int64_t v) { return Json(v); }

@@ -359,9 +359,15 @@ Json ToJson(const T& v) {
     return WriteValue(v, c);
 }
 
+// A document's text, printed once in Json.cpp (so callers do not instantiate the library's printer):
+// `indent` as the library's own; invalid UTF-8 fails, or is replaced when `replaceInvalidUtf8`.
+std::string JsonText(const Json& j, int indent = -1, bool replaceInvalidUtf8 = false);
+// The text of a value written by `codec` (a default WriteContext); the document lives only in Json.cpp.
+std::string WrittenJsonText(const void* value, const FieldCodec& codec, int indent, bool replaceInvalidUtf8);
+
 template <class T>
 std::string ToJsonText(const T& v, int indent = -1) {
-    return ToJson(v).dump(indent);
+    return WrittenJsonText(&v, CodecOf<T>(), indent, false);
 }
 
 }  // namespace Engine

@@ -217,8 +217,9 @@ public:
         Panterra::App::RestaurantScenes::Register();
         Engine::SceneManager::RegisterBuilder(kRestaurant, [](Engine::Scene& scene) {
             using Brasswick::Panterra::Core::KitchenLayout;
-            Engine::SceneManager::BuildJsonInto(KitchenLayout::ToScene(Engine::Json::parse(kKitchenLayout), "kit kitchen"),
-                                                "kit kitchen", scene);
+            Engine::SceneManager::BuildJsonInto(
+                KitchenLayout::ToScene(Engine::ParseJson(kKitchenLayout, "kit kitchen"), "kit kitchen"), "kit kitchen",
+                scene);
         });
         Engine::SceneManager::RegisterBuilder(kMenu, [this](Engine::Scene&) { ++menuLoads; });
 
