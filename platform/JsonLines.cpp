@@ -16,7 +16,7 @@ void AppendJsonLine(const std::filesystem::path& file, const Engine::Json& line)
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
     std::ofstream out(file, std::ios::app);
-    if (out) out << line.dump() << '\n';
+    if (out) out << Engine::JsonText(line) << '\n';
     if (!out && reported.insert(file.string()).second) Engine::LogError("cannot append to " + file.string());
 }
 

@@ -9,7 +9,7 @@ namespace Panterra::UserData {
 
 template <class T>
 std::string RecordJson(const T& record) {
-    return Engine::ToJson(record).dump(-1, ' ', false, Engine::Json::error_handler_t::replace);
+    return Engine::WrittenJsonText(&record, Engine::CodecOf<T>(), -1, true);
 }
 
 }  // namespace Panterra::UserData

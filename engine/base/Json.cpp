@@ -119,14 +119,53 @@ const Json& ArrayElement(const Json& j, std::size_t i) { return j[i]; }
 
 std::string ArrayIndexName(std::size_t i) { return "[" + std::to_string(i) + "]"; }
 
-bool BeginRecord(const Json& j, ReadContext& c) {
+bool IsJsonNull(const Json& j) { return j.is_null(); }
+
+bool BeginJsonMembers(const Json& j, ReadContext& c) {
     if (j.is_null()) return false;
     if (!j.is_object()) c.Fail(std::string("expected an object, got ") + JsonKindName(j));
     return true;
 }
 
-std::size_t JsonSize(const Json& j) { return j.size(); }
+void ReadJsonMembers(const Json& j, ReadContext& c, void* map,
+                     void (*member)(void* map, const std::string& key, const Json& value, ReadContext& c)) {
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        c.path.push_back(it.key());
+        member(map, it.key(), *it, c);
+        c.path.pop_back();
+    }
+}
 
+namespace {
+
+struct FieldReader final : FieldVisitor {
+    FieldReader(const Json& j, ReadContext& c) : j(j), c(c) {}
+    const Json& j;
+    ReadContext& c;
+    std::size_t matched = 0;
+    void Field(const char* name, void* field, const FieldCodec& codec) override {
+        auto it = j.find(name);
+        if (it == j.end()) return;
+        ++matched;
+        c.path.emplace_back(name);
+        codec.read(*it, field, c);
+        c.path.pop_back();
+    }
+};
+
+struct FieldWriter final : FieldVisitor {
+    FieldWriter(Json& out, WriteContext& c) : out(out), c(c) {}
+    Json& out;
+    WriteContext& c;
+    void Field(const char* name, void* field, const FieldCodec& codec) override { out[name] = codec.write(field, c); }
+};
+
+struct FieldNames final : FieldVisitor {
+    std::vector<std::string_view> names;
+    void Field(const char* name, void*, const FieldCodec&) override { names.emplace_back(name); }
+};
+
+// Fails naming the first member of `j` that is not in `names`.
 void CheckUnknownFields(const Json& j, const std::vector<std::string_view>& names, ReadContext& c) {
     for (auto it = j.begin(); it != j.end(); ++it) {
         bool known = false;
@@ -138,24 +177,96 @@ void CheckUnknownFields(const Json& j, const std::vector<std::string_view>& name
     }
 }
 
-const Json* FieldReader::Enter(const char* name) {
-    auto it = j.find(name);
-    if (it == j.end()) return nullptr;
-    ++matched;
-    c.path.emplace_back(name);
-    return &*it;
+}  // namespace
+
+void ReadRecordFields(const Json& j, void* record, VisitFieldsFn visit, ReadContext& c) {
+    if (j.is_null()) return;
+    if (!j.is_object()) c.Fail(std::string("expected an object, got ") + JsonKindName(j));
+    FieldReader r{j, c};
+    visit(record, r);
+    if (c.strictUnknown && r.matched != j.size()) {
+        FieldNames names;
+        visit(record, names);
+        CheckUnknownFields(j, names.names, c);
+    }
 }
 
-void FieldWriter::Put(const char* name, Json&& value) { out[name] = std::move(value); }
+Json WriteRecordFields(const void* record, VisitFieldsFn visit, WriteContext& c) {
+    Json out = Json::object();
+    FieldWriter w{out, c};
+    visit(const_cast<void*>(record), w);
+    return out;
+}
 
+std::string JsonText(const Json& j, int indent, bool replaceInvalidUtf8) {
+    return j.dump(indent, ' ', false,
+                  replaceInvalidUtf8 ? Json::error_handler_t::replace : Json::error_handler_t::strict);
+}
+
+std::string WrittenJsonText(const void* value, const FieldCodec& codec, int indent, bool replaceInvalidUtf8) {
+    WriteContext c;
+    return JsonText(codec.write(value, c), indent, replaceInvalidUtf8);
+}
+
+Json JsonNull() { return Json(nullptr); }
 Json JsonFromBool(bool v) { return Json(v); }
 Json JsonFromSigned(std::int64_t v) { return Json(v); }
 Json JsonFromUnsigned(std::uint64_t v) { return Json(v); }
 Json JsonFromDouble(double v) { return Json(v); }
 Json JsonFromText(std::string_view v) { return Json(std::string(v)); }
-Json JsonArray() { return Json::array(); }
-Json JsonObject() { return Json::object(); }
-void JsonAppend(Json& array, Json&& element) { array.push_back(std::move(element)); }
+void AssignJson(Json& to, const Json& from) { to = from; }
+Json JsonCopy(const Json& from) { return from; }
+
+Json JsonArrayOf(const void* container, std::size_t n,
+                 Json (*element)(const void* container, std::size_t i, WriteContext& c), WriteContext& c) {
+    Json out = Json::array();
+    for (std::size_t i = 0; i < n; ++i) out.push_back(element(container, i, c));
+    return out;
+}
+
+Json JsonObjectOf(void* walk, std::size_t n, Json (*next)(void* walk, const std::string*& key, WriteContext& c),
+                  WriteContext& c) {
+    Json out = Json::object();
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::string* key = nullptr;
+        Json value = next(walk, key, c);
+        out[*key] = std::move(value);
+    }
+    return out;
+}
+
+// Elements of a bool vector are no addressable bools: read and written one by one.
+const FieldCodec& BoolVectorCodec() {
+    static constexpr FieldCodec codec{
+        [](const Json& j, void* field, ReadContext& c) {
+            auto& v = *static_cast<std::vector<bool>*>(field);
+            const std::size_t n = ReadArraySize(j, c);
+            v.clear();
+            v.resize(n);
+            for (std::size_t i = 0; i < n; ++i) {
+                c.path.push_back(ArrayIndexName(i));
+                v[i] = ReadBool(j[i], c);
+                c.path.pop_back();
+            }
+        },
+        [](const void* field, WriteContext&) {
+            Json out = Json::array();
+            for (bool e : *static_cast<const std::vector<bool>*>(field)) out.push_back(Json(e));
+            return out;
+        }};
+    return codec;
+}
+
+template const FieldCodec& CodecOf<bool>();
+template const FieldCodec& CodecOf<int>();
+template const FieldCodec& CodecOf<std::int64_t>();
+template const FieldCodec& CodecOf<float>();
+template const FieldCodec& CodecOf<double>();
+template const FieldCodec& CodecOf<std::string>();
+template const FieldCodec& CodecOf<Json>();
+template const FieldCodec& CodecOf<std::vector<int>>();
+template const FieldCodec& CodecOf<std::vector<float>>();
+template const FieldCodec& CodecOf<std::vector<std::string>>();
 
 Json FloatToJson(float f) {
     if (!std::isfinite(f)) return Json(static_cast<double>(f));

@@ -72,13 +72,36 @@ const char* JsonKindName(const Json& j);
 // Float to JSON by its shortest float text, so 0.1f is written "0.1".
 Json FloatToJson(float f);
 
+// How a field of one type is read and written. Every type's pair is made from the templates below, whose
+// code only picks helpers compiled once in Json.cpp and never touches a JSON value itself: a file that
+// binds fields (every file registering a component) instantiates none of the JSON library's code.
+struct FieldCodec {
+    void (*read)(const Json& j, void* field, ReadContext& c);
+    Json (*write)(const void* field, WriteContext& c);
+};
 template <class T>
-void ReadValue(const Json& j, T& v, ReadContext& c);
-template <class T>
-Json WriteValue(const T& v, WriteContext& c);
+const FieldCodec& CodecOf();
 
-// The leaf work of the binding, compiled once in Json.cpp: the templates below only pick which to call,
-// so a file that binds fields does not instantiate the JSON library's accessors, errors and printer again.
+// Walks a record's fields with one out-of-line operation per field; one instantiation of VisitFields per
+// record type serves reading, writing and the unknown-field check alike.
+class FieldVisitor {
+public:
+    template <class T>
+    void operator()(const char* name, T& field) {
+        Field(name, &field, CodecOf<std::remove_const_t<T>>());
+    }
+
+protected:
+    ~FieldVisitor() = default;
+    virtual void Field(const char* name, void* field, const FieldCodec& codec) = 0;
+};
+using VisitFieldsFn = void (*)(void* record, FieldVisitor& v);
+template <class T>
+void VisitFieldsOf(void* record, FieldVisitor& v) {
+    static_cast<T*>(record)->VisitFields(v);
+}
+
+// The leaf work of the binding, compiled once in Json.cpp.
 bool ReadBool(const Json& j, ReadContext& c);
 // Range-checked against the field's type; a whole float is accepted.
 std::int64_t ReadSigned(const Json& j, ReadContext& c, std::int64_t min, std::int64_t max);
@@ -92,74 +115,37 @@ const std::string* ReadEnumText(const Json& j, ReadContext& c, std::int64_t& num
 std::size_t ReadArraySize(const Json& j, ReadContext& c);
 const Json& ArrayElement(const Json& j, std::size_t i);
 std::string ArrayIndexName(std::size_t i);
-// Fails naming the first member of `j` that is not in `names`.
-void CheckUnknownFields(const Json& j, const std::vector<std::string_view>& names, ReadContext& c);
+bool IsJsonNull(const Json& j);
+// A string-keyed map field: false for null (an empty map); a value of another kind fails.
+bool BeginJsonMembers(const Json& j, ReadContext& c);
+// Calls `member` for each member in order, its key entered in the path.
+void ReadJsonMembers(const Json& j, ReadContext& c, void* map,
+                     void (*member)(void* map, const std::string& key, const Json& value, ReadContext& c));
+// A JSON object of the record's fields, read in declared order; null leaves the record as it is.
+void ReadRecordFields(const Json& j, void* record, VisitFieldsFn visit, ReadContext& c);
+Json WriteRecordFields(const void* record, VisitFieldsFn visit, WriteContext& c);
+Json JsonNull();
 Json JsonFromBool(bool v);
 Json JsonFromSigned(std::int64_t v);
 Json JsonFromUnsigned(std::uint64_t v);
 Json JsonFromDouble(double v);
 Json JsonFromText(std::string_view v);
-Json JsonArray();
-void JsonAppend(Json& array, Json&& element);
+// An array of `n` elements, element `i` written by `element(container, i, c)`.
+Json JsonArrayOf(const void* container, std::size_t n, Json (*element)(const void* container, std::size_t i,
+                                                                       WriteContext& c),
+                 WriteContext& c);
+// An object of `n` members in order: each call of `next(walk, key, c)` writes the next member's value and
+// names its key.
+Json JsonObjectOf(void* walk, std::size_t n, Json (*next)(void* walk, const std::string*& key, WriteContext& c),
+                  WriteContext& c);
+void AssignJson(Json& to, const Json& from);
+Json JsonCopy(const Json& from);
+const FieldCodec& BoolVectorCodec();
 
-struct FieldReader {
-    const Json& j;
-    ReadContext& c;
-    std::size_t matched = 0;
-    template <class T>
-    void operator()(const char* name, T& field) {
-        if (const Json* value = Enter(name)) {
-            ReadValue(*value, field, c);
-            c.path.pop_back();
-        }
-    }
-    // The member of that name (entered in the path), or nullptr.
-    const Json* Enter(const char* name);
-};
-
-struct FieldWriter {
-    Json& out;
-    WriteContext& c;
-    template <class T>
-    void operator()(const char* name, T& field) {
-        Put(name, WriteValue(field, c));
-    }
-    void Put(const char* name, Json&& value);
-};
-
-struct FieldNames {
-    std::vector<std::string_view> names;
-    template <class T>
-    void operator()(const char* name, T&) { names.emplace_back(name); }
-};
-
-// A JSON object of the record's fields; null leaves the record as it is.
-bool BeginRecord(const Json& j, ReadContext& c);
-std::size_t JsonSize(const Json& j);
-Json JsonObject();
+namespace Detail {
 
 template <class T>
-void ReadRecord(const Json& j, T& v, ReadContext& c) {
-    if (!BeginRecord(j, c)) return;
-    FieldReader r{j, c};
-    v.VisitFields(r);
-    if (c.strictUnknown && r.matched != JsonSize(j)) {
-        FieldNames names;
-        v.VisitFields(names);
-        CheckUnknownFields(j, names.names, c);
-    }
-}
-
-template <class T>
-Json WriteRecord(const T& v, WriteContext& c) {
-    Json out = JsonObject();
-    FieldWriter w{out, c};
-    const_cast<T&>(v).VisitFields(w);
-    return out;
-}
-
-template <class T>
-void ReadValue(const Json& j, T& v, ReadContext& c) {
+void ReadField(const Json& j, T& v, ReadContext& c) {
     if constexpr (HasCodec<T>) {
         JsonCodec<T>::Read(j, v, c);
     } else if constexpr (std::is_same_v<T, bool>) {
@@ -182,45 +168,37 @@ void ReadValue(const Json& j, T& v, ReadContext& c) {
             v = static_cast<T>(number);
         }
     } else if constexpr (IsVector<T>::value) {
+        const FieldCodec& element = CodecOf<typename T::value_type>();
         const std::size_t n = ReadArraySize(j, c);
         v.clear();
         v.resize(n);
         for (std::size_t i = 0; i < n; ++i) {
             c.path.push_back(ArrayIndexName(i));
-            if constexpr (std::is_same_v<typename T::value_type, bool>) {
-                bool b{};
-                ReadValue(ArrayElement(j, i), b, c);
-                v[i] = b;
-            } else {
-                ReadValue(ArrayElement(j, i), v[i], c);
-            }
+            element.read(ArrayElement(j, i), &v[i], c);
             c.path.pop_back();
         }
     } else if constexpr (IsStringMap<T>::value) {
-        if (j.is_null()) { v.clear(); return; }
-        if (!j.is_object()) c.Fail(std::string("expected an object, got ") + JsonKindName(j));
+        if (!BeginJsonMembers(j, c)) { v.clear(); return; }
         v.clear();
-        for (auto it = j.begin(); it != j.end(); ++it) {
-            c.path.push_back(it.key());
-            ReadValue(*it, v[it.key()], c);
-            c.path.pop_back();
-        }
+        ReadJsonMembers(j, c, &v, [](void* map, const std::string& key, const Json& value, ReadContext& c) {
+            CodecOf<typename T::mapped_type>().read(value, &(*static_cast<T*>(map))[key], c);
+        });
     } else if constexpr (IsOptional<T>::value) {
-        if (j.is_null()) { v.reset(); return; }
+        if (IsJsonNull(j)) { v.reset(); return; }
         typename T::value_type inner{};
-        ReadValue(j, inner, c);
+        CodecOf<typename T::value_type>().read(j, &inner, c);
         v = std::move(inner);
     } else if constexpr (std::is_same_v<T, Json>) {
-        v = j;
+        AssignJson(v, j);
     } else if constexpr (HasFields<T>) {
-        ReadRecord(j, v, c);
+        ReadRecordFields(j, &v, &VisitFieldsOf<T>, c);
     } else {
         static_assert(sizeof(T) == 0, "no JSON binding for this field type");
     }
 }
 
 template <class T>
-Json WriteValue(const T& v, WriteContext& c) {
+Json WriteField(const T& v, WriteContext& c) {
     if constexpr (HasCodec<T>) {
         return JsonCodec<T>::Write(v, c);
     } else if constexpr (std::is_same_v<T, bool>) {
@@ -240,25 +218,81 @@ Json WriteValue(const T& v, WriteContext& c) {
         if (!EnumIsDefined(v)) return JsonFromSigned(static_cast<std::int64_t>(ToUnderlying(v)));
         return JsonFromText(EnumName(v));
     } else if constexpr (IsVector<T>::value) {
-        Json out = JsonArray();
-        for (const auto& e : v) {
-            if constexpr (std::is_same_v<typename T::value_type, bool>) JsonAppend(out, JsonFromBool(e));
-            else JsonAppend(out, WriteValue(e, c));
-        }
-        return out;
+        return JsonArrayOf(&v, v.size(), [](const void* vec, std::size_t i, WriteContext& c) {
+            return CodecOf<typename T::value_type>().write(&(*static_cast<const T*>(vec))[i], c);
+        }, c);
     } else if constexpr (IsStringMap<T>::value) {
-        Json out = Json::object();
-        for (const auto& [k, e] : v) out[k] = WriteValue(e, c);
-        return out;
+        // The members in the map's order, one step on from the last each time.
+        typename T::const_iterator at = v.begin();
+        return JsonObjectOf(&at, v.size(), [](void* walk, const std::string*& key, WriteContext& c) {
+            auto& it = *static_cast<typename T::const_iterator*>(walk);
+            key = &it->first;
+            const auto& value = it->second;
+            ++it;
+            return CodecOf<typename T::mapped_type>().write(&value, c);
+        }, c);
     } else if constexpr (IsOptional<T>::value) {
-        return v ? WriteValue(*v, c) : Json(nullptr);
+        if (!v) return JsonNull();
+        return CodecOf<typename T::value_type>().write(&*v, c);
     } else if constexpr (std::is_same_v<T, Json>) {
-        return v;
+        return JsonCopy(v);
     } else if constexpr (HasFields<T>) {
-        return WriteRecord(v, c);
+        return WriteRecordFields(&v, &VisitFieldsOf<T>, c);
     } else {
         static_assert(sizeof(T) == 0, "no JSON binding for this field type");
     }
+}
+
+template <class T>
+void ReadErased(const Json& j, void* field, ReadContext& c) {
+    ReadField(j, *static_cast<T*>(field), c);
+}
+template <class T>
+Json WriteErased(const void* field, WriteContext& c) {
+    return WriteField(*static_cast<const T*>(field), c);
+}
+
+}  // namespace Detail
+
+template <class T>
+const FieldCodec& CodecOf() {
+    if constexpr (std::is_same_v<T, std::vector<bool>>) {
+        return BoolVectorCodec();
+    } else {
+        static constexpr FieldCodec codec{&Detail::ReadErased<T>, &Detail::WriteErased<T>};
+        return codec;
+    }
+}
+// The common leaf types' codecs are compiled once, in Json.cpp.
+extern template const FieldCodec& CodecOf<bool>();
+extern template const FieldCodec& CodecOf<int>();
+extern template const FieldCodec& CodecOf<std::int64_t>();
+extern template const FieldCodec& CodecOf<float>();
+extern template const FieldCodec& CodecOf<double>();
+extern template const FieldCodec& CodecOf<std::string>();
+extern template const FieldCodec& CodecOf<Json>();
+extern template const FieldCodec& CodecOf<std::vector<int>>();
+extern template const FieldCodec& CodecOf<std::vector<float>>();
+extern template const FieldCodec& CodecOf<std::vector<std::string>>();
+
+template <class T>
+void ReadValue(const Json& j, T& v, ReadContext& c) {
+    CodecOf<T>().read(j, &v, c);
+}
+
+template <class T>
+Json WriteValue(const T& v, WriteContext& c) {
+    return CodecOf<T>().write(&v, c);
+}
+
+template <class T>
+void ReadRecord(const Json& j, T& v, ReadContext& c) {
+    ReadRecordFields(j, &v, &VisitFieldsOf<T>, c);
+}
+
+template <class T>
+Json WriteRecord(const T& v, WriteContext& c) {
+    return WriteRecordFields(&v, &VisitFieldsOf<T>, c);
 }
 
 // Vectors and colours read as [x, y(, z)] or {"x":..,"y":..}; they are written as objects, as the editor does.
@@ -325,9 +359,15 @@ Json ToJson(const T& v) {
     return WriteValue(v, c);
 }
 
+// A document's text, printed once in Json.cpp (so callers do not instantiate the library's printer):
+// `indent` as the library's own; invalid UTF-8 fails, or is replaced when `replaceInvalidUtf8`.
+std::string JsonText(const Json& j, int indent = -1, bool replaceInvalidUtf8 = false);
+// The text of a value written by `codec` (a default WriteContext); the document lives only in Json.cpp.
+std::string WrittenJsonText(const void* value, const FieldCodec& codec, int indent, bool replaceInvalidUtf8);
+
 template <class T>
 std::string ToJsonText(const T& v, int indent = -1) {
-    return ToJson(v).dump(indent);
+    return WrittenJsonText(&v, CodecOf<T>(), indent, false);
 }
 
 }  // namespace Engine

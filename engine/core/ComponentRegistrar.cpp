@@ -2,7 +2,13 @@
 
 namespace Engine {
 
-void ReadObjectReference(const Json& j, ReadContext& c, std::function<void(GameObject*)> assign) {
+void ReadObjectReference(const Json& j, ReadContext& c, void* ref, bool (*take)(void* ref, GameObject* g),
+                         std::string (*typeName)()) {
+    auto assign = [ref, take, typeName, where = c.Where(), asset = c.asset](GameObject* g) {
+        if (!g) throw FieldError(asset + ": field '" + where + "': broken reference");
+        if (!take(ref, g))
+            throw FieldError(asset + ": field '" + where + "': object '" + g->name + "' has no " + typeName());
+    };
     if (j.is_object() && j.contains("$handle") && c.resolveHandle) {
         assign(c.resolveHandle(j));
         return;

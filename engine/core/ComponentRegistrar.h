@@ -26,31 +26,34 @@ struct ComponentRegistrar {
 // ---- references in assets -----------------------------------------------------------------------
 
 // The untyped part of reading a reference (compiled once): a handle resolves at once, an object path once
-// every object of the asset exists; `assign` gets the object found (nullptr when there is none).
-void ReadObjectReference(const Json& j, ReadContext& c, std::function<void(GameObject*)> assign);
+// every object of the asset exists. `take(ref, g)` stores the object found, or the component of the field's
+// type on it, and returns false when it has none; an object missing or without that component is a
+// FieldError naming the asset, the field and `typeName()`.
+void ReadObjectReference(const Json& j, ReadContext& c, void* ref, bool (*take)(void* ref, GameObject* g),
+                         std::string (*typeName)());
 
 // A reference field reads an object path ("Kitchen/Fryer") and takes the named component there.
 template <class T>
 struct JsonCodec<Ref<T>> {
     static void Read(const Json& j, Ref<T>& v, ReadContext& c) {
-        if (j.is_null()) { v = nullptr; return; }
-        ReadObjectReference(j, c, [&v, where = c.Where(), asset = c.asset](GameObject* g) {
-            if (!g) throw FieldError(asset + ": field '" + where + "': broken reference");
-            if constexpr (std::is_same_v<T, GameObject>) {
-                v = g;
-            } else {
-                T* comp = g->GetComponent<T>();
-                if (!comp)
-                    throw FieldError(asset + ": field '" + where + "': object '" + g->name + "' has no " +
-                                     TypeName<T>());
-                if constexpr (std::is_base_of_v<Object, T>) v = comp;
-                else v = Ref<T>::FromOwner(comp, dynamic_cast<const Object*>(comp));
-            }
-        });
+        if (IsJsonNull(j)) { v = nullptr; return; }
+        ReadObjectReference(j, c, &v, &Take, &TypeName<T>);
+    }
+    static bool Take(void* ref, GameObject* g) {
+        auto& v = *static_cast<Ref<T>*>(ref);
+        if constexpr (std::is_same_v<T, GameObject>) {
+            v = g;
+        } else {
+            T* comp = g->GetComponent<T>();
+            if (!comp) return false;
+            if constexpr (std::is_base_of_v<Object, T>) v = comp;
+            else v = Ref<T>::FromOwner(comp, dynamic_cast<const Object*>(comp));
+        }
+        return true;
     }
     static Json Write(const Ref<T>& v, WriteContext& c) {
         T* p = v.Get();
-        if (!p || !c.writeRef) return Json(nullptr);
+        if (!p || !c.writeRef) return JsonNull();
         const GameObject* g = nullptr;
         if constexpr (std::is_same_v<T, GameObject>) g = p;
         else g = &dynamic_cast<const Component*>(p)->gameObject();

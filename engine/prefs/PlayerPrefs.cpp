@@ -67,11 +67,11 @@ bool WriteLocked(PrefsState& s, Files::Durability durability = Files::Durability
     }
     std::string text;
     try {
-        text = s.values.dump(2);
+        text = Engine::JsonText(s.values, 2);
     } catch (const Json::exception&) {
         // A text that is not valid UTF-8: keep everything else, with the bad bytes replaced.
         LogWarning("PlayerPrefs: a stored text is not valid UTF-8; its bad bytes are replaced");
-        text = s.values.dump(2, ' ', false, Json::error_handler_t::replace);
+        text = Engine::JsonText(s.values, 2, true);
     }
     text += '\n';
     std::string why;

@@ -69,11 +69,11 @@ std::string Describe(const DrawList& list) {
         else objects[it->second].second = Union(objects[it->second].second, r);
     }
     // One object a line, so that the file reads (and diffs) well.
-    std::string text = doc.dump();
+    std::string text = JsonText(doc);
     text.pop_back();
     text += ",\n \"objects\": [";
     for (std::size_t i = 0; i < objects.size(); ++i)
-        text += (i ? ",\n  " : "\n  ") + Json{{"path", objects[i].first}, {"rect", RectJson(objects[i].second)}}.dump();
+        text += (i ? ",\n  " : "\n  ") + JsonText(Json{{"path", objects[i].first}, {"rect", RectJson(objects[i].second)}});
     text += objects.empty() ? "]}" : "\n ]}";
     return text;
 }

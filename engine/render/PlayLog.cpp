@@ -60,7 +60,7 @@ void Write(std::string_view event, std::initializer_list<PlayLogField> fields) {
             }
         }
         if (!s.failed) {
-            s.out << line.dump() << '\n';
+            s.out << JsonText(line) << '\n';
             s.out.flush();
         }
         listener = s.listener;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <regex>
 
 #include <gtest/gtest.h>
 
@@ -130,6 +131,11 @@ Scene& TestWorld::LoadScene(const std::string& path, LoadSceneMode mode) {
     std::filesystem::path p = path;
     if (p.is_relative()) p = std::filesystem::path(PANTERRA_SOURCE_DIR) / p;
     return SceneManager::LoadFileNow(p.string(), mode);
+}
+
+std::size_t ConsumeLoggedMatching(LogLevel level, const std::string& pattern) {
+    const std::regex re(pattern);
+    return LogSink::ConsumeAll(level, [&re](std::string_view m) { return std::regex_match(m.begin(), m.end(), re); });
 }
 
 }  // namespace Engine

@@ -66,4 +66,8 @@ private:
     std::filesystem::path dataDir_;
 };
 
+// Consumes every unconsumed record of this level whose whole text matches the regular expression; how many
+// there were. Out of line, so a test header calling it does not instantiate the regular expression library.
+std::size_t ConsumeLoggedMatching(LogLevel level, const std::string& pattern);
+
 }  // namespace Engine

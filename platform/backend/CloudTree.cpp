@@ -181,7 +181,7 @@ void CloudTree::Write(const BackendPath& path, Json value) {
             del.Bind(1, anc->path).Run();
         } else {
             auto up = db_.Prepare("UPDATE tree SET value = ?2 WHERE path = ?1");
-            up.Bind(1, anc->path).Bind(2, node.dump()).Run();
+            up.Bind(1, anc->path).Bind(2, Engine::JsonText(node)).Run();
         }
     } else {
         if (path.IsRoot()) {
@@ -192,7 +192,7 @@ void CloudTree::Write(const BackendPath& path, Json value) {
         }
         if (!remove) {
             auto ins = db_.Prepare("INSERT INTO tree (path, value) VALUES (?1, ?2)");
-            ins.Bind(1, key).Bind(2, value.dump()).Run();
+            ins.Bind(1, key).Bind(2, Engine::JsonText(value)).Run();
         }
     }
     db_.Execute("UPDATE meta SET value = value + 1 WHERE key = 'version'");

@@ -15,7 +15,7 @@ int HexValue(char c) {
 
 std::string LocalFacebookToken::Encode(const FacebookIdentity& id) {
     Engine::Json j = {{"uid", id.uid}, {"email", id.email}, {"name", id.displayName}, {"photo", id.photoUrl}};
-    std::string text = j.dump();
+    std::string text = Engine::JsonText(j);
     static constexpr char kHex[] = "0123456789abcdef";
     std::string out(kPrefix);
     for (unsigned char c : text) {

@@ -27,7 +27,7 @@ std::string TextOf(const ConfigDefault& v) {
         std::string operator()(std::int64_t n) const { return std::to_string(n); }
         std::string operator()(double d) const {
             Engine::Json j = d;
-            return j.dump();
+            return Engine::JsonText(j);
         }
     };
     return std::visit(V{}, v);
@@ -36,7 +36,7 @@ std::string TextOf(const ConfigDefault& v) {
 std::string TextOf(const Engine::Json& j) {
     if (j.is_string()) return j.get<std::string>();
     if (j.is_boolean()) return j.get<bool>() ? "true" : "false";
-    return j.dump();
+    return Engine::JsonText(j);
 }
 
 std::string Lower(std::string s) {

@@ -115,7 +115,7 @@ void Save() {
     for (const auto& p : s.pending) doc["pending"].push_back(ToJson(*p));
     std::error_code ec;
     fs::create_directories(s.file.parent_path(), ec);
-    if (!Engine::Assets::WriteFileAtomic(s.file, doc.dump(2)))
+    if (!Engine::Assets::WriteFileAtomic(s.file, Engine::JsonText(doc, 2)))
         Engine::LogError("Notifications: the schedule could not be written to '" + s.file.string() + "'");
 }
 
@@ -132,7 +132,7 @@ State& Loaded() {
     auto text = Engine::Assets::ReadFile(s.file);
     try {
         if (!text) throw std::runtime_error("cannot be read");
-        const Engine::Json doc = Engine::Json::parse(*text);
+        const Engine::Json doc = Engine::ParseJson(*text, s.file.string());
         std::vector<NotificationChannelInfo> channels;
         std::vector<std::shared_ptr<PendingNotification>> pending;
         for (const auto& c : doc.at("channels")) channels.push_back(ChannelFromJson(c));

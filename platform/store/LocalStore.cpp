@@ -74,13 +74,13 @@ std::optional<std::map<std::string, CatalogueRow>> LoadCatalogue() {
     }
     std::map<std::string, CatalogueRow> rows;
     try {
-        Json j = Json::parse(*text);
+        Json j = Engine::ParseJson(*text, file.string());
         if (!j.is_array()) throw std::runtime_error("the catalogue is no JSON array");
         for (auto& r : j) {
             auto id = r.value("id", std::string());
             auto type = Engine::EnumParse<ProductType>(r.value("type", std::string()));
             if (id.empty() || !type) {
-                Engine::LogError("store: catalogue row without a valid id or type: " + r.dump());
+                Engine::LogError("store: catalogue row without a valid id or type: " + Engine::JsonText(r));
                 continue;
             }
             CatalogueRow row;
@@ -106,7 +106,7 @@ void LoadPurchases() {
     auto text = Engine::Assets::ReadFile(file);
     if (!text) return;
     try {
-        const Json doc = Json::parse(*text);
+        const Json doc = Engine::ParseJson(*text, file.string());
         for (auto& r : doc.at("purchases")) {
             PurchaseRecord p;
             p.transactionId = r.at("transactionId").get<std::string>();
@@ -135,7 +135,7 @@ void SavePurchases() {
                         {"purchaseTime", p.purchaseTime}, {"confirmed", p.confirmed}, {"receipt", p.receipt}});
     auto file = LocalStore::PurchasesFile();
     std::filesystem::create_directories(file.parent_path());
-    if (!Engine::Assets::WriteFileAtomic(file, Json{{"purchases", list}}.dump(1)))
+    if (!Engine::Assets::WriteFileAtomic(file, Engine::JsonText(Json{{"purchases", list}}, 1)))
         Engine::LogError("store: cannot write " + file.string());
 }
 
@@ -155,12 +155,11 @@ std::string Sign(const std::string& transactionId, const std::string& productId,
 
 std::string Receipt(const PurchaseRecord& p, bool forged) {
     std::string signature = forged ? std::string(64, '0') : Sign(p.transactionId, p.productId, p.purchaseTime);
-    return Json{{"Store", "LocalStore"},
-                {"TransactionID", p.transactionId},
-                {"ProductId", p.productId},
-                {"PurchaseTime", p.purchaseTime},
-                {"Signature", signature}}
-        .dump();
+    return Engine::JsonText(Json{{"Store", "LocalStore"},
+                                 {"TransactionID", p.transactionId},
+                                 {"ProductId", p.productId},
+                                 {"PurchaseTime", p.purchaseTime},
+                                 {"Signature", signature}});
 }
 
 // ---- the controller and its extensions ----
@@ -414,7 +413,7 @@ void LocalStore::Initialize(std::weak_ptr<IStoreListener> listener, const Config
 
 bool LocalStore::ValidateReceipt(const std::string& receipt, const std::string& productId) {
     try {
-        Json j = Json::parse(receipt);
+        Json j = Engine::ParseJson(receipt, "receipt");
         if (j.at("Store").get<std::string>() != "LocalStore" || j.at("ProductId").get<std::string>() != productId)
             return false;
         auto expected = Sign(j.at("TransactionID").get<std::string>(), productId, j.at("PurchaseTime").get<std::int64_t>());

@@ -142,8 +142,9 @@ protected:
         tutorial = services->AddComponent<TutorialController>();
         if (kitchen == Kitchen::Bin) {
             Brasswick::Panterra::Core::KitchenLayout::LoadJson(
-                Engine::Json::parse(R"({ "name": "BurgerTruck", "machines": [
-                    { "name": "Bin", "type": "RecycleMachine", "machineType": "RecycleBin", "trays": 1 } ] })"),
+                Engine::ParseJson(R"({ "name": "BurgerTruck", "machines": [
+                    { "name": "Bin", "type": "RecycleMachine", "machineType": "RecycleBin", "trays": 1 } ] })",
+                                  "one-bin kitchen"),
                 "one-bin kitchen");
         } else {
             LoadBurgerKitchen();
@@ -177,7 +178,7 @@ protected:
         }
         UserDatabaseController::SetUserAssetFood("BurgerBuns", 1);
         UserDatabaseController::SetUserAssetFood("Cheese", 1);
-        Brasswick::Panterra::Core::KitchenLayout::LoadJson(Engine::Json::parse(R"({ "name": "BurgerTruck",
+        Brasswick::Panterra::Core::KitchenLayout::LoadJson(Engine::ParseJson(R"({ "name": "BurgerTruck",
             "machines": [
               { "name": "Plate", "machineType": "BurgerPlate", "tray": "TrayGive", "trays": 2 },
               { "name": "Bin", "type": "RecycleMachine", "machineType": "RecycleBin", "tray": "TrayRecycle", "trays": 1 } ],
@@ -186,7 +187,8 @@ protected:
               { "name": "Cheese", "foodType": "Cheese", "machineDestination": "BurgerPlate", "isToTray": false } ],
             "foods": [
               { "name": "Bun", "type": "FoodProduct", "foodType": "BurgerBuns", "fields": { "levelImage": ["bun_1", "bun_2"] } },
-              { "name": "Cheese", "type": "FoodMix", "foodType": "Cheese", "fields": { "levelImage": ["cheese_1", "cheese_2"], "mixOrder": 1 } } ] })"),
+              { "name": "Cheese", "type": "FoodMix", "foodType": "Cheese", "fields": { "levelImage": ["cheese_1", "cheese_2"], "mixOrder": 1 } } ] })",
+                                                                               "burger kitchen"),
             "burger kitchen");
     }
 

@@ -193,8 +193,8 @@ TEST_F(ServingTest, AReplayReusesThePooledCustomersAndCoins) {
     level->CleanUp();
     Engine::SceneManager::LoadNow("gameplay");
     booster = Engine::GameObject::Create("Services")->AddComponent<BoosterController>();  // as the first load had
-    Brasswick::Panterra::Core::KitchenLayout::LoadJson(Engine::Json::parse(R"({ "name": "BurgerTruck", "machines": [
-        { "name": "Bin", "type": "RecycleMachine", "machineType": "RecycleBin", "trays": 1 } ] })"), "one-bin kitchen");
+    Brasswick::Panterra::Core::KitchenLayout::LoadJson(Engine::ParseJson(R"({ "name": "BurgerTruck", "machines": [
+        { "name": "Bin", "type": "RecycleMachine", "machineType": "RecycleBin", "trays": 1 } ] })", "one-bin kitchen"), "one-bin kitchen");
     auto& registry = ServiceLocator::Instance();
     level = registry.ResolveCache<GameplayController>();
     spawner = registry.ResolveCache<CustomerController>();

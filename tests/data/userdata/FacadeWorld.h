@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <optional>
-#include <regex>
 #include <string>
 #include <string_view>
 
@@ -35,10 +34,8 @@ using UDB = Panterra::UserData::UserDatabaseController;
 // The interstitial check writes its trace lines ("level:", "rule:", "countryName:", "Step N") to the error
 // log, as the game does; a test that runs the check expects them. How many there were.
 inline std::size_t ExpectInterstitialTraces() {
-    static const std::regex trace(R"(Step \d|level:-?\d+|rule:.*|countryName:.*)");
-    std::size_t n = Engine::LogSink::ConsumeAll(Engine::LogLevel::Error, [](std::string_view m) {
-        return std::regex_match(m.begin(), m.end(), trace);
-    });
+    const char* trace = R"(Step \d|level:-?\d+|rule:.*|countryName:.*)";
+    std::size_t n = Engine::ConsumeLoggedMatching(Engine::LogLevel::Error, trace);
     EXPECT_GT(n, 0u) << "no interstitial trace was logged";
     return n;
 }

@@ -125,10 +125,10 @@ TEST_F(InstantiateTest, InsideAnUpdateAFailedPrefabKeepsTheFramesDestroyedObject
 }
 
 TEST_F(InstantiateTest, AnInactivePrefabInstanceKeepsItsChildrenAsleep) {
-    auto& scene = SceneManager::LoadJsonNow(Json::parse(R"({"name":"Street","objects":[
+    auto& scene = SceneManager::LoadJsonNow(ParseJson(R"({"name":"Street","objects":[
         {"name":"Off","prefab":"prefabs/lamp","active":false},
         {"name":"AssetOff","prefab":"prefabs/lamp_off"},
-        {"name":"On","prefab":"prefabs/lamp"}]})"),
+        {"name":"On","prefab":"prefabs/lamp"}]})", "street"),
                                             "street", LoadSceneMode::Single);
     world.Steps(2);
     EXPECT_EQ(g_woken, (std::vector<std::string>{"On", "On/Bulb"}));

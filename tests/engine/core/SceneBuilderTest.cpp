@@ -13,7 +13,7 @@ namespace {
 // A builder that turns a scene document into the scene the load made for it.
 void RegisterDocument(const std::string& name, const std::string& doc) {
     Engine::SceneManager::RegisterBuilder(name, [doc, name](Engine::Scene& scene) {
-        Engine::SceneManager::BuildJsonInto(Engine::Json::parse(doc), name, scene);
+        Engine::SceneManager::BuildJsonInto(Engine::ParseJson(doc, name), name, scene);
     });
 }
 

@@ -31,7 +31,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <regex>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -200,9 +199,8 @@ inline GD::RestaurantData SmallRestaurant() {
 // The interstitial check writes its trace lines ("level:", "rule:", "countryName:", "Step N") to the error
 // log, as the game does; a test whose player leaves a popup through an ad point expects them.
 inline void ExpectInterstitialTraces() {
-    static const std::regex trace(R"(Step \d|level:-?\d+|rule:.*|countryName:.*)");
-    auto isTrace = [](std::string_view m) { return std::regex_match(m.begin(), m.end(), trace); };
-    EXPECT_GT(Engine::LogSink::ConsumeAll(Engine::LogLevel::Error, isTrace), 0u)
+    const char* trace = R"(Step \d|level:-?\d+|rule:.*|countryName:.*)";
+    EXPECT_GT(Engine::ConsumeLoggedMatching(Engine::LogLevel::Error, trace), 0u)
         << "no interstitial trace was logged";
 }
 
@@ -219,8 +217,9 @@ public:
         Panterra::App::RestaurantScenes::Register();
         Engine::SceneManager::RegisterBuilder(kRestaurant, [](Engine::Scene& scene) {
             using Brasswick::Panterra::Core::KitchenLayout;
-            Engine::SceneManager::BuildJsonInto(KitchenLayout::ToScene(Engine::Json::parse(kKitchenLayout), "kit kitchen"),
-                                                "kit kitchen", scene);
+            Engine::SceneManager::BuildJsonInto(
+                KitchenLayout::ToScene(Engine::ParseJson(kKitchenLayout, "kit kitchen"), "kit kitchen"), "kit kitchen",
+                scene);
         });
         Engine::SceneManager::RegisterBuilder(kMenu, [this](Engine::Scene&) { ++menuLoads; });
 
