@@ -20,7 +20,7 @@ namespace detail {
 void ReportHandlerException(std::exception_ptr error);
 
 template <class T>
-class SubjectCore final : public IObservable<T>, public SubjectLinkHost {
+class SubjectCore final : public IObservable<T> {
 public:
     // The subscription made for an observer that cannot be its own link. It owns its observer; the core
     // owns it while it is registered.
@@ -61,6 +61,8 @@ public:
         RefreshSolo();
         return Disposable(std::move(link));
     }
+
+    bool LinksDirectly() const override { return true; }
 
     void OnNext(const T& v) { Deliver(v); }
 
@@ -256,10 +258,10 @@ private:
 
     // What a delivery reads first, ahead of the rest.
     IObserver<T>* solo_ = nullptr;  // the one entry's observer, when there is exactly one entry
-    int depth_ = 0;
+    std::uint32_t dead_ = 0;
+    std::uint16_t depth_ = 0;  // deliveries nest only as deep as handlers push into their own source
     bool compactPending_ = false;
     bool stopped_ = false;
-    std::uint32_t dead_ = 0;
     std::vector<Entry> entries_;
     std::unique_ptr<RareState> rare_;
 };
