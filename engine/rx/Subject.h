@@ -179,10 +179,6 @@ private:
         }
         const std::size_t n = entries_.size();
         for (std::size_t i = 0; i < n && i < entries_.size(); ++i) {
-            // A wide subject (the frames) reaches each observer through a pointer: ask for the one a few
-            // entries on while this one runs, so its first line is in cache when its turn comes.
-            if (i + kPrefetchAhead < entries_.size())
-                if (IObserver<T>* ahead = entries_[i + kPrefetchAhead].obs) __builtin_prefetch(ahead);
             IObserver<T>* o = entries_[i].obs;
             if (!o) continue;
             try {
@@ -218,6 +214,8 @@ private:
         }
     }
 
+    // The entry hears nothing more from this moment; what it held is freed now, or after the delivery
+    // that is running (its observer may be inside it).
     void LinkDisposed(SubjectLink& l) override {
         const std::size_t i = l.index_;
         if (i >= entries_.size() || entries_[i].link.get() != &l) return;
@@ -253,8 +251,6 @@ private:
         dead_ = 0;
         RefreshSolo();
     }
-
-    static constexpr std::size_t kPrefetchAhead = 4;
 
     // What a delivery reads first, ahead of the rest.
     IObserver<T>* solo_ = nullptr;  // the one entry's observer, when there is exactly one entry
