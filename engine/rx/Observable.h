@@ -27,14 +27,13 @@ template <class T>
 class SubjectCore;
 class SubjectLink;
 
-// A subject's side of its subscriptions.
+// A subject's side of its subscriptions. Every source is one (doing nothing unless it holds links), so
+// a subject's core needs one table pointer, not two.
 class SubjectLinkHost {
 public:
+    virtual ~SubjectLinkHost() = default;
     // `link` has left (it was disposed): its entry is emptied and what it reached is let go.
-    virtual void LinkDisposed(SubjectLink& link) = 0;
-
-protected:
-    ~SubjectLinkHost() = default;
+    virtual void LinkDisposed(SubjectLink&) {}
 };
 
 // A subscription as a subject holds it. An observer that derives from this joins a subject as its own
@@ -80,14 +79,17 @@ template <class T>
 using ObserverPtr = std::shared_ptr<IObserver<T>>;
 
 template <class T>
-class IObservable {
+class IObservable : public detail::SubjectLinkHost {
 public:
-    virtual ~IObservable() = default;
+    ~IObservable() override = default;
     virtual Disposable Subscribe(ObserverPtr<T> observer) = 0;
     // The handlers given to Subscribe, as one observer at the end of the chain. A stream whose last stage
     // only maps its values may fold that stage into the observer: one object and one call less per value.
     virtual Disposable SubscribeHandlers(std::function<void(const T&)> next, std::function<void(std::exception_ptr)> error,
                                          std::function<void()> completed);
+    // True when an observer that can be a link joins this source as its own entry (a subject's does), so
+    // an observer made for it needs no link to a subscription above it.
+    virtual bool LinksDirectly() const { return false; }
 };
 
 template <class T>
@@ -118,6 +120,12 @@ public:
 
 private:
     std::weak_ptr<DisposableBase> weak_;
+};
+
+// In place of an UpstreamLink for an observer that is its own subscription.
+struct NoUpstream {
+    void Set(const Disposable&, bool) {}
+    void Dispose() {}
 };
 
 // One operator stage: observes In, pushes Out to the next stage.
@@ -187,7 +195,8 @@ struct NoMap {};
 
 // The end of a chain: the handlers given to Subscribe, with the mapping of a Select stage folded in when
 // Map is given (a mapping that throws ends the subscription with that error, as the stage would).
-template <class T, class In = T, class Map = NoMap>
+// Upstream is false for one subscribed to a source that links it directly: the subscription is itself.
+template <class T, class In = T, class Map = NoMap, bool Upstream = true>
 class LambdaObserver final : public IObserver<In>, public SubjectLink {
 public:
     LambdaObserver(std::function<void(const T&)> next, std::function<void(std::exception_ptr)> error,
@@ -273,12 +282,17 @@ private:
     [[no_unique_address]] Map map_;
     std::function<void(const T&)> next_;
     std::unique_ptr<Ends> ends_;
-    UpstreamLink upstream_;
+    [[no_unique_address]] std::conditional_t<Upstream, UpstreamLink, NoUpstream> upstream_;
 };
 
 template <class T>
 Disposable SubscribeLambda(IObservable<T>* src, std::function<void(const T&)> next,
                            std::function<void(std::exception_ptr)> error, std::function<void()> completed) {
+    if (src && src->LinksDirectly()) {
+        auto obs = std::make_shared<LambdaObserver<T, T, NoMap, false>>(std::move(next), std::move(error), std::move(completed));
+        src->Subscribe(ObserverPtr<T>(obs));
+        return Disposable(obs);
+    }
     auto obs = std::make_shared<LambdaObserver<T>>(std::move(next), std::move(error), std::move(completed));
     if (src) obs->Attach(src->Subscribe(ObserverPtr<T>(obs)));
     return Disposable(obs);
@@ -323,6 +337,12 @@ public:
     }
     Disposable SubscribeHandlers(std::function<void(const Out&)> next, std::function<void(std::exception_ptr)> error,
                                  std::function<void()> completed) override {
+        if (src_.LinksDirectly()) {
+            auto obs = std::make_shared<LambdaObserver<Out, In, F, false>>(std::move(next), std::move(error),
+                                                                           std::move(completed), f_);
+            src_.Subscribe(ObserverPtr<In>(obs));
+            return Disposable(obs);
+        }
         auto obs = std::make_shared<LambdaObserver<Out, In, F>>(std::move(next), std::move(error), std::move(completed), f_);
         obs->Attach(src_.Subscribe(ObserverPtr<In>(obs)));
         return Disposable(obs);
@@ -711,6 +731,7 @@ public:
 
     Observable AsObservable() const { return *this; }
     explicit operator bool() const { return src_ != nullptr; }
+    bool LinksDirectly() const { return src_ && src_->LinksDirectly(); }
 
 private:
     std::shared_ptr<IObservable<T>> src_;

@@ -31,7 +31,7 @@ class ReactiveProperty : public ObservableOps<ReactiveProperty<T>, T> {
 public:
     ReactiveProperty() : ReactiveProperty(T{}) {}
     explicit ReactiveProperty(T initial) : core_(std::make_shared<detail::PropertyCore<T>>(std::move(initial))) {}
-    ~ReactiveProperty() { core_->subject->DetachAll(); }
+    ~ReactiveProperty() { core_->subject->DetachAll(core_->subject); }
     ReactiveProperty(const ReactiveProperty&) = delete;
     ReactiveProperty& operator=(const ReactiveProperty&) = delete;
 

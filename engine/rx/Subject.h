@@ -20,7 +20,7 @@ namespace detail {
 void ReportHandlerException(std::exception_ptr error);
 
 template <class T>
-class SubjectCore final : public IObservable<T>, public SubjectLinkHost, public std::enable_shared_from_this<SubjectCore<T>> {
+class SubjectCore final : public IObservable<T> {
 public:
     // The subscription made for an observer that cannot be its own link. It owns its observer; the core
     // owns it while it is registered.
@@ -62,6 +62,8 @@ public:
         return Disposable(std::move(link));
     }
 
+    bool LinksDirectly() const override { return true; }
+
     void OnNext(const T& v) { Deliver(v); }
 
     void OnError(std::exception_ptr e) {
@@ -76,8 +78,9 @@ public:
         End(nullptr);
     }
 
-    // The owning subject is gone: its subscribers will hear nothing more.
-    void DetachAll() {
+    // The owning subject is gone: its subscribers will hear nothing more. `self` is the owner's handle
+    // to this core, kept when a delivery is still running inside it.
+    void DetachAll(const std::shared_ptr<SubjectCore>& self) {
         std::vector<std::shared_ptr<void>> released;
         for (auto& e : entries_) {
             if (!e.obs) continue;
@@ -92,7 +95,7 @@ public:
             compactPending_ = true;
             Defer(released);
             // The owner is going away in the middle of a delivery: stay alive until it unwinds.
-            Rare().selfKeep = this->shared_from_this();
+            Rare().selfKeep = self;
         }
         // `released` is freed here, once the entries are consistent again.
     }
@@ -186,8 +189,8 @@ private:
         }
     }
 
+    // The caller holds this core for the duration (an owner destroyed meanwhile detaches, which keeps it).
     void End(std::exception_ptr e) {
-        auto keep = this->shared_from_this();
         std::vector<ObserverPtr<T>> targets;
         std::vector<std::shared_ptr<void>> released;
         for (auto& en : entries_) {
@@ -211,6 +214,8 @@ private:
         }
     }
 
+    // The entry hears nothing more from this moment; what it held is freed now, or after the delivery
+    // that is running (its observer may be inside it).
     void LinkDisposed(SubjectLink& l) override {
         const std::size_t i = l.index_;
         if (i >= entries_.size() || entries_[i].link.get() != &l) return;
@@ -249,34 +254,45 @@ private:
 
     // What a delivery reads first, ahead of the rest.
     IObserver<T>* solo_ = nullptr;  // the one entry's observer, when there is exactly one entry
-    int depth_ = 0;
+    std::uint32_t dead_ = 0;
+    std::uint16_t depth_ = 0;  // deliveries nest only as deep as handlers push into their own source
     bool compactPending_ = false;
     bool stopped_ = false;
-    std::uint32_t dead_ = 0;
     std::vector<Entry> entries_;
     std::unique_ptr<RareState> rare_;
 };
 
 }  // namespace detail
 
+// Not itself an ISubject (no code needs one as an interface): a subject held by value, as the
+// stopwatch holds two per timer, is then one pointer and no table pointers.
 template <class T>
-class Subject : public ISubject<T>, public ObservableOps<Subject<T>, T> {
+class Subject : public ObservableOps<Subject<T>, T> {
 public:
     // The core is made on first use (a subscriber, a stream of it, or an end), so a subject nobody listens
     // to costs no allocation and a value sent to it goes nowhere, as it would with no subscribers.
     Subject() = default;
-    ~Subject() override {
-        if (core_) core_->DetachAll();
+    ~Subject() {
+        if (core_) core_->DetachAll(core_);
     }
     Subject(const Subject&) = delete;
     Subject& operator=(const Subject&) = delete;
 
-    void OnNext(const T& value) override {
+    void OnNext(const T& value) {
         if (core_) core_->OnNext(value);
     }
-    void OnError(std::exception_ptr error) override { Core().OnError(error); }
-    void OnCompleted() override { Core().OnCompleted(); }
-    Disposable Subscribe(ObserverPtr<T> observer) override { return Core().Subscribe(std::move(observer)); }
+    // The core is held while its subscribers hear the end, which may release this subject's last stream.
+    void OnError(std::exception_ptr error) {
+        Core();
+        auto keep = core_;
+        keep->OnError(error);
+    }
+    void OnCompleted() {
+        Core();
+        auto keep = core_;
+        keep->OnCompleted();
+    }
+    Disposable Subscribe(ObserverPtr<T> observer) { return Core().Subscribe(std::move(observer)); }
     using ObservableOps<Subject<T>, T>::Subscribe;
 
     Observable<T> AsObservable() const {

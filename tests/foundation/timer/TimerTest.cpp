@@ -178,6 +178,39 @@ TEST(Timer, AThrowingSubscriberIsLoggedAndTheTimerKeepsCounting) {
     world.ExpectLogged(LogLevel::Exception, "clock label gone");
 }
 
+// The stopwatch is its own entry in the frame stream and is reused from run to run: a restart or a
+// destruction from inside its own tick must leave exactly one live entry, or none, behind.
+TEST(Timer, ARestartOrADestructionFromInsideItsOwnTickLeavesTheFramesConsistent) {
+    TestWorld world{FixedFrame{0.25f}};
+    Log log;
+    Timer restarted;
+    int runs = 0;
+    restarted.FinishedAsObservable().Subscribe([&](Unit) {});
+    restarted.RemainTimeAsObservable().Subscribe([&](float r) {
+        log.push_back(fmt::format("a {} @{}", r, Time::frameCount));
+        if (r == 0 && ++runs < 3) restarted.Start(0.5f);
+    });
+    auto doomed = std::make_unique<Timer>();
+    doomed->RemainTimeAsObservable().Subscribe([&](float r) {
+        log.push_back(fmt::format("b {} @{}", r, Time::frameCount));
+        if (r == 0) doomed.reset();
+    });
+    Timer after;
+    after.RemainTimeAsObservable().Subscribe([&](float r) { log.push_back(fmt::format("c {} @{}", r, Time::frameCount)); });
+    restarted.Start(0.5f);
+    doomed->Start(0.25f);
+    after.Start(1);
+    log.clear();
+    world.Steps(5);
+    EXPECT_EQ(doomed, nullptr);
+    // A restart inside its own tick subscribes anew: it ticks from the next frame, after the others.
+    EXPECT_EQ(log, (Log{"a 0.25 @1", "b 0 @1", "c 0.75 @1",  //
+                        "a 0 @2", "a 0.5 @2", "c 0.5 @2",    //
+                        "c 0.25 @3", "a 0.25 @3",            //
+                        "c 0 @4", "a 0 @4", "a 0.5 @4",      //
+                        "c 0 @5", "a 0.25 @5"}));
+}
+
 TEST(Timer, ARunningTimerHoldsOnePerFrameSubscriptionAndAStoppedOneNone) {
     TestWorld world;
     Subject<float> frames;
