@@ -17,6 +17,7 @@ namespace {
 constexpr float kEps = 1e-5f;
 // An endless loop shorter than a frame must not spin: beyond this many loops in one pass the rest is dropped.
 constexpr int kMaxLoopsPerPass = 10000;
+constexpr std::size_t kPrefetchAhead = 8;
 
 struct Driver {
     std::vector<std::shared_ptr<Sequence>> list;
@@ -94,6 +95,20 @@ void SequenceList::Compact() {
 
 // ---- Sequence: building --------------------------------------------------------------------------
 
+void Sequence::EntryList::Insert(Entry&& e) {
+    std::size_t pos = count_;
+    while (pos > 0 && e.start < (*this)[pos - 1].start) --pos;
+    if (count_ == 0) {
+        first_ = std::move(e);
+    } else if (pos == 0) {
+        rest_.insert(rest_.begin(), std::move(first_));
+        first_ = std::move(e);
+    } else {
+        rest_.insert(rest_.begin() + static_cast<std::ptrdiff_t>(pos - 1), std::move(e));
+    }
+    ++count_;
+}
+
 SequenceRef Sequence::Create() {
     std::shared_ptr<Sequence> s(new Sequence());
     TheDriver().list.push_back(s);
@@ -141,9 +156,7 @@ void Sequence::Add(float at, Tweener&& t) {
     else WatchTarget(e.step->Target());
     e.ease = t.ease_;
     e.curve = std::move(t.curve_);
-    auto pos = std::upper_bound(entries_.begin(), entries_.end(), at,
-                                [](float v, const Entry& x) { return v < x.start; });
-    entries_.insert(pos, std::move(e));
+    entries_.Insert(std::move(e));
     duration_ = std::max(duration_, at + t.duration_);
     lastTweenStart_ = at;
 }
@@ -154,14 +167,12 @@ void Sequence::AddCallback(float at, Callback fn) {
     Entry e;
     e.start = at;
     e.callback = std::move(fn);
-    auto pos = std::upper_bound(entries_.begin(), entries_.end(), at,
-                                [](float v, const Entry& x) { return v < x.start; });
-    entries_.insert(pos, std::move(e));
+    entries_.Insert(std::move(e));
     duration_ = std::max(duration_, at);
 }
 
 void Sequence::Shift(float by) {
-    for (auto& e : entries_) e.start += by;
+    for (std::size_t i = 0; i < entries_.size(); ++i) entries_[i].start += by;
     duration_ += by;
     lastTweenStart_ += by;
 }
@@ -243,8 +254,8 @@ Sequence& Sequence::SetLink(GameObject* owner) {
         // The previous link no longer counts; the tweens' targets still do.
         GameObject* old = link_.Get();
         bool oldIsTarget = false;
-        for (auto& e : entries_)
-            if (e.step && old && e.step->Target() == old) oldIsTarget = true;
+        for (std::size_t i = 0; i < entries_.size(); ++i)
+            if (entries_[i].step && old && entries_[i].step->Target() == old) oldIsTarget = true;
         if (old && !oldIsTarget) {
             for (auto it = watches_.begin(); it != watches_.end(); ++it)
                 if (it->target.GetUnchecked() == old) {
@@ -519,6 +530,14 @@ void Sequence::Tick(float deltaTime, float unscaledDeltaTime) {
     // The list keeps every sequence until the sweep below, so a plain pointer serves (no count traffic).
     const std::size_t n = drv.list.size();
     for (std::size_t i = 0; i < n && i < drv.list.size(); ++i) {
+        // The lines a pass reads of a sequence a few ahead are requested now, so that reaching it does not
+        // wait on memory (the sequences are separate heap blocks).
+        if (i + kPrefetchAhead < drv.list.size()) {
+            const char* ahead = reinterpret_cast<const char*>(drv.list[i + kPrefetchAhead].get());
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
+            __builtin_prefetch(ahead + 128);
+        }
         Sequence* s = drv.list[i].get();
         if (s->killed_) continue;
         if (!s->playing_ || s->complete_) {
@@ -560,7 +579,8 @@ int Sequence::KillTarget(const Object* target, bool complete) {
     for (auto& s : list) {
         if (s->killed_) continue;
         bool match = false;
-        for (auto& e : s->entries_) {
+        for (std::size_t i = 0; i < s->entries_.size(); ++i) {
+            const Entry& e = s->entries_[i];
             if (!e.step) continue;
             const Object* t = e.step->Target();
             if (t == target) match = true;
