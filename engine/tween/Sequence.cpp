@@ -43,8 +43,6 @@ StaticReset reset{[] {
     old.clear();
 }};
 
-float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
-
 }  // namespace
 
 // ---- SequenceRef ---------------------------------------------------------------------------------
@@ -392,7 +390,6 @@ void Sequence::Render(float position) {
     const float d = duration_;
     const float eased = d > kEps ? EasedFraction(position / d) * d : d;
     const float reach = std::max(position, eased) + kEps;
-    constexpr float inf = std::numeric_limits<float>::infinity();
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         Entry& e = entries_[i];
         if (!e.step) {
@@ -408,12 +405,14 @@ void Sequence::Render(float position) {
             if (reach < e.start) continue;
             e.step->Begin(relative_);
             e.begun = true;
+            // Overshooting eases carry past the ends of the sequence, not past the ends of inner steps.
+            // Decided once: a started sequence's times no longer change.
+            e.clampLow = e.start > kEps;
+            e.clampHigh = e.start + e.duration < d - kEps;
         }
         float local = e.duration > 0 ? (eased - e.start) / e.duration : (eased + kEps >= e.start ? 1.0f : 0.0f);
-        // Overshooting eases carry past the ends of the sequence, not past the ends of inner steps.
-        const float lo = e.start <= kEps ? -inf : 0.0f;
-        const float hi = e.start + e.duration >= d - kEps ? inf : 1.0f;
-        local = Clamp(local, lo, hi);
+        if (e.clampLow && local < 0) local = 0;
+        if (e.clampHigh && local > 1) local = 1;
         float v = EntryEase(e.ease, e.curve.get(), local);
         if (!(v == e.last)) {
             e.step->Apply(v);

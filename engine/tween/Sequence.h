@@ -161,6 +161,7 @@ private:
         Ease ease = Ease::Linear;
         bool begun = false;
         bool fired = false;
+        bool clampLow = false, clampHigh = false;  // set when the step begins
         std::shared_ptr<const AnimationCurve> curve;
         TweenStepBox step;  // empty for a callback
         Callback callback;
