@@ -17,6 +17,7 @@ namespace {
 constexpr float kEps = 1e-5f;
 // An endless loop shorter than a frame must not spin: beyond this many loops in one pass the rest is dropped.
 constexpr int kMaxLoopsPerPass = 10000;
+constexpr std::size_t kPrefetchAhead = 8;
 
 struct Driver {
     std::vector<std::shared_ptr<Sequence>> list;
@@ -41,8 +42,6 @@ StaticReset reset{[] {
     TheDriver().ticking = false;
     old.clear();
 }};
-
-float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
 }  // namespace
 
@@ -94,6 +93,20 @@ void SequenceList::Compact() {
 
 // ---- Sequence: building --------------------------------------------------------------------------
 
+void Sequence::EntryList::Insert(Entry&& e) {
+    std::size_t pos = count_;
+    while (pos > 0 && e.start < (*this)[pos - 1].start) --pos;
+    if (count_ == 0) {
+        first_ = std::move(e);
+    } else if (pos == 0) {
+        rest_.insert(rest_.begin(), std::move(first_));
+        first_ = std::move(e);
+    } else {
+        rest_.insert(rest_.begin() + static_cast<std::ptrdiff_t>(pos - 1), std::move(e));
+    }
+    ++count_;
+}
+
 SequenceRef Sequence::Create() {
     std::shared_ptr<Sequence> s(new Sequence());
     TheDriver().list.push_back(s);
@@ -141,9 +154,7 @@ void Sequence::Add(float at, Tweener&& t) {
     else WatchTarget(e.step->Target());
     e.ease = t.ease_;
     e.curve = std::move(t.curve_);
-    auto pos = std::upper_bound(entries_.begin(), entries_.end(), at,
-                                [](float v, const Entry& x) { return v < x.start; });
-    entries_.insert(pos, std::move(e));
+    entries_.Insert(std::move(e));
     duration_ = std::max(duration_, at + t.duration_);
     lastTweenStart_ = at;
 }
@@ -154,14 +165,12 @@ void Sequence::AddCallback(float at, Callback fn) {
     Entry e;
     e.start = at;
     e.callback = std::move(fn);
-    auto pos = std::upper_bound(entries_.begin(), entries_.end(), at,
-                                [](float v, const Entry& x) { return v < x.start; });
-    entries_.insert(pos, std::move(e));
+    entries_.Insert(std::move(e));
     duration_ = std::max(duration_, at);
 }
 
 void Sequence::Shift(float by) {
-    for (auto& e : entries_) e.start += by;
+    for (std::size_t i = 0; i < entries_.size(); ++i) entries_[i].start += by;
     duration_ += by;
     lastTweenStart_ += by;
 }
@@ -243,8 +252,8 @@ Sequence& Sequence::SetLink(GameObject* owner) {
         // The previous link no longer counts; the tweens' targets still do.
         GameObject* old = link_.Get();
         bool oldIsTarget = false;
-        for (auto& e : entries_)
-            if (e.step && old && e.step->Target() == old) oldIsTarget = true;
+        for (std::size_t i = 0; i < entries_.size(); ++i)
+            if (entries_[i].step && old && entries_[i].step->Target() == old) oldIsTarget = true;
         if (old && !oldIsTarget) {
             for (auto it = watches_.begin(); it != watches_.end(); ++it)
                 if (it->target.GetUnchecked() == old) {
@@ -381,7 +390,6 @@ void Sequence::Render(float position) {
     const float d = duration_;
     const float eased = d > kEps ? EasedFraction(position / d) * d : d;
     const float reach = std::max(position, eased) + kEps;
-    constexpr float inf = std::numeric_limits<float>::infinity();
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         Entry& e = entries_[i];
         if (!e.step) {
@@ -397,12 +405,14 @@ void Sequence::Render(float position) {
             if (reach < e.start) continue;
             e.step->Begin(relative_);
             e.begun = true;
+            // Overshooting eases carry past the ends of the sequence, not past the ends of inner steps.
+            // Decided once: a started sequence's times no longer change.
+            e.clampLow = e.start > kEps;
+            e.clampHigh = e.start + e.duration < d - kEps;
         }
         float local = e.duration > 0 ? (eased - e.start) / e.duration : (eased + kEps >= e.start ? 1.0f : 0.0f);
-        // Overshooting eases carry past the ends of the sequence, not past the ends of inner steps.
-        const float lo = e.start <= kEps ? -inf : 0.0f;
-        const float hi = e.start + e.duration >= d - kEps ? inf : 1.0f;
-        local = Clamp(local, lo, hi);
+        if (e.clampLow && local < 0) local = 0;
+        if (e.clampHigh && local > 1) local = 1;
         float v = EntryEase(e.ease, e.curve.get(), local);
         if (!(v == e.last)) {
             e.step->Apply(v);
@@ -519,6 +529,14 @@ void Sequence::Tick(float deltaTime, float unscaledDeltaTime) {
     // The list keeps every sequence until the sweep below, so a plain pointer serves (no count traffic).
     const std::size_t n = drv.list.size();
     for (std::size_t i = 0; i < n && i < drv.list.size(); ++i) {
+        // The lines a pass reads of a sequence a few ahead are requested now, so that reaching it does not
+        // wait on memory (the sequences are separate heap blocks).
+        if (i + kPrefetchAhead < drv.list.size()) {
+            const char* ahead = reinterpret_cast<const char*>(drv.list[i + kPrefetchAhead].get());
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
+            __builtin_prefetch(ahead + 128);
+        }
         Sequence* s = drv.list[i].get();
         if (s->killed_) continue;
         if (!s->playing_ || s->complete_) {
@@ -560,7 +578,8 @@ int Sequence::KillTarget(const Object* target, bool complete) {
     for (auto& s : list) {
         if (s->killed_) continue;
         bool match = false;
-        for (auto& e : s->entries_) {
+        for (std::size_t i = 0; i < s->entries_.size(); ++i) {
+            const Entry& e = s->entries_[i];
             if (!e.step) continue;
             const Object* t = e.step->Target();
             if (t == target) match = true;

@@ -68,7 +68,8 @@ private:
     std::vector<SequenceRef> items_;
 };
 
-class Sequence {
+// Aligned to a cache line: a pass reads the first three lines of a one-tween sequence and nothing else.
+class alignas(64) Sequence {
 public:
     using Callback = std::function<void()>;
     static constexpr float kInfinity = std::numeric_limits<float>::infinity();
@@ -146,20 +147,39 @@ public:
     // Kills every sequence with a tween on this object; the number killed.
     static int KillTarget(const Object* target, bool complete = false);
     // One tween pass with this scaled and unscaled time (the frame loop calls it; benchmarks may too).
+    // Advances every sequence in creation order; a steady pass allocates nothing and touches no reference
+    // count, and the sequences killed during it leave the list in one sweep at its end.
     static void Tick(float deltaTime, float unscaledDeltaTime);
 
 private:
     Sequence() = default;
+    // What a pass reads comes first: times, ease, state, then the step held inside.
     struct Entry {
         float start = 0;
         float duration = 0;
-        std::unique_ptr<TweenStep> step;  // empty for a callback
-        Callback callback;
+        float last = std::numeric_limits<float>::quiet_NaN();
         Ease ease = Ease::Linear;
-        std::shared_ptr<const AnimationCurve> curve;
         bool begun = false;
         bool fired = false;
-        float last = std::numeric_limits<float>::quiet_NaN();
+        bool clampLow = false, clampHigh = false;  // set when the step begins
+        std::shared_ptr<const AnimationCurve> curve;
+        TweenStepBox step;  // empty for a callback
+        Callback callback;
+    };
+    // Entries sorted by start time, stable. The first lives inside the sequence (most sequences are one
+    // tween), the rest in a vector; indices run in time order over both.
+    class EntryList {
+    public:
+        std::size_t size() const { return count_; }
+        Entry& operator[](std::size_t i) { return i == 0 ? first_ : rest_[i - 1]; }
+        const Entry& operator[](std::size_t i) const { return i == 0 ? first_ : rest_[i - 1]; }
+        // After every entry that starts at or before e.start.
+        void Insert(Entry&& e);
+
+    private:
+        std::size_t count_ = 0;
+        Entry first_;
+        std::vector<Entry> rest_;
     };
     void Add(float at, Tweener&& t);
     void AddCallback(float at, Callback fn);
@@ -179,29 +199,32 @@ private:
     float EasedFraction(float f) const;
     void Fire(Callback& fn);
 
-    std::vector<Entry> entries_;  // sorted by start time, stable
+    // What every pass reads is kept together at the front, the first entry right after it.
+    bool killed_ = false, playing_ = true, complete_ = false, started_ = false;
+    bool unscaled_ = false;
+    bool linkDied_ = false;  // a target or the link was destroyed
+    bool relative_ = false;
+    bool autoKill_ = true;
+    float timeScale_ = 1;
     float duration_ = 0;
-    float lastTweenStart_ = 0;
+    float position_ = 0;  // within the current loop
     int loops_ = 1;
     int completedLoops_ = 0;
-    float position_ = 0;  // within the current loop
-    float delay_ = 0, delayElapsed_ = 0;
     Ease ease_ = Ease::Linear;
+    Callback onUpdate_;
     std::shared_ptr<const AnimationCurve> curve_;
-    bool relative_ = false;
-    bool unscaled_ = false;
-    float timeScale_ = 1;
-    bool autoKill_ = true;
-    bool started_ = false, playedOnce_ = false, playing_ = true, complete_ = false, killed_ = false;
+    EntryList entries_;
+    float lastTweenStart_ = 0;
+    float delay_ = 0, delayElapsed_ = 0;
+    bool playedOnce_ = false;
     bool hasLink_ = false;
-    bool linkDied_ = false;  // a target or the link was destroyed
     Ref<GameObject> link_;
     struct Watch {
         Ref<Object> target;
         Object::HookId hook;
     };
     std::vector<Watch> watches_;
-    Callback onStart_, onPlay_, onPause_, onUpdate_, onStepComplete_, onComplete_, onKill_;
+    Callback onStart_, onPlay_, onPause_, onStepComplete_, onComplete_, onKill_;
     std::vector<std::shared_ptr<void>> kept_;
 };
 

@@ -10,8 +10,7 @@
 
 namespace Engine {
 
-Tweener::Tweener(std::unique_ptr<TweenStep> step, float duration) : step_(std::move(step)), duration_(duration) {
-    if (!step_) throw std::invalid_argument("a tween needs a step");
+Tweener::Tweener(float duration) : duration_(duration) {
     if (!(duration_ > 0)) duration_ = 0;  // negative and NaN durations run as instant steps
 }
 
@@ -37,6 +36,14 @@ GameObject& CheckTarget(Transform* target) {
     if (g.IsDestroyed()) throw std::invalid_argument("tween target '" + g.name + "' is destroyed");
     return g;
 }
+
+// The step's own move into a box, for the most derived type `Self`.
+template <class Self, class Base>
+class Boxed : public Base {
+public:
+    using Base::Base;
+    void MoveTo(void* at) noexcept override { new (at) Self(std::move(static_cast<Self&>(*this))); }
+};
 
 Image& CheckTarget(Image* target) {
     if (!target) throw std::invalid_argument("tween target is empty");
@@ -76,9 +83,9 @@ void Write(Transform& t, Channel c, Vector3 v) {
     }
 }
 
-class VectorToStep final : public TransformStep {
+class VectorToStep final : public Boxed<VectorToStep, TransformStep> {
 public:
-    VectorToStep(GameObject& g, Channel c, Vector3 to, bool snap) : TransformStep(g), channel_(c), to_(to), snap_(snap) {}
+    VectorToStep(GameObject& g, Channel c, Vector3 to, bool snap) : Boxed(g), channel_(c), snap_(snap), to_(to) {}
     void Begin(bool relative) override {
         if (Transform* t = tr()) {
             from_ = Read(*t, channel_);
@@ -94,14 +101,15 @@ public:
 
 private:
     Channel channel_;
-    Vector3 to_, from_, end_;
     bool snap_;
+    Vector3 from_, end_;  // what Apply reads first, then what only Begin does
+    Vector3 to_;
 };
 
-class PunchStep final : public TransformStep {
+class PunchStep final : public Boxed<PunchStep, TransformStep> {
 public:
     PunchStep(GameObject& g, Channel c, Vector3 strength, int vibrato, float elasticity, bool snap)
-        : TransformStep(g), channel_(c), strength_(strength), vibrato_(vibrato), elasticity_(elasticity), snap_(snap) {}
+        : Boxed(g), channel_(c), strength_(strength), vibrato_(vibrato), elasticity_(elasticity), snap_(snap) {}
     void Begin(bool) override {
         if (Transform* t = tr()) from_ = Read(*t, channel_);
     }
@@ -120,10 +128,10 @@ private:
     bool snap_;
 };
 
-class PathStep final : public TransformStep {
+class PathStep final : public Boxed<PathStep, TransformStep> {
 public:
     PathStep(GameObject& g, Channel c, std::vector<Vector3> points, int resolution)
-        : TransformStep(g), channel_(c), points_(std::move(points)), resolution_(resolution) {}
+        : Boxed(g), channel_(c), points_(std::move(points)), resolution_(resolution) {}
     void Begin(bool relative) override {
         Transform* t = tr();
         if (!t) return;
@@ -145,9 +153,9 @@ private:
     CatmullRomPath path_;
 };
 
-class RotateZStep final : public TransformStep {
+class RotateZStep final : public Boxed<RotateZStep, TransformStep> {
 public:
-    RotateZStep(GameObject& g, float to) : TransformStep(g), to_(to) {}
+    RotateZStep(GameObject& g, float to) : Boxed(g), to_(to) {}
     void Begin(bool relative) override {
         if (Transform* t = tr()) {
             from_ = t->localEulerAngles.z;
@@ -164,7 +172,7 @@ private:
 
 enum class ImageChannel { Alpha, Fill };
 
-class ImageFloatStep final : public TweenStep {
+class ImageFloatStep final : public Boxed<ImageFloatStep, TweenStep> {
 public:
     ImageFloatStep(Image& img, ImageChannel c, float to) : img_(&img), channel_(c), to_(to) {}
     bool TargetAlive() const override { return img_.IsLive(); }
@@ -189,7 +197,7 @@ private:
     float to_, from_ = 0, end_ = 0;
 };
 
-class ImageColorStep final : public TweenStep {
+class ImageColorStep final : public Boxed<ImageColorStep, TweenStep> {
 public:
     ImageColorStep(Image& img, Color to) : img_(&img), to_(to) {}
     bool TargetAlive() const override { return img_.IsLive(); }
@@ -208,7 +216,7 @@ private:
     Color to_, from_;
 };
 
-class FloatStep final : public TweenStep {
+class FloatStep final : public Boxed<FloatStep, TweenStep> {
 public:
     FloatStep(std::function<float()> get, std::function<void(float)> set, float to, Object* owner)
         : get_(std::move(get)), set_(std::move(set)), to_(to), hasOwner_(owner != nullptr) {
@@ -242,68 +250,67 @@ Vector3 PunchOffset(Vector3 strength, float t, int vibrato, float elasticity) {
 
 Tweener PunchScale(Transform* target, Vector3 strength, float duration, int vibrato, float elasticity) {
     GameObject& g = CheckTarget(target);
-    return Tweener(std::make_unique<PunchStep>(g, Channel::LocalScale, strength, vibrato, elasticity, false), duration);
+    return Tweener::Of<PunchStep>(duration, g, Channel::LocalScale, strength, vibrato, elasticity, false);
 }
 
 Tweener PunchPosition(Transform* target, Vector3 strength, float duration, int vibrato, float elasticity,
                       bool snapping) {
     GameObject& g = CheckTarget(target);
-    return Tweener(std::make_unique<PunchStep>(g, Channel::LocalPosition, strength, vibrato, elasticity, snapping),
-                   duration);
+    return Tweener::Of<PunchStep>(duration, g, Channel::LocalPosition, strength, vibrato, elasticity, snapping);
 }
 
 Tweener ScaleTo(Transform* target, Vector3 endValue, float duration) {
     GameObject& g = CheckTarget(target);
-    return Tweener(std::make_unique<VectorToStep>(g, Channel::LocalScale, endValue, false), duration);
+    return Tweener::Of<VectorToStep>(duration, g, Channel::LocalScale, endValue, false);
 }
 
 Tweener MoveTo(Transform* target, Vector3 endValue, float duration, bool snapping) {
     GameObject& g = CheckTarget(target);
-    return Tweener(std::make_unique<VectorToStep>(g, Channel::WorldPosition, endValue, snapping), duration);
+    return Tweener::Of<VectorToStep>(duration, g, Channel::WorldPosition, endValue, snapping);
 }
 
 Tweener LocalMoveTo(Transform* target, Vector3 endValue, float duration, bool snapping) {
     GameObject& g = CheckTarget(target);
-    return Tweener(std::make_unique<VectorToStep>(g, Channel::LocalPosition, endValue, snapping), duration);
+    return Tweener::Of<VectorToStep>(duration, g, Channel::LocalPosition, endValue, snapping);
 }
 
 Tweener PathTo(Transform* target, std::vector<Vector3> points, float duration, int resolution) {
     GameObject& g = CheckTarget(target);
     if (points.empty()) throw std::invalid_argument("a path needs at least one point");
-    return Tweener(std::make_unique<PathStep>(g, Channel::WorldPosition, std::move(points), resolution), duration);
+    return Tweener::Of<PathStep>(duration, g, Channel::WorldPosition, std::move(points), resolution);
 }
 
 Tweener LocalPathTo(Transform* target, std::vector<Vector3> points, float duration, int resolution) {
     GameObject& g = CheckTarget(target);
     if (points.empty()) throw std::invalid_argument("a path needs at least one point");
-    return Tweener(std::make_unique<PathStep>(g, Channel::LocalPosition, std::move(points), resolution), duration);
+    return Tweener::Of<PathStep>(duration, g, Channel::LocalPosition, std::move(points), resolution);
 }
 
 Tweener RotateZTo(Transform* target, float endDegrees, float duration) {
     GameObject& g = CheckTarget(target);
-    return Tweener(std::make_unique<RotateZStep>(g, endDegrees), duration);
+    return Tweener::Of<RotateZStep>(duration, g, endDegrees);
 }
 
 Tweener FadeTo(Image* target, float endAlpha, float duration) {
     Image& i = CheckTarget(target);
-    return Tweener(std::make_unique<ImageFloatStep>(i, ImageChannel::Alpha, endAlpha), duration);
+    return Tweener::Of<ImageFloatStep>(duration, i, ImageChannel::Alpha, endAlpha);
 }
 
 Tweener FillAmountTo(Image* target, float endValue, float duration) {
     Image& i = CheckTarget(target);
-    return Tweener(std::make_unique<ImageFloatStep>(i, ImageChannel::Fill, endValue), duration);
+    return Tweener::Of<ImageFloatStep>(duration, i, ImageChannel::Fill, endValue);
 }
 
 Tweener ColorTo(Image* target, Color endValue, float duration) {
     Image& i = CheckTarget(target);
-    return Tweener(std::make_unique<ImageColorStep>(i, endValue), duration);
+    return Tweener::Of<ImageColorStep>(duration, i, endValue);
 }
 
 Tweener FloatTo(std::function<float()> getter, std::function<void(float)> setter, float endValue, float duration,
                 Object* owner) {
     if (!getter || !setter) throw std::invalid_argument("a float tween needs a getter and a setter");
     if (owner && owner->IsDestroyed()) throw std::invalid_argument("tween owner is destroyed");
-    return Tweener(std::make_unique<FloatStep>(std::move(getter), std::move(setter), endValue, owner), duration);
+    return Tweener::Of<FloatStep>(duration, std::move(getter), std::move(setter), endValue, owner);
 }
 
 SequenceRef Play(Tweener tween) {

@@ -4,8 +4,12 @@
 //
 // A tween holds its target weakly; when the target is destroyed its sequence dies silently. Start values
 // are taken when the step first runs, so a step appended after another starts where that one ended.
+#include <cstddef>
+#include <exception>
 #include <functional>
 #include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Math.h"
@@ -31,11 +35,65 @@ public:
     // Takes the start values; relative steps then treat their end value as an offset from the start.
     virtual void Begin(bool relative) = 0;
     virtual void Apply(float t) = 0;
+    // Move-constructs this step at `at` (a TweenStepBox's buffer).
+    virtual void MoveTo(void* at) noexcept = 0;
+};
+
+// A step held by value: a sequence keeps its steps inside its own entries, so a pass reaches a step without
+// a heap block of its own. Every step type fits (checked where it is built).
+class TweenStepBox {
+public:
+    static constexpr std::size_t kCapacity = 128;
+
+    TweenStepBox() = default;
+    TweenStepBox(TweenStepBox&& o) noexcept { Take(o); }
+    TweenStepBox& operator=(TweenStepBox&& o) noexcept {
+        if (this != &o) {
+            Reset();
+            Take(o);
+        }
+        return *this;
+    }
+    ~TweenStepBox() { Reset(); }
+
+    template <class S, class... A>
+    void Emplace(A&&... args) {
+        static_assert(sizeof(S) <= kCapacity && alignof(S) <= alignof(void*), "a step must fit the box");
+        Reset();
+        S* step = new (buf_) S(std::forward<A>(args)...);
+        // get() reads the step at the buffer's start: single inheritance puts the base there.
+        if (static_cast<void*>(static_cast<TweenStep*>(step)) != static_cast<void*>(buf_)) std::terminate();
+        full_ = true;
+    }
+    void Reset() {
+        if (full_) get()->~TweenStep();
+        full_ = false;
+    }
+    // The step sits at the start of the buffer (no pointer to follow); nullptr when empty.
+    TweenStep* get() const { return full_ ? std::launder(reinterpret_cast<TweenStep*>(buf_)) : nullptr; }
+    TweenStep* operator->() const { return get(); }
+    explicit operator bool() const { return full_; }
+
+private:
+    void Take(TweenStepBox& o) noexcept {
+        if (!o.full_) return;
+        o.get()->MoveTo(buf_);
+        full_ = true;
+        o.Reset();
+    }
+    bool full_ = false;
+    alignas(void*) mutable unsigned char buf_[kCapacity];
 };
 
 class Tweener {
 public:
-    Tweener(std::unique_ptr<TweenStep> step, float duration);
+    // A tween of a step of type S built from args.
+    template <class S, class... A>
+    static Tweener Of(float duration, A&&... args) {
+        Tweener t(duration);
+        t.step_.template Emplace<S>(std::forward<A>(args)...);
+        return t;
+    }
     Tweener(Tweener&&) noexcept = default;
     Tweener& operator=(Tweener&&) noexcept = default;
 
@@ -46,7 +104,8 @@ public:
 
 private:
     friend class Sequence;
-    std::unique_ptr<TweenStep> step_;
+    explicit Tweener(float duration);
+    TweenStepBox step_;
     float duration_ = 0;
     Ease ease_ = Ease::Linear;
     std::shared_ptr<const AnimationCurve> curve_;
