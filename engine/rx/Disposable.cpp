@@ -13,15 +13,17 @@ DisposableBase::DisposableBase() = default;
 DisposableBase::~DisposableBase() { ReleaseBindings(); }
 
 void DisposableBase::Dispose() {
-    if (disposed_) return;
-    disposed_ = true;
+    if (IsDisposed()) return;
+    state_ |= kDisposed;
     OnDispose();
     ReleaseBindings();
 }
 
 void DisposableBase::ReleaseBindings() {
-    if (!bindings_) return;
-    auto list = std::move(bindings_);
+    Bindings* raw = BindingList();
+    if (!raw) return;
+    std::unique_ptr<Bindings> list(raw);
+    state_ &= kDisposed;
     for (auto& b : *list)
         if (Object* o = b.owner.Get()) o->RemoveLifeHook(b.hook);
 }
@@ -58,8 +60,12 @@ Disposable Disposable::AddTo(Object* owner) const {
     auto hook = owner->AddLifeHook(LifeEvent::Destroyed, [weak] {
         if (auto p = weak.lock()) p->Dispose();
     });
-    if (!p_->bindings_) p_->bindings_ = std::make_unique<std::vector<DisposableBase::Binding>>();
-    p_->bindings_->push_back({Ref<Object>(owner), hook});
+    DisposableBase::Bindings* list = p_->BindingList();
+    if (!list) {
+        list = new DisposableBase::Bindings();
+        p_->state_ |= reinterpret_cast<std::uintptr_t>(list);
+    }
+    list->push_back({Ref<Object>(owner), hook});
     return *this;
 }
 

@@ -22,20 +22,25 @@ public:
 
     // Runs OnDispose once; later calls do nothing.
     void Dispose();
-    bool IsDisposed() const { return disposed_; }
+    bool IsDisposed() const { return (state_ & kDisposed) != 0; }
 
 protected:
     virtual void OnDispose() {}
     // Makes a disposed object live again, for one reused for a later subscription: only once nothing
     // refers to the earlier one any more.
-    void ResetDisposed() { disposed_ = false; }
+    void ResetDisposed() { state_ &= ~kDisposed; }
 
 private:
     friend class Disposable;
     struct Binding;
+    using Bindings = std::vector<Binding>;
     void ReleaseBindings();
-    std::unique_ptr<std::vector<Binding>> bindings_;  // owners this was added to
-    bool disposed_ = false;  // last, so a derived class can put a small field in the padding after it
+    Bindings* BindingList() const { return reinterpret_cast<Bindings*>(state_ & ~kDisposed); }
+    // The owners this was added to (a heap list, null until the first) with the disposed flag in the low
+    // bit, which the list's alignment leaves free: the base is then two words, and a subscription object
+    // that derives from it has no padding to carry.
+    static constexpr std::uintptr_t kDisposed = 1;
+    std::uintptr_t state_ = 0;
 };
 
 class Disposable {

@@ -58,8 +58,8 @@ protected:
 private:
     template <class>
     friend class SubjectCore;
-    std::uint32_t index_ = 0;  // its entry in the host
     SubjectLinkHost* host_ = nullptr;
+    std::uint32_t index_ = 0;  // its entry in the host; last, so a derived class's small field fills the word
 };
 
 }  // namespace detail

@@ -33,8 +33,8 @@ public:
     };
 
     ~SubjectCore() override {
-        for (auto& e : entries_)
-            if (e.obs) e.link->host_ = nullptr;
+        for (std::size_t i = 0; i < Size(); ++i)
+            if (Entry& e = At(i); e.obs) e.link->host_ = nullptr;
     }
 
     // An observer that is a free link joins as its own entry (sharing its owner's ownership); any other
@@ -56,9 +56,8 @@ public:
             link = std::move(n);
         }
         link->host_ = this;
-        link->index_ = static_cast<std::uint32_t>(entries_.size());
-        entries_.push_back({raw, link});
-        RefreshSolo();
+        link->index_ = static_cast<std::uint32_t>(Size());
+        Push({raw, link});
         return Disposable(std::move(link));
     }
 
@@ -82,13 +81,13 @@ public:
     // to this core, kept when a delivery is still running inside it.
     void DetachAll(const std::shared_ptr<SubjectCore>& self) {
         std::vector<std::shared_ptr<void>> released;
-        for (auto& e : entries_) {
+        for (std::size_t i = 0; i < Size(); ++i) {
+            Entry& e = At(i);
             if (!e.obs) continue;
             e.obs = nullptr;
             Release(e, released);
             ++dead_;
         }
-        solo_ = nullptr;
         if (depth_ == 0) {
             Compact();
         } else {
@@ -103,7 +102,7 @@ public:
     bool HasObservers() const { return ObserverCount() > 0; }
     std::size_t ObserverCount() const {
         std::size_t c = 0;
-        for (auto& e : entries_) c += e.obs ? 1 : 0;
+        for (std::size_t i = 0; i < Size(); ++i) c += At(i).obs ? 1 : 0;
         return c;
     }
     bool IsStopped() const { return stopped_; }
@@ -114,7 +113,7 @@ private:
     // deliveries, so indices stay valid while one runs. An emptied entry is never read again, so a link
     // that lives inside its observer's owner may go with it.
     struct Entry {
-        IObserver<T>* obs;
+        IObserver<T>* obs = nullptr;
         std::shared_ptr<SubjectLink> link;
     };
 
@@ -163,23 +162,61 @@ private:
         auto last = std::move(rare_->selfKeep);  // may free the core: nothing may follow
     }
 
-    // Most subjects have one subscriber: it is reached without a trip to the entry array.
-    void RefreshSolo() { solo_ = entries_.size() == 1 ? entries_[0].obs : nullptr; }
+    // Most subjects have one subscriber: its entry lives in the core, and the array is made only when a
+    // second one joins. Once made, the array holds every entry (the first moved in at index 0, so indices
+    // stay valid), until a compaction leaves one entry or none, which returns inline.
+    std::size_t Size() const { return many_ ? many_->size() : std::size_t{oneUsed_}; }
+    Entry& At(std::size_t i) { return many_ ? (*many_)[i] : one_; }
+    const Entry& At(std::size_t i) const { return many_ ? (*many_)[i] : one_; }
+    void Push(Entry e) {
+        if (many_) {
+            many_->push_back(std::move(e));
+        } else if (!oneUsed_) {
+            one_ = std::move(e);
+            oneUsed_ = true;
+        } else {
+            auto list = std::make_unique<std::vector<Entry>>();
+            list->reserve(4);
+            list->push_back(std::move(one_));
+            list->push_back(std::move(e));
+            one_ = {};
+            oneUsed_ = false;
+            many_ = std::move(list);
+        }
+    }
+    // Keeps the first `n` entries; only outside deliveries.
+    void Truncate(std::size_t n) {
+        if (!many_) {
+            if (n == 0) one_ = {};
+            oneUsed_ = n == 1 && oneUsed_;
+            return;
+        }
+        many_->resize(n);
+        if (n > 1) return;
+        if (n == 1) one_ = std::move((*many_)[0]);
+        oneUsed_ = n == 1;
+        many_.reset();
+    }
 
     void Deliver(const T& v) {
         if (stopped_) return;
         DepthGuard g{*this};
-        if (IObserver<T>* o = solo_) {
-            try {
-                o->OnNext(v);
-            } catch (...) {
-                ReportHandlerException(std::current_exception());
+        if (!many_) {
+            if (IObserver<T>* o = one_.obs) {
+                try {
+                    o->OnNext(v);
+                } catch (...) {
+                    ReportHandlerException(std::current_exception());
+                }
             }
             return;
         }
-        const std::size_t n = entries_.size();
-        for (std::size_t i = 0; i < n && i < entries_.size(); ++i) {
-            IObserver<T>* o = entries_[i].obs;
+        // Re-read each step: a handler may subscribe (growing the array) or end the subject (emptying it).
+        const std::size_t n = many_->size();
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::vector<Entry>* list = many_.get();
+            if (!list || i >= list->size()) break;
+            IObserver<T>* o = (*list)[i].obs;
             if (!o) continue;
             try {
                 o->OnNext(v);
@@ -193,15 +230,18 @@ private:
     void End(std::exception_ptr e) {
         std::vector<ObserverPtr<T>> targets;
         std::vector<std::shared_ptr<void>> released;
-        for (auto& en : entries_) {
+        for (std::size_t i = 0; i < Size(); ++i) {
+            Entry& en = At(i);
             if (!en.obs) continue;
             targets.push_back(ObserverPtr<T>(en.link, en.obs));  // shares the link's ownership of it
             en.obs = nullptr;
             Release(en, released);
         }
-        // A delivery further up the stack may still be inside one of these observers.
-        entries_.clear();
-        solo_ = nullptr;
+        // A delivery further up the stack may still be inside one of these observers; it reads no entry
+        // after this, as the size it checks is 0.
+        many_.reset();
+        one_ = {};
+        oneUsed_ = false;
         if (depth_ > 0) {
             Defer(released);
             compactPending_ = true;
@@ -218,12 +258,11 @@ private:
     // that is running (its observer may be inside it).
     void LinkDisposed(SubjectLink& l) override {
         const std::size_t i = l.index_;
-        if (i >= entries_.size() || entries_[i].link.get() != &l) return;
+        if (i >= Size() || At(i).link.get() != &l) return;
         std::shared_ptr<void> target = l.ReleaseTarget();
-        std::shared_ptr<SubjectLink> link = std::move(entries_[i].link);
-        entries_[i].obs = nullptr;
+        std::shared_ptr<SubjectLink> link = std::move(At(i).link);
+        At(i).obs = nullptr;
         ++dead_;
-        RefreshSolo();
         if (depth_ > 0) {
             // Its observer may be running: released after the delivery.
             auto& g = Rare().graveyard;
@@ -232,7 +271,7 @@ private:
             compactPending_ = true;
             return;
         }
-        if (dead_ * 2 > entries_.size()) Compact();
+        if (dead_ * 2 > Size()) Compact();
         // `link` and `target` are freed here, after the bookkeeping: freeing a chain may subscribe.
     }
 
@@ -240,25 +279,25 @@ private:
         compactPending_ = false;
         if (dead_ == 0) return;
         std::size_t out = 0;
-        for (std::size_t i = 0; i < entries_.size(); ++i) {
-            Entry& en = entries_[i];
+        for (std::size_t i = 0; i < Size(); ++i) {
+            Entry& en = At(i);
             if (!en.obs) continue;
-            if (out != i) entries_[out] = std::move(en);
-            entries_[out].link->index_ = static_cast<std::uint32_t>(out);
+            if (out != i) At(out) = std::move(en);
+            At(out).link->index_ = static_cast<std::uint32_t>(out);
             ++out;
         }
-        entries_.resize(out);
+        Truncate(out);
         dead_ = 0;
-        RefreshSolo();
     }
 
     // What a delivery reads first, ahead of the rest.
-    IObserver<T>* solo_ = nullptr;  // the one entry's observer, when there is exactly one entry
     std::uint32_t dead_ = 0;
     std::uint16_t depth_ = 0;  // deliveries nest only as deep as handlers push into their own source
-    bool compactPending_ = false;
-    bool stopped_ = false;
-    std::vector<Entry> entries_;
+    bool compactPending_ : 1 = false;
+    bool stopped_ : 1 = false;
+    bool oneUsed_ : 1 = false;  // the inline entry is in use (emptied or not); false while the array exists
+    Entry one_;
+    std::unique_ptr<std::vector<Entry>> many_;
     std::unique_ptr<RareState> rare_;
 };
 

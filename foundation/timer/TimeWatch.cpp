@@ -24,19 +24,19 @@ TimeWatch::~TimeWatch() { Subscription.Dispose(); }
 
 void TimeWatch::OnError(std::exception_ptr error) { Engine::detail::ReportUnhandledError(error); }
 
-// Only ticks that arrive while running count; the first one that passes is the run's first sum.
+// Only ticks that arrive while running count.
 void TimeWatch::OnNext(const float& value) {
     if (!_isPlayingProperty.Value()) return;
-    sum_ = hasSum_ ? sum_ + value : value;
-    hasSum_ = true;
+    sum_ += value;
     TimeProperty.Value(sum_);
 }
 
 void TimeWatch::Start() {
     if (!Subscription.IsDisposed()) Stop();
     _isPlayingProperty.Value(true);
-    hasSum_ = false;
-    // The run begins with one 0 delivered at once, then follows the source.
+    // The run begins with one 0 delivered at once (0 + 0 is +0, as the first sum must be), then follows
+    // the source.
+    sum_ = 0;
     OnNext(0.0f);
     // Not owned, and reused from run to run: Start ended the previous run above, and the destructor
     // ends the last, so no source reaches this object once it is gone.

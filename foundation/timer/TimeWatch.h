@@ -43,8 +43,7 @@ private:
 
     // Declared in this order so that what a tick touches (the sum, the property's subscribers, the flag)
     // lies together, first, right after the bases the tick stream calls through.
-    float sum_ = 0;
-    bool hasSum_ = false;
+    float sum_ = 0;  // fills the word the tick stream's entry fields leave
 
 public:
     SubjectProperty<float> TimeProperty;

@@ -78,6 +78,27 @@ TEST(Subject, DeliveriesFollowTheSubscribersAsTheirNumberGoesBetweenOneAndMore) 
     EXPECT_EQ(log, (V{"a1", "b1", "b2", "c4", "d6"}));
 }
 
+// The lone subscriber hands over to a newcomer inside its delivery: once the subject has tidied up, the
+// newcomer's handle still finds and ends it.
+TEST(Subject, ANewcomerThatReplacesTheLoneSubscriberInsideItsDeliveryCanLaterEnd) {
+    Subject<int> s;
+    V log;
+    Disposable first;
+    Disposable second;
+    first = s.Subscribe([&](int v) {
+        log.push_back("a" + std::to_string(v));
+        first.Dispose();
+        second = s.Subscribe([&](int w) { log.push_back("b" + std::to_string(w)); });
+    });
+    s.OnNext(1);
+    s.OnNext(2);
+    EXPECT_EQ(s.ObserverCount(), 1u);
+    second.Dispose();
+    s.OnNext(3);
+    EXPECT_EQ(log, (V{"a1", "b2"}));
+    EXPECT_EQ(s.ObserverCount(), 0u);
+}
+
 TEST(Subject, ASubscriberMayDisposeItselfWhileItRuns) {
     Subject<int> s;
     int calls = 0;
