@@ -386,9 +386,14 @@ float EntryEase(Ease ease, const AnimationCurve* curve, float local) {
 }
 }  // namespace
 
+// Writes every step at `position`. A step spanning the whole sequence takes the eased fraction as it is (one
+// division per pass for the common one-tween sequence); a finished sequence's fraction is 1, so its steps
+// still end exactly on their end values. While no target has died, steps skip their handle checks and a
+// linear field is written here without a call.
 void Sequence::Render(float position) {
     const float d = duration_;
-    const float eased = d > kEps ? EasedFraction(position / d) * d : d;
+    const float fraction = d > kEps ? EasedFraction(position / d) : 1.0f;
+    const float eased = d > kEps ? fraction * d : d;
     const float reach = std::max(position, eased) + kEps;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         Entry& e = entries_[i];
@@ -409,13 +414,22 @@ void Sequence::Render(float position) {
             // Decided once: a started sequence's times no longer change.
             e.clampLow = e.start > kEps;
             e.clampHigh = e.start + e.duration < d - kEps;
+            e.whole = e.start == 0 && e.duration == d && d > kEps;
+            if (!linkDied_) e.field = e.step->LinearField(e.from, e.end);
         }
-        float local = e.duration > 0 ? (eased - e.start) / e.duration : (eased + kEps >= e.start ? 1.0f : 0.0f);
-        if (e.clampLow && local < 0) local = 0;
-        if (e.clampHigh && local > 1) local = 1;
+        float local;
+        if (e.whole) {
+            local = fraction;
+        } else {
+            local = e.duration > 0 ? (eased - e.start) / e.duration : (eased + kEps >= e.start ? 1.0f : 0.0f);
+            if (e.clampLow && local < 0) local = 0;
+            if (e.clampHigh && local > 1) local = 1;
+        }
         float v = EntryEase(e.ease, e.curve.get(), local);
         if (!(v == e.last)) {
-            e.step->Apply(v);
+            if (linkDied_) e.step->Apply(v);
+            else if (e.field) *e.field = e.from + (e.end - e.from) * v;
+            else e.step->ApplyLive(v);
             e.last = v;
         }
     }

@@ -162,6 +162,10 @@ private:
         bool begun = false;
         bool fired = false;
         bool clampLow = false, clampHigh = false;  // set when the step begins
+        bool whole = false;  // spans the whole sequence: its fraction is the sequence's (set when it begins)
+        // The step's linear field, with its from and end values (Begin fills them; see LinearField).
+        Vector3* field = nullptr;
+        Vector3 from, end;
         std::shared_ptr<const AnimationCurve> curve;
         TweenStepBox step;  // empty for a callback
         Callback callback;

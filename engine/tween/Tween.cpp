@@ -58,11 +58,27 @@ public:
     const Object* Target() const override { return go_.Get(); }
 
 protected:
+    // The target's transform, or nullptr once it is freed; remembered for ApplyLive.
     Transform* tr() const {
         GameObject* g = go_.Get();
-        return g ? &g->transform() : nullptr;
+        live_ = g ? &g->transform() : nullptr;
+        return live_;
     }
     Ref<GameObject> go_;
+    mutable Transform* live_ = nullptr;  // as of the last tr(): Begin always calls it
+};
+
+// A transform step's Apply and ApplyLive around its own non-virtual Set(Transform&, k).
+template <class Self>
+class TransformBoxed : public Boxed<Self, TransformStep> {
+public:
+    using Boxed<Self, TransformStep>::Boxed;
+    void Apply(float k) final {
+        if (Transform* t = this->tr()) static_cast<Self&>(*this).Set(*t, k);
+    }
+    void ApplyLive(float k) final {
+        if (Transform* t = this->live_) static_cast<Self&>(*this).Set(*t, k);
+    }
 };
 
 enum class Channel { LocalScale, LocalPosition, WorldPosition };
@@ -83,20 +99,25 @@ void Write(Transform& t, Channel c, Vector3 v) {
     }
 }
 
-class VectorToStep final : public Boxed<VectorToStep, TransformStep> {
+class VectorToStep final : public TransformBoxed<VectorToStep> {
 public:
-    VectorToStep(GameObject& g, Channel c, Vector3 to, bool snap) : Boxed(g), channel_(c), snap_(snap), to_(to) {}
+    VectorToStep(GameObject& g, Channel c, Vector3 to, bool snap)
+        : TransformBoxed(g), channel_(c), snap_(snap), to_(to) {}
     void Begin(bool relative) override {
         if (Transform* t = tr()) {
             from_ = Read(*t, channel_);
             end_ = relative ? from_ + to_ : to_;
         }
     }
-    void Apply(float k) override {
-        if (Transform* t = tr()) {
-            Vector3 v = from_ + (end_ - from_) * k;
-            Write(*t, channel_, snap_ ? Snap(v) : v);
-        }
+    void Set(Transform& t, float k) {
+        Vector3 v = from_ + (end_ - from_) * k;
+        Write(t, channel_, snap_ ? Snap(v) : v);
+    }
+    Vector3* LinearField(Vector3& from, Vector3& end) override {
+        if (snap_ || !live_ || channel_ == Channel::WorldPosition) return nullptr;
+        from = from_;
+        end = end_;
+        return channel_ == Channel::LocalScale ? &live_->localScale : &live_->localPosition;
     }
 
 private:
@@ -106,18 +127,16 @@ private:
     Vector3 to_;
 };
 
-class PunchStep final : public Boxed<PunchStep, TransformStep> {
+class PunchStep final : public TransformBoxed<PunchStep> {
 public:
     PunchStep(GameObject& g, Channel c, Vector3 strength, int vibrato, float elasticity, bool snap)
-        : Boxed(g), channel_(c), strength_(strength), vibrato_(vibrato), elasticity_(elasticity), snap_(snap) {}
+        : TransformBoxed(g), channel_(c), strength_(strength), vibrato_(vibrato), elasticity_(elasticity), snap_(snap) {}
     void Begin(bool) override {
         if (Transform* t = tr()) from_ = Read(*t, channel_);
     }
-    void Apply(float k) override {
-        if (Transform* t = tr()) {
-            Vector3 v = from_ + PunchOffset(strength_, k, vibrato_, elasticity_);
-            Write(*t, channel_, snap_ ? Snap(v) : v);
-        }
+    void Set(Transform& t, float k) {
+        Vector3 v = from_ + PunchOffset(strength_, k, vibrato_, elasticity_);
+        Write(t, channel_, snap_ ? Snap(v) : v);
     }
 
 private:
@@ -128,10 +147,10 @@ private:
     bool snap_;
 };
 
-class PathStep final : public Boxed<PathStep, TransformStep> {
+class PathStep final : public TransformBoxed<PathStep> {
 public:
     PathStep(GameObject& g, Channel c, std::vector<Vector3> points, int resolution)
-        : Boxed(g), channel_(c), points_(std::move(points)), resolution_(resolution) {}
+        : TransformBoxed(g), channel_(c), resolution_(resolution), points_(std::move(points)) {}
     void Begin(bool relative) override {
         Transform* t = tr();
         if (!t) return;
@@ -142,29 +161,25 @@ public:
         for (auto& p : points_) all.push_back(relative ? start + p : p);
         path_ = CatmullRomPath(std::move(all), resolution_);
     }
-    void Apply(float k) override {
-        if (Transform* t = tr()) Write(*t, channel_, path_.PointAt(k));
-    }
+    void Set(Transform& t, float k) { Write(t, channel_, path_.PointAt(k)); }
 
 private:
     Channel channel_;
+    int resolution_;  // beside the channel: the step must fit its box
     std::vector<Vector3> points_;
-    int resolution_;
     CatmullRomPath path_;
 };
 
-class RotateZStep final : public Boxed<RotateZStep, TransformStep> {
+class RotateZStep final : public TransformBoxed<RotateZStep> {
 public:
-    RotateZStep(GameObject& g, float to) : Boxed(g), to_(to) {}
+    RotateZStep(GameObject& g, float to) : TransformBoxed(g), to_(to) {}
     void Begin(bool relative) override {
         if (Transform* t = tr()) {
             from_ = t->localEulerAngles.z;
             end_ = relative ? from_ + to_ : to_;
         }
     }
-    void Apply(float k) override {
-        if (Transform* t = tr()) t->localEulerAngles.z = from_ + (end_ - from_) * k;
-    }
+    void Set(Transform& t, float k) { t.localEulerAngles.z = from_ + (end_ - from_) * k; }
 
 private:
     float to_, from_ = 0, end_ = 0;

@@ -35,6 +35,17 @@ public:
     // Takes the start values; relative steps then treat their end value as an offset from the start.
     virtual void Begin(bool relative) = 0;
     virtual void Apply(float t) = 0;
+    // Apply while none of the sequence's targets has been destroyed (their destroyed hooks say so, and a
+    // destroyed object is freed only later): the step may skip checking its target's handle.
+    virtual void ApplyLive(float t) { Apply(t); }
+    // A step whose Apply(t) only writes from + (end - from) * t to a vector field of its target gives that
+    // field and fills from and end, so that a sequence writes it without a call; nullptr for any other step.
+    // Asked once, after Begin, while the target is alive.
+    virtual Vector3* LinearField(Vector3& from, Vector3& end) {
+        (void)from;
+        (void)end;
+        return nullptr;
+    }
     // Move-constructs this step at `at` (a TweenStepBox's buffer).
     virtual void MoveTo(void* at) noexcept = 0;
 };
