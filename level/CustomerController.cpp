@@ -59,7 +59,18 @@ void CustomerController::Start() {
     if (GameplayController* level = Level()) queueCustomerSpawn = level->CurrentCustomerLeft;
 }
 
-void CustomerController::Update() { retired_.clear(); }
+namespace {
+// Out of line, so that the frame's call with nothing retired is a test and a return.
+template <class Timers>
+[[gnu::noinline, gnu::cold]] void FreeRetired(Timers& timers) {
+    timers.clear();
+}
+}  // namespace
+
+void CustomerController::Update() {
+    if (!retired_.empty()) [[unlikely]]
+        FreeRetired(retired_);
+}
 
 void CustomerController::OnDestroy() {
     listCustomerFillingTimer.clear();

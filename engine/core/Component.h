@@ -81,12 +81,8 @@ private:
     bool released_ = false;  // OnDisable and OnDestroy have run; freed with its object or at once
     // Mirrors gameObject_->activeInHierarchy_, so that the update passes read only the component.
     bool objectActive_ = true;
-    // Places in the world's creation-order lists: all components, those with Update, with LateUpdate, and
-    // those of the component's kind.
-    std::uint32_t trackIndex_ = 0;
-    std::uint32_t updateIndex_ = 0;
-    std::uint32_t lateIndex_ = 0;
-    std::uint32_t kindIndex_ = 0;
+    // The component's places in the world's lists are held by the world, by handle slot: the base stays at
+    // 56 bytes, so that an update pass finds a small component's header, flags and own fields in one line.
 };
 
 // ---- component types ----------------------------------------------------------------------------

@@ -147,6 +147,7 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
 }
 
 void GameObject::MoveTo(GameObject* newParent, Scene* newScene, int index) {
+    if (released_) World::Current().releasedMoved_ = true;  // its sweep entry's parent and scene are stale
     auto& from = parent_ ? parent_->children_ : scene_->roots_;
     auto it = std::find_if(from.begin(), from.end(), [this](auto& p) { return p.get() == this; });
     std::unique_ptr<GameObject> self = std::move(*it);

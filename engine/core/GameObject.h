@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -54,6 +55,17 @@ template <class T>
 const ComponentType& ComponentTypeOf();
 
 class GameObject final : public Object {
+    // What the destruction and activity passes read of each object, first: the flags, parent and scene in
+    // the cache line of the object's header, the two lists in the next; the names and the placement follow.
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    bool woken_ = false;  // the load or creation that made it has finished building
+    bool released_ = false;  // OnDisable and OnDestroy have run; freed by the end-of-frame pass's sweep
+    GameObject* parent_ = nullptr;
+    Scene* scene_ = nullptr;
+    std::vector<std::unique_ptr<GameObject>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+
 public:
     std::string name;
     std::string tag = "Untagged";
@@ -86,6 +98,11 @@ public:
     T* GetComponentInParent() const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
+    // Objects come from the same pools by size as components, so that the objects of a scene lie side by
+    // side and making or freeing one costs a free-list step.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
+
     // "A/B" from this object's children downwards.
     GameObject* FindChild(std::string_view path) const;
     // The path from the scene root ("Kitchen/Fryer/Tray1").
@@ -106,14 +123,6 @@ private:
     void MoveTo(GameObject* newParent, Scene* newScene, int index);
 
     Transform transform_;
-    Scene* scene_ = nullptr;
-    GameObject* parent_ = nullptr;
-    std::vector<std::unique_ptr<GameObject>> children_;
-    std::vector<std::unique_ptr<Component>> components_;
-    bool activeSelf_ = true;
-    bool activeInHierarchy_ = true;
-    bool woken_ = false;  // the load or creation that made it has finished building
-    bool released_ = false;  // OnDisable and OnDestroy have run; freed by the end-of-frame pass's sweep
 };
 
 // ---- free functions -----------------------------------------------------------------------------

@@ -52,9 +52,11 @@ private:
         LifeEvent ev;
         std::function<void()> fn;
     };
+    // Packed into 32 bytes with the table pointer, so that a component's own fields start close to its
+    // header and a pass that reads both reads one cache line.
     std::uint32_t slot_ = 0, gen_ = 0, id_ = 0;
     bool destroyed_ = false;
-    int hookDepth_ = 0;  // hooks running: removals only blank their entry
+    std::uint16_t hookDepth_ = 0;  // hooks running: removals only blank their entry
     std::unique_ptr<std::vector<Hook>> hooks_;
 };
 

@@ -20,12 +20,13 @@ struct SystemEntry {
 };
 constexpr std::size_t kPhaseCount = static_cast<std::size_t>(FramePhase::Draw) + 1;
 // One list per phase, each in (order, registration) order: a phase runs its own entries and looks at no other.
-std::array<std::vector<SystemEntry>, kPhaseCount>& Systems() {
-    static std::array<std::vector<SystemEntry>, kPhaseCount> s;
+using SystemLists = std::array<std::vector<SystemEntry>, kPhaseCount>;
+SystemLists& Systems() {
+    static SystemLists s;
     return s;
 }
-void RunSystems(FramePhase phase) {
-    for (const SystemEntry& s : Systems()[static_cast<std::size_t>(phase)]) {
+void RunSystems(const SystemLists& systems, FramePhase phase) {
+    for (const SystemEntry& s : systems[static_cast<std::size_t>(phase)]) {
         try {
             s.fn();
         } catch (const std::exception& e) {
@@ -63,7 +64,9 @@ World::World() {
     g_current = this;
     Time::Reset();
     slots_.reserve(1024);
+    places_.reserve(1024);
     slots_.push_back({});  // slot 0 is never used: an empty handle points there
+    places_.push_back({});
     PublishSlots();
     scenes_.push_back(std::unique_ptr<Scene>(new Scene("Untitled", nextSceneHandle_++)));
     active_ = scenes_.back().get();
@@ -97,6 +100,7 @@ void World::Allocate(Object& o) {
     } else {
         slot = static_cast<std::uint32_t>(slots_.size());
         slots_.push_back({});
+        places_.push_back({});
         PublishSlots();
     }
     slots_[slot].obj = &o;
@@ -127,30 +131,34 @@ void Forget(L& list, Component& c, std::uint32_t index) {
         ++list.dead;
     }
 }
-// Drops the null entries once they are a good share of the list, keeping the order; amortised linear.
-template <class L>
-void CompactList(L& list, std::uint32_t Component::*index) {
-    if (list.dead <= 64 || list.dead * 4 <= list.items.size()) return;
-    std::erase(list.items, nullptr);
-    for (std::size_t i = 0; i < list.items.size(); ++i) list.items[i]->*index = static_cast<std::uint32_t>(i);
-    list.dead = 0;
-}
 }  // namespace
 
+// Drops the null entries once they are a good share of the list, keeping the order; amortised linear.
+void World::CompactList(TrackedList& list, std::uint32_t ListPlaces::*index) {
+    std::erase(list.items, nullptr);
+    for (std::size_t i = 0; i < list.items.size(); ++i)
+        places_[list.items[i]->Slot()].*index = static_cast<std::uint32_t>(i);
+    list.dead = 0;
+}
+
 void World::Track(Component& c) {
-    Append(components_.items, c, c.trackIndex_);
-    if (c.type_->hasUpdate) Append(updaters_.items, c, c.updateIndex_);
-    if (c.type_->hasLateUpdate) Append(lateUpdaters_.items, c, c.lateIndex_);
+    ListPlaces& at = places_[c.Slot()];
+    Append(components_.items, c, at.all);
+    if (c.type_->hasUpdate) Append(updaters_.items, c, at.update);
+    if (c.type_->hasLateUpdate) Append(lateUpdaters_.items, c, at.late);
     if (c.type_->kind != ComponentKind::None)
-        Append(kinds_[static_cast<std::size_t>(c.type_->kind)].items, c, c.kindIndex_);
+        Append(kinds_[static_cast<std::size_t>(c.type_->kind)].items, c, at.kind);
 }
 
 void World::Untrack(Component& c) {
-    Forget(components_, c, c.trackIndex_);
+    // Called from the component's destructor, before its slot is freed: the places are still its own.
+    if (c.Slot() >= places_.size()) return;
+    const ListPlaces& at = places_[c.Slot()];
+    Forget(components_, c, at.all);
     if (!c.type_) return;
-    if (c.type_->hasUpdate) Forget(updaters_, c, c.updateIndex_);
-    if (c.type_->hasLateUpdate) Forget(lateUpdaters_, c, c.lateIndex_);
-    if (c.type_->kind != ComponentKind::None) Forget(kinds_[static_cast<std::size_t>(c.type_->kind)], c, c.kindIndex_);
+    if (c.type_->hasUpdate) Forget(updaters_, c, at.update);
+    if (c.type_->hasLateUpdate) Forget(lateUpdaters_, c, at.late);
+    if (c.type_->kind != ComponentKind::None) Forget(kinds_[static_cast<std::size_t>(c.type_->kind)], c, at.kind);
 }
 
 void World::QueueStart(Component& c) { startQueue_.push_back(Ref<Component>(&c)); }
@@ -284,28 +292,47 @@ void World::ReleaseObject(GameObject& g) {
         }
     };
     Walk::Run(g);
-    released_.emplace_back(&g);
+    released_.push_back({Ref<GameObject>(&g), g.parent_, g.scene_});
 }
 
 void World::SweepReleased() {
     if (released_.empty()) return;
     // Each list that holds a released object is compacted once, keeping the order of the rest; an object
-    // inside a released one goes with it.
-    std::vector<std::vector<std::unique_ptr<GameObject>>*> lists;
-    for (auto& r : released_) {
-        GameObject* g = r.Get();
+    // inside a released one goes with it. A list whose every entry was released goes whole, without a
+    // look at each entry.
+    struct Touched {
+        std::vector<std::unique_ptr<GameObject>>* list;
+        std::size_t released;
+    };
+    std::vector<Touched> lists;
+    std::vector<std::unique_ptr<GameObject>> doomed;
+    doomed.reserve(released_.size());  // at most one entry per released object: no regrowth
+    for (const Released& r : released_) {
+        GameObject* g = r.obj.Get();
         if (!g) continue;
+        GameObject* parent = releasedMoved_ ? g->parent_ : r.parent;
+        Scene* scene = releasedMoved_ ? g->scene_ : r.scene;
         bool inside = false;
-        for (GameObject* p = g->parent_; p && !inside; p = p->parent_) inside = p->released_;
+        for (GameObject* p = parent; p && !inside; p = p->parent_) inside = p->released_;
         if (inside) continue;
-        auto* list = g->parent_ ? &g->parent_->children_ : &g->scene_->roots_;
-        if (lists.empty() || lists.back() != list) lists.push_back(list);
+        auto* list = parent ? &parent->children_ : &scene->roots_;
+        if (lists.empty() || lists.back().list != list) lists.push_back({list, 0});
+        ++lists.back().released;
     }
     released_.clear();
-    std::sort(lists.begin(), lists.end());
-    lists.erase(std::unique(lists.begin(), lists.end()), lists.end());
-    std::vector<std::unique_ptr<GameObject>> doomed;
-    for (auto* list : lists) {
+    releasedMoved_ = false;
+    std::sort(lists.begin(), lists.end(), [](const Touched& a, const Touched& b) { return a.list < b.list; });
+    for (std::size_t k = 0; k < lists.size(); ++k) {
+        auto* list = lists[k].list;
+        std::size_t released = lists[k].released;
+        while (k + 1 < lists.size() && lists[k + 1].list == list) released += lists[++k].released;
+        // Each counted object is a distinct member of this list (released once per round, not moved since):
+        // as many as the list holds means all of them.
+        if (released == list->size()) {
+            for (auto& p : *list) doomed.push_back(std::move(p));
+            list->clear();
+            continue;
+        }
         std::size_t out = 0;
         for (std::size_t i = 0; i < list->size(); ++i) {
             auto& p = (*list)[i];
@@ -329,15 +356,23 @@ void World::FinishDestruction() {
             else ReleaseComponent(*static_cast<Component*>(o));
         }
         SweepReleased();
+        // The emptied batch's room serves the next round or frame, which then destroys as many without
+        // regrowing the list.
+        batch.clear();
+        if (pendingDestroy_.empty() && pendingDestroy_.capacity() < batch.capacity()) pendingDestroy_.swap(batch);
     }
     if (passDepth_ != 0) return;  // a pass runs below: its list keeps its indices until it ends
-    CompactList(components_, &Component::trackIndex_);
-    CompactList(updaters_, &Component::updateIndex_);
-    CompactList(lateUpdaters_, &Component::lateIndex_);
-    for (auto& k : kinds_) CompactList(k, &Component::kindIndex_);
+    // Checked here, so that a frame that freed little calls nothing.
+    auto due = [](const TrackedList& list) { return list.dead > 64 && list.dead * 4 > list.items.size(); };
+    if (due(components_)) CompactList(components_, &ListPlaces::all);
+    if (due(updaters_)) CompactList(updaters_, &ListPlaces::update);
+    if (due(lateUpdaters_)) CompactList(lateUpdaters_, &ListPlaces::late);
+    for (auto& k : kinds_)
+        if (due(k)) CompactList(k, &ListPlaces::kind);
 }
 
 void World::Step(float dt) {
+    const SystemLists& systems = Systems();
     inFrame_ = true;
     Time::unscaledDeltaTime = dt;
     Time::deltaTime = dt * Time::timeScale;
@@ -346,23 +381,23 @@ void World::Step(float dt) {
     ++Time::frameCount;
 
     stage_ = "Time";
-    RunSystems(FramePhase::Time);
+    RunSystems(systems, FramePhase::Time);
     stage_ = "Input";
-    RunSystems(FramePhase::Input);
+    RunSystems(systems, FramePhase::Input);
     stage_ = "Start";
     RunStartPass();
     stage_ = "Update";
     RunUpdatePass(false);
     stage_ = "EveryUpdate";
-    RunSystems(FramePhase::EveryUpdate);
+    RunSystems(systems, FramePhase::EveryUpdate);
     stage_ = "main-thread posts";
     MainThread::Drain();
     stage_ = "Routines";
-    RunSystems(FramePhase::Routines);
+    RunSystems(systems, FramePhase::Routines);
     stage_ = "Tweens";
-    RunSystems(FramePhase::Tweens);
+    RunSystems(systems, FramePhase::Tweens);
     stage_ = "Physics";
-    RunSystems(FramePhase::Physics);
+    RunSystems(systems, FramePhase::Physics);
     stage_ = "LateUpdate";
     RunUpdatePass(true);
 
@@ -386,9 +421,9 @@ void World::Step(float dt) {
         }
     }
     stage_ = "EndOfFrame";
-    RunSystems(FramePhase::EndOfFrame);
+    RunSystems(systems, FramePhase::EndOfFrame);
     stage_ = "Draw";
-    RunSystems(FramePhase::Draw);
+    RunSystems(systems, FramePhase::Draw);
     stage_ = "";
     inFrame_ = false;
 }

@@ -99,6 +99,11 @@ private:
         std::vector<Component*> items;
         std::size_t dead = 0;
     };
+    // A component's places in the lists below (all, Update, LateUpdate, its kind), kept beside the handle
+    // table by slot rather than in each component, whose header the update pass reads.
+    struct ListPlaces {
+        std::uint32_t all = 0, update = 0, late = 0, kind = 0;
+    };
     void Allocate(Object& o);
     void Free(Object& o);
     void Track(Component& c);
@@ -110,11 +115,13 @@ private:
     void ReleaseObject(GameObject& g);
     void ReleaseComponent(Component& c);
     void SweepReleased();
+    void CompactList(TrackedList& list, std::uint32_t ListPlaces::*index);
     void MarkDestroyed(GameObject& g);
     void MarkDestroyed(Component& c);
     void ProcessTimedDestroys();
 
     std::vector<SlotEntry> slots_;
+    std::vector<ListPlaces> places_;  // by slot, as long as slots_
     std::vector<std::uint32_t> freeSlots_;
     std::size_t live_ = 0;
     std::uint32_t nextId_ = 0;
@@ -131,8 +138,16 @@ private:
         bool isGameObject;
     };
     std::vector<PendingDestroy> pendingDestroy_;
-    // Objects whose OnDisable and OnDestroy have run in this destruction round, waiting for the sweep.
-    std::vector<Ref<GameObject>> released_;
+    // Objects whose OnDisable and OnDestroy have run in this destruction round, waiting for the sweep, with
+    // the parent and scene they had then: the sweep finds their lists without reading each object again.
+    struct Released {
+        Ref<GameObject> obj;
+        GameObject* parent;
+        Scene* scene;
+    };
+    std::vector<Released> released_;
+    // A released object moved before the sweep: the sweep reads every object's parent and scene afresh.
+    bool releasedMoved_ = false;
     struct TimedDestroy {
         Ref<GameObject> obj;
         float remaining;

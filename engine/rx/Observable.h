@@ -90,6 +90,10 @@ public:
     // True when an observer that can be a link joins this source as its own entry (a subject's does), so
     // an observer made for it needs no link to a subscription above it.
     virtual bool LinksDirectly() const { return false; }
+    // Subscribes an observer that ignores most values and checks each itself (one waiting for a mark).
+    // A source whose publisher can tell which values it would ignore may skip it for those (a subject's
+    // gate does); every other source delivers to it as Subscribe would. Either way it hears the same.
+    virtual Disposable SubscribeGated(ObserverPtr<T> observer) { return Subscribe(std::move(observer)); }
 };
 
 template <class T>
@@ -727,6 +731,12 @@ public:
                                  std::function<void()> completed) const {
         if (!src_) return detail::SubscribeLambda<T>(nullptr, std::move(next), std::move(error), std::move(completed));
         return src_->SubscribeHandlers(std::move(next), std::move(error), std::move(completed));
+    }
+
+    // See IObservable::SubscribeGated.
+    Disposable SubscribeGated(ObserverPtr<T> observer) const {
+        if (!src_ || !observer) return {};
+        return src_->SubscribeGated(std::move(observer));
     }
 
     Observable AsObservable() const { return *this; }

@@ -6,6 +6,11 @@
 // inside a handler is delivered at once, nested, before the outer delivery goes on. A handler that
 // throws is logged and detached; the other subscribers still get the value and the pusher never sees
 // the exception (so one broken handler cannot stop, say, the stopwatch that feeds it).
+//
+// A subscriber may join gated (SubscribeGated): one that ignores most values and checks each itself. A
+// publisher that knows which values such subscribers ignore passes a gate with the value, and a gated
+// entry that the gate turns away is skipped at its turn, with no call; without a gate it hears every
+// value. Skipping changes nothing it would do, so the order and the values heard stay those above.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -13,6 +18,10 @@
 #include "engine/rx/Observable.h"
 
 namespace Engine {
+
+// Whether a gated subscriber needs to hear `value`; `context` is the publisher's.
+template <class T>
+using Gate = bool (*)(const T& value, const void* context);
 
 namespace detail {
 
@@ -39,31 +48,14 @@ public:
 
     // An observer that is a free link joins as its own entry (sharing its owner's ownership); any other
     // gets a Node. Either way the entry holds what it reaches, and the handle ends that entry.
-    Disposable Subscribe(ObserverPtr<T> observer) override {
-        if (!observer) return {};
-        if (stopped_) {
-            if (rare_ && rare_->error) observer->OnError(rare_->error);
-            else observer->OnCompleted();
-            return {};
-        }
-        IObserver<T>* raw = observer.get();
-        std::shared_ptr<SubjectLink> link;
-        if (SubjectLink* own = raw->DirectLink()) {
-            link = std::shared_ptr<SubjectLink>(std::move(observer), own);
-        } else {
-            auto n = std::make_shared<Node>();
-            n->obs = std::move(observer);
-            link = std::move(n);
-        }
-        link->host_ = this;
-        link->index_ = static_cast<std::uint32_t>(Size());
-        Push({raw, link});
-        return Disposable(std::move(link));
-    }
+    Disposable Subscribe(ObserverPtr<T> observer) override { return Join(std::move(observer), false); }
+    Disposable SubscribeGated(ObserverPtr<T> observer) override { return Join(std::move(observer), true); }
 
     bool LinksDirectly() const override { return true; }
 
-    void OnNext(const T& v) { Deliver(v); }
+    void OnNext(const T& v) { Deliver(v, nullptr, nullptr); }
+    // Gated entries hear `v` only when `gate(v, context)` holds at their turn.
+    void OnNext(const T& v, Gate<T> gate, const void* context) { Deliver(v, gate, context); }
 
     void OnError(std::exception_ptr e) {
         if (stopped_) return;
@@ -108,9 +100,41 @@ public:
     bool IsStopped() const { return stopped_; }
 
 private:
-    // The entries hold the observer pointers side by side, so a delivery walks one array. An entry is
-    // emptied (observer and link both null) when its subscription ends and erased only outside
-    // deliveries, so indices stay valid while one runs. An emptied entry is never read again, so a link
+    // A gated entry's observer pointer carries this bit (observers are word-aligned objects), so that
+    // the walk tells it apart without reaching into the observer.
+    static constexpr std::uintptr_t kGated = 1;
+    static_assert(alignof(IObserver<T>) > kGated);
+    static IObserver<T>* Untagged(IObserver<T>* o) {
+        return reinterpret_cast<IObserver<T>*>(reinterpret_cast<std::uintptr_t>(o) & ~kGated);
+    }
+    static bool IsGated(const IObserver<T>* o) { return (reinterpret_cast<std::uintptr_t>(o) & kGated) != 0; }
+
+    Disposable Join(ObserverPtr<T> observer, bool gated) {
+        if (!observer) return {};
+        if (stopped_) {
+            if (rare_ && rare_->error) observer->OnError(rare_->error);
+            else observer->OnCompleted();
+            return {};
+        }
+        IObserver<T>* raw = observer.get();
+        std::shared_ptr<SubjectLink> link;
+        if (SubjectLink* own = raw->DirectLink()) {
+            link = std::shared_ptr<SubjectLink>(std::move(observer), own);
+        } else {
+            auto n = std::make_shared<Node>();
+            n->obs = std::move(observer);
+            link = std::move(n);
+        }
+        link->host_ = this;
+        link->index_ = static_cast<std::uint32_t>(Size());
+        if (gated) raw = reinterpret_cast<IObserver<T>*>(reinterpret_cast<std::uintptr_t>(raw) | kGated);
+        Push({raw, link});
+        return Disposable(std::move(link));
+    }
+
+    // The entries hold the observer pointers side by side (tagged when gated), so a delivery walks one
+    // array. An entry is emptied (observer and link both null) when its subscription ends and erased only
+    // outside deliveries, so indices stay valid while one runs. An emptied entry is never read again, so a link
     // that lives inside its observer's owner may go with it.
     struct Entry {
         IObserver<T>* obs = nullptr;
@@ -154,7 +178,7 @@ private:
         released.clear();
     }
 
-    void AfterDelivery() {
+    [[gnu::noinline]] void AfterDelivery() {
         if (compactPending_) Compact();
         if (!rare_) return;
         auto g = std::move(rare_->graveyard);
@@ -198,31 +222,47 @@ private:
         many_.reset();
     }
 
-    void Deliver(const T& v) {
+    // A lone entry is called straight from here; the array's walk is a call of its own, so the lone path
+    // stays short. A gated entry that the gate turns away is passed by.
+    void Deliver(const T& v, Gate<T> gate, const void* context) {
         if (stopped_) return;
         DepthGuard g{*this};
-        if (!many_) {
-            if (IObserver<T>* o = one_.obs) {
-                try {
-                    o->OnNext(v);
-                } catch (...) {
-                    ReportHandlerException(std::current_exception());
-                }
-            }
+        if (many_) {
+            DeliverToAll(v, gate, context);
             return;
         }
+        IObserver<T>* o = one_.obs;
+        if (!o) return;
+        if (IsGated(o)) {
+            if (gate && !gate(v, context)) return;
+            o = Untagged(o);
+        }
+        Call(o, v);
+    }
+
+    [[gnu::noinline]] void DeliverToAll(const T& v, Gate<T> gate, const void* context) {
         // Re-read each step: a handler may subscribe (growing the array) or end the subject (emptying it).
         const std::size_t n = many_->size();
         for (std::size_t i = 0; i < n; ++i) {
             const std::vector<Entry>* list = many_.get();
-            if (!list || i >= list->size()) break;
-            IObserver<T>* o = (*list)[i].obs;
+            if (!list) break;
+            const auto at = list->begin() + static_cast<std::ptrdiff_t>(i);
+            if (at >= list->end()) break;
+            IObserver<T>* o = at->obs;
             if (!o) continue;
-            try {
-                o->OnNext(v);
-            } catch (...) {
-                ReportHandlerException(std::current_exception());
+            if (IsGated(o)) {
+                if (gate && !gate(v, context)) continue;
+                o = Untagged(o);
             }
+            Call(o, v);
+        }
+    }
+
+    static void Call(IObserver<T>* o, const T& v) {
+        try {
+            o->OnNext(v);
+        } catch (...) {
+            ReportHandlerException(std::current_exception());
         }
     }
 
@@ -233,7 +273,7 @@ private:
         for (std::size_t i = 0; i < Size(); ++i) {
             Entry& en = At(i);
             if (!en.obs) continue;
-            targets.push_back(ObserverPtr<T>(en.link, en.obs));  // shares the link's ownership of it
+            targets.push_back(ObserverPtr<T>(en.link, Untagged(en.obs)));  // shares the link's ownership of it
             en.obs = nullptr;
             Release(en, released);
         }
@@ -320,6 +360,10 @@ public:
     void OnNext(const T& value) {
         if (core_) core_->OnNext(value);
     }
+    // Gated subscribers hear `value` only when `gate(value, context)` holds at their turn.
+    void OnNext(const T& value, Gate<T> gate, const void* context) {
+        if (core_) core_->OnNext(value, gate, context);
+    }
     // The core is held while its subscribers hear the end, which may release this subject's last stream.
     void OnError(std::exception_ptr error) {
         Core();
@@ -333,6 +377,7 @@ public:
     }
     Disposable Subscribe(ObserverPtr<T> observer) { return Core().Subscribe(std::move(observer)); }
     using ObservableOps<Subject<T>, T>::Subscribe;
+    Disposable SubscribeGated(ObserverPtr<T> observer) { return Core().SubscribeGated(std::move(observer)); }
 
     Observable<T> AsObservable() const {
         Core();

@@ -20,13 +20,18 @@ public:
     void OnError(std::exception_ptr error) override { Subject.OnError(error); }
     void OnCompleted() override { Subject.OnCompleted(); }
     Engine::Disposable Subscribe(Engine::ObserverPtr<T> observer) override { return Subject.Subscribe(std::move(observer)); }
+    Engine::Disposable SubscribeGated(Engine::ObserverPtr<T> observer) override {
+        return Subject.SubscribeGated(std::move(observer));
+    }
     using Engine::ObservableOps<SubjectProperty<T>, T>::Subscribe;
 
-    virtual void Value(const T& value) {
+    virtual void Value(const T& value) { Publish(value, nullptr, nullptr); }
+    // A store, as Value: gated subscribers hear it only when `gate(value, context)` holds at their turn.
+    void Publish(const T& value, Engine::Gate<T> gate, const void* context) {
         T v = value;  // the caller's reference may be this property's own storage
         hasValue_ = true;
         _internalValue = v;
-        Subject.OnNext(v);
+        Subject.OnNext(v, gate, context);
     }
     virtual T Value() const { return _internalValue; }
     virtual bool HasValue() const { return hasValue_; }

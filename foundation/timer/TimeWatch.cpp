@@ -13,6 +13,9 @@ const Engine::Observable<float>& Frames() {
     static const Engine::Observable<float> frames = Engine::Rx::EveryUpdate();
     return frames;
 }
+
+// Gated subscribers wait for the time to reach the mark.
+bool Reached(const float& time, const void* mark) { return time >= *static_cast<const float*>(mark); }
 }  // namespace
 
 TimeWatch::TimeWatch() : OscillatorObservable(Frames()) {}
@@ -26,14 +29,14 @@ void TimeWatch::OnError(std::exception_ptr error) { Engine::detail::ReportUnhand
 
 // Only ticks that arrive while running count.
 void TimeWatch::OnNext(const float& value) {
-    if (!_isPlayingProperty.Value()) return;
+    if (!_isPlayingProperty) return;
     sum_ += value;
-    TimeProperty.Value(sum_);
+    TimeProperty.Publish(sum_, mark_ ? &Reached : nullptr, mark_);
 }
 
 void TimeWatch::Start() {
     if (!Subscription.IsDisposed()) Stop();
-    _isPlayingProperty.Value(true);
+    _isPlayingProperty = true;
     // The run begins with one 0 delivered at once (0 + 0 is +0, as the first sum must be), then follows
     // the source.
     sum_ = 0;
@@ -45,15 +48,15 @@ void TimeWatch::Start() {
 }
 
 void TimeWatch::Stop() {
-    _isPlayingProperty.Value(false);
+    _isPlayingProperty = false;
     Subscription.Dispose();
 }
 
-void TimeWatch::Resume() { _isPlayingProperty.Value(true); }
+void TimeWatch::Resume() { _isPlayingProperty = true; }
 
-void TimeWatch::Pause() { _isPlayingProperty.Value(false); }
+void TimeWatch::Pause() { _isPlayingProperty = false; }
 
-bool TimeWatch::IsPlaying() const { return _isPlayingProperty.Value(); }
+bool TimeWatch::IsPlaying() const { return _isPlayingProperty; }
 
 float TimeWatch::Time() const { return TimeProperty.Value(); }
 

@@ -34,6 +34,12 @@ public:
     float Time() const override;
     Engine::Observable<float> TimeAsObservable() const override;
 
+    // Subscribers that join TimeProperty gated (those waiting for the time to reach `*mark`, which
+    // check it themselves) are passed by at every publication below the mark: a tick before the mark
+    // calls only the others. The mark is read at each gated subscriber's turn, so a change made by an
+    // earlier subscriber of the same tick counts. `mark` must outlive this watch; null gates nobody.
+    void GateAt(const float* mark) { mark_ = mark; }
+
 private:
     // The tick handler; only the live run's subscription reaches it.
     void OnNext(const float& tick) override;
@@ -41,17 +47,21 @@ private:
     void OnCompleted() override {}
     Engine::detail::SubjectLink* DirectLink() override { return FreeLink(); }
 
-    // Declared in this order so that what a tick touches (the sum, the property's subscribers, the flag)
-    // lies together, first, right after the bases the tick stream calls through.
+    // Declared in this order so that what a tick touches (the sum, the flag, the property's value and
+    // subscribers) lies together, right after the bases the tick stream calls through.
     float sum_ = 0;  // fills the word the tick stream's entry fields leave
+
+protected:
+    // The running flag. A plain flag: it is read at every tick and nothing outside the watch can listen
+    // to it, so it carries no subject of its own.
+    bool _isPlayingProperty = false;
+
+private:
+    const float* mark_ = nullptr;
 
 public:
     SubjectProperty<float> TimeProperty;
 
-protected:
-    SubjectProperty<bool> _isPlayingProperty;
-
-public:
     Engine::Observable<float> OscillatorObservable;
 
 protected:

@@ -1,6 +1,7 @@
 #include "foundation/timer/Timer.h"
 
 #include <algorithm>
+#include <memory>
 
 
 namespace VeloraModule::Timer {
@@ -12,7 +13,8 @@ struct Timer::Events {
     Engine::Subject<Engine::Unit> _resumedSubject;
 };
 
-Timer::Timer() = default;
+// The finish subscribers wait for the elapsed time to reach the finish time.
+Timer::Timer() { TimeWatch.GateAt(&Model.finishTime); }
 
 Timer::~Timer() = default;
 
@@ -73,10 +75,18 @@ Engine::Observable<float> Timer::GetElapsedTimeAsObservable() const {
 }
 
 // Straight on the stopwatch: min(finish, e) >= finish holds exactly when e >= finish (NaN included), so
-// the elapsed stage would only add a call per tick.
+// the elapsed stage would only add a call per tick. The first stage joins the stopwatch gated on its mark,
+// the finish time, which is the stage's own test: a tick before the finish passes it by with no call, and
+// once the time is there it hears the tick at its turn in the subscription order, as a plain one would.
 Engine::Observable<Engine::Unit> Timer::GetFinishedAsObservable() const {
-    return TimeWatch.TimeAsObservable()
-        .First([this](float e) { return e >= Model.finishTime; })
+    auto reached = [this](float e) { return e >= Model.finishTime; };
+    using Stage = Engine::detail::FirstSink<float, decltype(reached)>;
+    Engine::Observable<float> time = TimeWatch.TimeAsObservable();
+    return Engine::detail::MakeObservable<float>([time, reached](Engine::ObserverPtr<float> down) {
+               auto stage = std::make_shared<Stage>(std::move(down), reached);
+               stage->Attach(time.SubscribeGated(stage));
+               return Engine::Disposable(stage);
+           })
         .Select([](float) { return Engine::Unit{}; });
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // A countdown on a stopwatch. Reaching the finish stops nothing: the stopwatch keeps counting until the
 // owner stops the timer. The derived streams read the finish time at every tick, so IncreaseTime takes
-// effect at the next frame; each stream getter builds a new stream, so read it once and subscribe.
+// effect at the next frame; each stream getter builds a new stream, so read it once and subscribe. A
+// finish subscriber costs a tick nothing until the elapsed time reaches the finish time: a running clock
+// makes one call a frame for each remaining or elapsed subscriber, and none for its finish subscribers.
 #include <memory>
 
 #include "engine/rx/Subject.h"

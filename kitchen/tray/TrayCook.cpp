@@ -55,8 +55,17 @@ void TrayCook::Start() {
         .AddTo(this);
 }
 
+namespace {
+// Out of line, so that the frame's call on a tray with nothing retired is a test and a return.
+template <class Runs>
+[[gnu::noinline, gnu::cold]] void FreeRetired(Runs& runs) {
+    runs.clear();
+}
+}  // namespace
+
 void TrayCook::Update() {
-    if (!retired_.empty()) retired_.clear();
+    if (!retired_.empty()) [[unlikely]]
+        FreeRetired(retired_);
 }
 
 void TrayCook::OnDestroy() {

@@ -251,3 +251,95 @@ TEST_F(LifecycleTest, AnOnDestroyThatDestroysASiblingFreesItInTheSameFrame) {
     ASSERT_EQ(parent->transform().childCount(), 1u);
     EXPECT_EQ(parent->transform().GetChild(0)->gameObject().name, "C");
 }
+
+TEST_F(LifecycleTest, WhenEverySiblingGoesTheListEmptiesAndWhatAnOnDestroyMadeStays) {
+    // Every root and every child of one parent destroyed in one frame, while an OnDestroy makes a new child
+    // and a new root: the lists keep only what was made meanwhile.
+    struct MakesOnDestroy : Component {
+        GameObject* parent = nullptr;
+        void OnDestroy() override {
+            GameObject::Create("late child", parent);
+            GameObject::Create("late root");
+        }
+    };
+    auto* parent = GameObject::Create("P");
+    std::vector<Ref<GameObject>> kids;
+    for (int i = 0; i < 5; ++i) kids.emplace_back(GameObject::Create("C" + std::to_string(i), parent));
+    kids[3]->AddComponent<MakesOnDestroy>()->parent = parent;
+    std::vector<Ref<GameObject>> roots;
+    for (int i = 0; i < 4; ++i) roots.emplace_back(GameObject::Create("R" + std::to_string(i)));
+    for (auto& k : kids) Destroy(k.Get());
+    for (auto& r : roots) Destroy(r.Get());
+    world.Step();
+    for (auto& k : kids) EXPECT_FALSE(k);
+    for (auto& r : roots) EXPECT_FALSE(r);
+    ASSERT_EQ(parent->transform().childCount(), 1u);
+    EXPECT_EQ(parent->transform().GetChild(0)->gameObject().name, "late child");
+    std::vector<std::string> rootNames;
+    for (GameObject* g : world.world().ActiveScene().GetRootGameObjects()) rootNames.push_back(g->name);
+    EXPECT_EQ(rootNames, (std::vector<std::string>{"P", "late root"}));
+}
+
+TEST_F(LifecycleTest, AnObjectMovedAfterItsOnDestroyIsFreedFromItsNewParentInTheSameFrame) {
+    // A's OnDestroy has run when B's moves A under a live parent: A still goes at the end of the frame, from
+    // the list it is in by then, and the siblings it left keep their order.
+    struct MovesOnDestroy : Component {
+        GameObject* moved = nullptr;
+        GameObject* to = nullptr;
+        void OnDestroy() override { moved->transform().SetParent(&to->transform(), false); }
+    };
+    auto* from = GameObject::Create("From");
+    auto* to = GameObject::Create("To");
+    auto* a = GameObject::Create("A", from);
+    auto* b = GameObject::Create("B", from);
+    GameObject::Create("C", from);
+    GameObject::Create("D", to);
+    auto* mover = b->AddComponent<MovesOnDestroy>();
+    mover->moved = a;
+    mover->to = to;
+    Ref<GameObject> aref = a, bref = b;
+    Destroy(a);
+    Destroy(b);
+    world.Step();
+    EXPECT_FALSE(aref);
+    EXPECT_FALSE(bref);
+    ASSERT_EQ(from->transform().childCount(), 1u);
+    EXPECT_EQ(from->transform().GetChild(0)->gameObject().name, "C");
+    ASSERT_EQ(to->transform().childCount(), 1u);
+    EXPECT_EQ(to->transform().GetChild(0)->gameObject().name, "D");
+}
+
+TEST_F(LifecycleTest, ComponentsLeftAfterAMassDestroyKeepUpdatingInOrderAndLeaveCleanly) {
+    // Enough destroyed at once that the world compacts its lists: the ones left must still be found at
+    // their new places, by the update pass and when they go in turn.
+    struct Ticks : Component {
+        int id = 0;
+        std::vector<int>* seen = nullptr;
+        void Update() override { seen->push_back(id); }
+    };
+    std::vector<int> seen;
+    std::vector<Ticks*> all;
+    for (int i = 0; i < 300; ++i) {
+        auto* t = GameObject::Create("T")->AddComponent<Ticks>();
+        t->id = i;
+        t->seen = &seen;
+        all.push_back(t);
+    }
+    world.Step();
+    for (int i = 0; i < 300; ++i)
+        if (i % 3 != 0) Destroy(&all[i]->gameObject());
+    world.Step();
+    seen.clear();
+    world.Step();
+    std::vector<int> expected;
+    for (int i = 0; i < 300; i += 3) expected.push_back(i);
+    EXPECT_EQ(seen, expected);
+    for (int i = 0; i < 300; i += 6) Destroy(all[i]);  // components alone: their objects stay
+    world.Step();
+    seen.clear();
+    world.Step();
+    expected.clear();
+    for (int i = 3; i < 300; i += 6) expected.push_back(i);
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(world.world().AllComponents(true).size(), expected.size());
+}

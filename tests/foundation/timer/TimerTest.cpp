@@ -163,6 +163,25 @@ TEST(Timer, AFinishHandlerThatStartsTheNextTimerSeesItTickFromTheNextFrame) {
     EXPECT_EQ(log, (Log{"cooked @2", "burn 0.5 @2", "burn 0.25 @3", "burn 0 @4"}));
 }
 
+// Each finish subscriber checks the finish at its own turn in the tick: one made before a remaining-time
+// handler that lengthens the timer at the finish still hears it; one made after waits for the new finish.
+TEST(Timer, EachFinishSubscriberChecksTheFinishTimeAtItsOwnTurnInTheTick) {
+    TestWorld world{FixedFrame{0.25f}};
+    Timer timer;
+    Log log;
+    auto at = [&](const char* what) { log.push_back(fmt::format("{} @{}", what, Time::frameCount)); };
+    timer.FinishedAsObservable().Subscribe([&](Unit) { at("early"); });
+    timer.RemainTimeAsObservable().Subscribe([&](float r) {
+        if (r > 0 || timer.CurrentFinishTime() > 0.5f) return;
+        at("lengthened");
+        timer.IncreaseTime(0.25f);
+    });
+    timer.FinishedAsObservable().Subscribe([&](Unit) { at("late"); });
+    timer.Start(0.5f);
+    world.Steps(4);
+    EXPECT_EQ(log, (Log{"early @2", "lengthened @2", "late @3"}));
+}
+
 TEST(Timer, AThrowingSubscriberIsLoggedAndTheTimerKeepsCounting) {
     TestWorld world{FixedFrame{0.25f}};
     Timer timer;
@@ -258,6 +277,32 @@ TEST(TimeWatch, RestartingAPausedWatchEndsTheOldRun) {
     EXPECT_EQ(published, (std::vector<float>{0, 2, 0, 1}));
     EXPECT_EQ(ticks.ObserverCount(), 1u);
     EXPECT_TRUE(watch.IsPlaying());
+}
+
+// Before the mark a gated subscriber of the watch's time is not called at all; from the mark on it hears
+// each tick, a mark moved by an earlier subscriber of the tick counts at once, and no mark gates nobody.
+TEST(TimeWatch, AGatedSubscriberIsCalledOnlyOnceTheTimeReachesTheMark) {
+    struct Probe final : IObserver<float> {
+        void OnNext(const float& t) override { heard.push_back(t); }
+        void OnError(std::exception_ptr) override {}
+        void OnCompleted() override {}
+        std::vector<float> heard;
+    };
+    Subject<float> ticks;
+    TimeWatch watch(ticks.AsObservable());
+    float mark = 2;
+    watch.GateAt(&mark);
+    watch.TimeAsObservable().Subscribe([&](float t) {
+        if (t == 3) mark = 10;
+    });
+    auto probe = std::make_shared<Probe>();
+    watch.TimeAsObservable().SubscribeGated(probe);
+    watch.Start();
+    for (int i = 0; i < 4; ++i) ticks.OnNext(1);
+    EXPECT_EQ(probe->heard, (std::vector<float>{2}));
+    watch.GateAt(nullptr);
+    ticks.OnNext(1);
+    EXPECT_EQ(probe->heard, (std::vector<float>{2, 5}));
 }
 
 TEST(TimeWatch, ADestroyedWatchNoLongerTicks) {
