@@ -20,34 +20,35 @@ CatmullRomPath::CatmullRomPath(std::vector<Vector3> points, int resolution)
         }
 }
 
-Vector3 CatmullRomPath::SegmentPoint(std::size_t i, float u) const {
-    const std::size_t n = points_.size();
+Vector3 CatmullRomPath::SegmentPoint(const Vector3* points, std::size_t n, std::size_t i, float u) {
     if (n == 0) return {};
-    if (n == 1) return points_[0];
+    if (n == 1) return points[0];
     i = std::min(i, n - 2);
-    Vector3 p1 = points_[i], p2 = points_[i + 1];
-    Vector3 p0 = i > 0 ? points_[i - 1] : p1 * 2 - p2;
-    Vector3 p3 = i + 2 < n ? points_[i + 2] : p2 * 2 - p1;
+    Vector3 p1 = points[i], p2 = points[i + 1];
+    Vector3 p0 = i > 0 ? points[i - 1] : p1 * 2 - p2;
+    Vector3 p3 = i + 2 < n ? points[i + 2] : p2 * 2 - p1;
     float u2 = u * u, u3 = u2 * u;
     return (p1 * 2 + (p2 - p0) * u + (p0 * 2 - p1 * 5 + p2 * 4 - p3) * u2 + (p1 * 3 - p0 - p2 * 3 + p3) * u3) * 0.5f;
 }
 
-Vector3 CatmullRomPath::PointAt(float fraction) const {
-    if (points_.empty()) return {};
-    if (points_.size() == 1 || length_ <= 0) return fraction >= 1 ? points_.back() : points_.front();
+Vector3 CatmullRomPath::PointAt(const View& path, float fraction) {
+    const std::size_t n = path.count;
+    if (n == 0) return {};
+    if (n == 1 || path.length <= 0) return fraction >= 1 ? path.points[n - 1] : path.points[0];
     fraction = Mathf::Clamp01(fraction);
-    if (fraction >= 1) return points_.back();
-    float target = fraction * length_;
-    auto it = std::upper_bound(cumulative_.begin(), cumulative_.end(), target);
-    std::size_t k = static_cast<std::size_t>(it - cumulative_.begin());  // first sample beyond target
-    if (k == 0) return points_.front();
-    if (k >= cumulative_.size()) return points_.back();
-    float a = cumulative_[k - 1], b = cumulative_[k];
+    if (fraction >= 1) return path.points[n - 1];
+    const std::size_t samples = (n - 1) * static_cast<std::size_t>(path.resolution) + 1;
+    float target = fraction * path.length;
+    const float* it = std::upper_bound(path.cumulative, path.cumulative + samples, target);
+    std::size_t k = static_cast<std::size_t>(it - path.cumulative);  // first sample beyond target
+    if (k == 0) return path.points[0];
+    if (k >= samples) return path.points[n - 1];
+    float a = path.cumulative[k - 1], b = path.cumulative[k];
     float within = b > a ? (target - a) / (b - a) : 0;
     std::size_t sample = k - 1;  // sample index along the whole path
-    std::size_t seg = sample / resolution_;
-    float u = (static_cast<float>(sample % resolution_) + within) / resolution_;
-    return SegmentPoint(seg, u);
+    std::size_t seg = sample / path.resolution;
+    float u = (static_cast<float>(sample % path.resolution) + within) / path.resolution;
+    return SegmentPoint(path.points, n, seg, u);
 }
 
 float CatmullRomPath::FractionAtPoint(std::size_t i) const {

@@ -8,6 +8,7 @@
 // A new sequence plays at once: it starts in the next tween pass. A sequence is freed when it completes
 // (unless SetAutoKill(false)) or is killed; its handles then read empty. Time left over at the end of a
 // loop carries into the next, so a sequence takes its duration whatever the frame time.
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -68,7 +69,7 @@ private:
     std::vector<SequenceRef> items_;
 };
 
-// Aligned to a cache line: a pass reads the first three lines of a one-tween sequence and nothing else.
+// Aligned to a cache line: a frame that runs the sequence itself reads its first lines first.
 class alignas(64) Sequence {
 public:
     using Callback = std::function<void()>;
@@ -135,7 +136,7 @@ public:
     float Duration(bool includeLoops = true) const;
     // Seconds played, within the current loop or over all loops.
     float Elapsed(bool includeLoops = true) const;
-    int CompletedLoops() const { return completedLoops_; }
+    int CompletedLoops() const;
     int Loops() const { return loops_; }
     Ease ease() const { return ease_; }
     bool isRelative() const { return relative_; }
@@ -148,7 +149,10 @@ public:
     static int KillTarget(const Object* target, bool complete = false);
     // One tween pass with this scaled and unscaled time (the frame loop calls it; benchmarks may too).
     // Advances every sequence in creation order; a steady pass allocates nothing and touches no reference
-    // count, and the sequences killed during it leave the list in one sweep at its end.
+    // count, and the sequences killed during it leave the list in one sweep at its end. A running one-tween
+    // sequence whose step has a direct form (see TweenDirect) and nothing to call this frame is advanced
+    // from its record in the pass's dense array alone: the same values, in the same order, as the sequence
+    // itself would write.
     static void Tick(float deltaTime, float unscaledDeltaTime);
 
 private:
@@ -163,9 +167,8 @@ private:
         bool fired = false;
         bool clampLow = false, clampHigh = false;  // set when the step begins
         bool whole = false;  // spans the whole sequence: its fraction is the sequence's (set when it begins)
-        // The step's linear field, with its from and end values (Begin fills them; see LinearField).
-        Vector3* field = nullptr;
-        Vector3 from, end;
+        // What the step amounts to as plain data (asked when it begins while the targets live).
+        TweenDirect direct;
         std::shared_ptr<const AnimationCurve> curve;
         TweenStepBox step;  // empty for a callback
         Callback callback;
@@ -190,6 +193,7 @@ private:
     void Shift(float by);
     void CheckBuilding() const;
     void Advance(float dt);
+    static void RunItself(Sequence* s, float deltaTime, float unscaledDeltaTime);
     bool Startup();
     void Render(float position);
     void RewindLoop();
@@ -202,9 +206,22 @@ private:
     bool LinksAlive() const { return !linkDied_; }
     float EasedFraction(float f) const;
     void Fire(Callback& fn);
+    Sequence& SetCallback(Callback& slot, Callback fn);
+    // While `direct_` the pass advances this sequence from its record (slot_ in the pass's array), which
+    // then holds the position, the loops it completed and the step's last value. Settle hands them back:
+    // every change made from outside the pass settles first, so the sequence's own code always sees its
+    // whole state; Engage hands them over again after a frame that it ran itself.
+    void Settle();
+    bool CanRunDirect() const;
+    void Engage();
+    float Position() const;
+    void MarkDied();
 
     // What every pass reads is kept together at the front, the first entry right after it.
     bool killed_ = false, playing_ = true, complete_ = false, started_ = false;
+    bool direct_ = false;
+    std::uint32_t slot_ = 0;    // index in the pass's lists
+    int engagedLoopsLeft_ = 0;  // the record's loopsLeft when engaged
     bool unscaled_ = false;
     bool linkDied_ = false;  // a target or the link was destroyed
     bool relative_ = false;

@@ -51,6 +51,8 @@ Image& CheckTarget(Image* target) {
     return *target;
 }
 
+enum class Channel { LocalScale, LocalPosition, WorldPosition };
+
 class TransformStep : public TweenStep {
 public:
     explicit TransformStep(GameObject& g) : go_(&g) {}
@@ -58,6 +60,10 @@ public:
     const Object* Target() const override { return go_.Get(); }
 
 protected:
+    // The live target's field of a local channel.
+    Vector3* LocalField(Channel c) const {
+        return c == Channel::LocalScale ? &live_->localScale : &live_->localPosition;
+    }
     // The target's transform, or nullptr once it is freed; remembered for ApplyLive.
     Transform* tr() const {
         GameObject* g = go_.Get();
@@ -80,8 +86,6 @@ public:
         if (Transform* t = this->live_) static_cast<Self&>(*this).Set(*t, k);
     }
 };
-
-enum class Channel { LocalScale, LocalPosition, WorldPosition };
 
 Vector3 Read(Transform& t, Channel c) {
     switch (c) {
@@ -113,11 +117,14 @@ public:
         Vector3 v = from_ + (end_ - from_) * k;
         Write(t, channel_, snap_ ? Snap(v) : v);
     }
-    Vector3* LinearField(Vector3& from, Vector3& end) override {
-        if (snap_ || !live_ || channel_ == Channel::WorldPosition) return nullptr;
-        from = from_;
-        end = end_;
-        return channel_ == Channel::LocalScale ? &live_->localScale : &live_->localPosition;
+    TweenDirect Direct() const override {
+        TweenDirect d;
+        if (snap_ || !live_ || channel_ == Channel::WorldPosition) return d;
+        d.field = LocalField(channel_);
+        d.form = TweenDirect::Form::Line;
+        d.from = from_;
+        d.to = end_;
+        return d;
     }
 
 private:
@@ -137,6 +144,17 @@ public:
     void Set(Transform& t, float k) {
         Vector3 v = from_ + PunchOffset(strength_, k, vibrato_, elasticity_);
         Write(t, channel_, snap_ ? Snap(v) : v);
+    }
+    TweenDirect Direct() const override {
+        TweenDirect d;
+        if (snap_ || !live_ || channel_ == Channel::WorldPosition) return d;
+        d.field = LocalField(channel_);
+        d.form = TweenDirect::Form::Punch;
+        d.vibrato = vibrato_;
+        d.elasticity = elasticity_;
+        d.from = from_;
+        d.to = strength_;
+        return d;
     }
 
 private:
@@ -162,6 +180,14 @@ public:
         path_ = CatmullRomPath(std::move(all), resolution_);
     }
     void Set(Transform& t, float k) { Write(t, channel_, path_.PointAt(k)); }
+    TweenDirect Direct() const override {
+        TweenDirect d;
+        if (!live_ || channel_ == Channel::LocalScale) return d;
+        d.form = channel_ == Channel::WorldPosition ? TweenDirect::Form::WorldPath : TweenDirect::Form::LocalPath;
+        d.transform = live_;
+        d.path = &path_;
+        return d;
+    }
 
 private:
     Channel channel_;

@@ -5,6 +5,7 @@
 // A tween holds its target weakly; when the target is destroyed its sequence dies silently. Start values
 // are taken when the step first runs, so a step appended after another starts where that one ended.
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -23,6 +24,25 @@ class GameObject;
 class Transform;
 class Image;
 class SequenceRef;
+class CatmullRomPath;
+
+// What some steps' Apply(t) amounts to, as plain data, so that a sequence writes the value without calling
+// the step: the same value, bit for bit, as Apply(t) while the target lives.
+//   Line:      *field = from + (to - from) * t
+//   Punch:     *field = from + Tween::PunchOffset(to, t, vibrato, elasticity)  (`to` is the strength)
+//   LocalPath: transform->localPosition = path->PointAt(t)
+//   WorldPath: transform->SetPosition(path->PointAt(t))
+// The pointers stay valid while the target lives and the sequence holds the step.
+struct TweenDirect {
+    enum class Form : std::uint8_t { None, Line, Punch, LocalPath, WorldPath };
+    Form form = Form::None;
+    int vibrato = 0;
+    float elasticity = 0;
+    Vector3 from, to;
+    Vector3* field = nullptr;
+    Transform* transform = nullptr;
+    const CatmullRomPath* path = nullptr;
+};
 
 // What a step does over its fraction of time t: 0 is its start state, 1 its end state; overshooting eases
 // give values outside [0, 1].
@@ -38,14 +58,9 @@ public:
     // Apply while none of the sequence's targets has been destroyed (their destroyed hooks say so, and a
     // destroyed object is freed only later): the step may skip checking its target's handle.
     virtual void ApplyLive(float t) { Apply(t); }
-    // A step whose Apply(t) only writes from + (end - from) * t to a vector field of its target gives that
-    // field and fills from and end, so that a sequence writes it without a call; nullptr for any other step.
-    // Asked once, after Begin, while the target is alive.
-    virtual Vector3* LinearField(Vector3& from, Vector3& end) {
-        (void)from;
-        (void)end;
-        return nullptr;
-    }
+    // What a sequence may do for this step itself, without a call (see TweenDirect); Form::None for a step
+    // that must be called. Asked once, after Begin, while the target is alive.
+    virtual TweenDirect Direct() const { return {}; }
     // Move-constructs this step at `at` (a TweenStepBox's buffer).
     virtual void MoveTo(void* at) noexcept = 0;
 };

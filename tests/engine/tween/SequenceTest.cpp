@@ -505,3 +505,113 @@ TEST(SequenceList, SkipsAndDropsDeadMembers) {
     EXPECT_FALSE(list.Remove(a));
     EXPECT_EQ(list.Count(), 0u);
 }
+
+// A running one-tween sequence is advanced by the pass from a compact record of its own; one with an update
+// callback always runs itself. Side by side on twin targets, through loop ends, pauses, a change of speed,
+// a frame longer than a loop, still frames and a restart, both write the same values bit for bit and report
+// the same state.
+TEST(Sequence, ARecordRunSequenceMatchesOneThatRunsItself) {
+    struct Row {
+        const char* name;
+        std::function<Tweener(Transform*)> make;
+        Ease ease;
+        int loops;
+        bool stepCallback;
+    };
+    const std::vector<Row> rows = {
+        {"ScaleTo, linear, endless",
+         [](Transform* t) { return Tween::ScaleTo(t, {3, 5, 1}, 0.25f); }, Ease::Linear, -1, false},
+        {"LocalMoveTo, in-out, 3 loops",
+         [](Transform* t) { return Tween::LocalMoveTo(t, {40, 8, 2}, 0.25f); }, Ease::InOutQuad, 3, false},
+        {"LocalMoveTo, overshooting, endless with a step callback",
+         [](Transform* t) { return Tween::LocalMoveTo(t, {-7, 3, 0}, 0.25f); }, Ease::OutBack, -1, true},
+        {"PunchScale, unset ease, endless",
+         [](Transform* t) { return Tween::PunchScale(t, {0.3f, 0.2f, 0}, 0.25f, 3, 0.5f); }, Ease::Unset, -1, false},
+        {"PunchPosition, in-out, 2 loops",
+         [](Transform* t) { return Tween::PunchPosition(t, {5, 1, 0}, 0.25f, 2, 1); }, Ease::InOutQuad, 2, false},
+        {"PathTo (world, under a parent), endless",
+         [](Transform* t) { return Tween::PathTo(t, {{110, 30}, {140, -5}, {150, 20}}, 0.25f); }, Ease::InOutSine,
+         -1, false},
+        {"LocalPathTo, 4 loops",
+         [](Transform* t) { return Tween::LocalPathTo(t, {{10, 30}, {40, -5}}, 0.25f, 4); }, Ease::Linear, 4, false},
+        {"MoveTo (world), endless",
+         [](Transform* t) { return Tween::MoveTo(t, {130, 9, 0}, 0.25f); }, Ease::OutQuad, -1, false},
+    };
+    for (const auto& row : rows) {
+        TestWorld world(FixedFrame{1.0f / 60});
+        GameObject* parent = GameObject::Create("Parent");
+        parent->transform().localPosition = {100, 0, 0};
+        Transform* a = &GameObject::Create("A", parent)->transform();
+        Transform* b = &GameObject::Create("B", parent)->transform();
+        int stepsA = 0, stepsB = 0, completesA = 0, completesB = 0;
+        SequenceRef sa = Sequence::Create();
+        sa->Append(row.make(a)).SetEase(row.ease).SetLoops(row.loops).OnComplete([&] { ++completesA; });
+        SequenceRef sb = Sequence::Create();
+        sb->Append(row.make(b)).SetEase(row.ease).SetLoops(row.loops).OnComplete([&] { ++completesB; });
+        sb->OnUpdate([] {});  // runs itself every frame
+        if (row.stepCallback) {
+            sa->OnStepComplete([&] { ++stepsA; });
+            sb->OnStepComplete([&] { ++stepsB; });
+        }
+        auto both = [&](const std::function<void(Sequence&)>& f) {
+            if (sa) f(*sa);
+            if (sb) f(*sb);
+        };
+        auto compare = [&](const std::string& when) {
+            const std::string what = std::string(row.name) + ", " + when;
+            EXPECT_EQ(a->localPosition, b->localPosition) << what;
+            EXPECT_EQ(a->localScale, b->localScale) << what;
+            ASSERT_EQ(bool(sa), bool(sb)) << what;
+            EXPECT_EQ(completesA, completesB) << what;
+            EXPECT_EQ(stepsA, stepsB) << what;
+            if (!sa) return;
+            EXPECT_EQ(sa->Elapsed(), sb->Elapsed()) << what;
+            EXPECT_EQ(sa->Elapsed(false), sb->Elapsed(false)) << what;
+            EXPECT_EQ(sa->CompletedLoops(), sb->CompletedLoops()) << what;
+            EXPECT_EQ(sa->IsPlaying(), sb->IsPlaying()) << what;
+        };
+        auto frames = [&](int count, float dt, const char* phase) {
+            for (int i = 0; i < count; ++i) {
+                world.Step(dt);
+                compare(std::string(phase) + " frame " + std::to_string(i + 1));
+            }
+        };
+        frames(40, 1.0f / 60, "steady");
+        // A still frame writes nothing: what was set meanwhile stays.
+        a->localPosition = b->localPosition = {1, 2, 3};
+        a->localScale = b->localScale = {4, 5, 6};
+        frames(2, 0, "still");
+        frames(3, 0.3f, "a loop and more");
+        both([](Sequence& s) { s.Pause(); });
+        frames(5, 1.0f / 60, "paused");
+        both([](Sequence& s) { s.Play(); });
+        frames(7, 1.0f / 60, "resumed");
+        both([](Sequence& s) { s.SetTimeScale(2.5f); });
+        frames(30, 1.0f / 60, "faster");
+        both([](Sequence& s) { s.SetAutoKill(false); });
+        both([](Sequence& s) { s.Restart(); });
+        compare("restarted");
+        frames(40, 0.02f, "after the restart");
+    }
+}
+
+// The sweep that drops killed sequences frees them after both of its lists are whole again: a step whose
+// destruction creates a sequence (a setter holding the last share of something) leaves that one running.
+TEST(Sequence, ASequenceMadeWhileTheKilledAreFreedRunsInTheNextPass) {
+    Fixture f;
+    bool ranAfter = false;
+    std::shared_ptr<int> onRelease(new int(0), [&](int* p) {
+        delete p;
+        Tween::Play(Tween::ScaleTo(f.t, {2, 2, 2}, 0.25f))->OnComplete([&] { ranAfter = true; });
+    });
+    std::vector<SequenceRef> others;
+    for (int i = 0; i < 40; ++i) others.push_back(Tween::Play(Tween::LocalMoveTo(f.t, {1, 0, 0}, 10)));
+    SequenceRef s = Tween::Play(Tween::FloatTo([] { return 0.0f; }, [held = std::move(onRelease)](float) {}, 1, 1));
+    f.world.Step();
+    s->Kill();
+    for (auto& o : others) o->Kill();
+    f.world.Step();  // the sweep frees the float tween's step and with it the setter
+    EXPECT_EQ(Sequence::ActiveCount(), 1u);
+    f.world.Step();
+    EXPECT_TRUE(ranAfter);
+}
