@@ -11,6 +11,7 @@
 // publisher that knows which values such subscribers ignore passes a gate with the value, and a gated
 // entry that the gate turns away is skipped at its turn, with no call; without a gate it hears every
 // value. Skipping changes nothing it would do, so the order and the values heard stay those above.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -41,9 +42,11 @@ public:
         void LetGo() override { Dispose(); }
     };
 
+    SubjectCore() { ConstructInline(); }
     ~SubjectCore() override {
         for (std::size_t i = 0; i < Size(); ++i)
             if (Entry& e = At(i); e.obs) e.link->host_ = nullptr;
+        DestroyStorage();
     }
 
     // An observer that is a free link joins as its own entry (sharing its owner's ownership); any other
@@ -53,9 +56,18 @@ public:
 
     bool LinksDirectly() const override { return true; }
 
-    void OnNext(const T& v) { Deliver(v, nullptr, nullptr); }
+    void OnNext(const T& v) { Deliver(v, NoGate{}); }
     // Gated entries hear `v` only when `gate(v, context)` holds at their turn.
-    void OnNext(const T& v, Gate<T> gate, const void* context) { Deliver(v, gate, context); }
+    void OnNext(const T& v, Gate<T> gate, const void* context) {
+        if (gate) Deliver(v, CallGate{gate, context});
+        else Deliver(v, NoGate{});
+    }
+    // Gated entries hear `v` only when `v >= *mark` at their turn: the gate of a publisher waiting for a
+    // mark, compared here instead of called.
+    void OnNextAtMark(const T& v, const T* mark) {
+        if (mark) Deliver(v, AtMark{mark});
+        else Deliver(v, NoGate{});
+    }
 
     void OnError(std::exception_ptr e) {
         if (stopped_) return;
@@ -186,75 +198,121 @@ private:
         auto last = std::move(rare_->selfKeep);  // may free the core: nothing may follow
     }
 
-    // Most subjects have one subscriber: its entry lives in the core, and the array is made only when a
-    // second one joins. Once made, the array holds every entry (the first moved in at index 0, so indices
-    // stay valid), until a compaction leaves one entry or none, which returns inline.
-    std::size_t Size() const { return many_ ? many_->size() : std::size_t{oneUsed_}; }
-    Entry& At(std::size_t i) { return many_ ? (*many_)[i] : one_; }
-    const Entry& At(std::size_t i) const { return many_ ? (*many_)[i] : one_; }
+    // Most subjects have one or two subscribers: their entries live in the core, and the array is made
+    // only when a third joins. Once made, the array holds every entry (the inline ones moved in at their
+    // indices, so indices stay valid), until a compaction leaves two entries or fewer, which return inline.
+    // The inline pair and the array's handle share their room: the pair costs one entry more than a lone
+    // entry beside a handle would, and no heap block.
+    static constexpr std::size_t kInline = 2;
+    std::size_t Size() const { return many_ ? list_->size() : std::size_t{inlineUsed_}; }
+    Entry& At(std::size_t i) { return many_ ? (*list_)[i] : inline_[i]; }
+    const Entry& At(std::size_t i) const { return many_ ? (*list_)[i] : inline_[i]; }
+
+    void ConstructInline() {
+        for (Entry& e : inline_) std::construct_at(&e);
+    }
+    void DestroyStorage() {
+        if (many_) {
+            std::destroy_at(&list_);
+        } else {
+            for (Entry& e : inline_) std::destroy_at(&e);
+        }
+    }
     void Push(Entry e) {
         if (many_) {
-            many_->push_back(std::move(e));
-        } else if (!oneUsed_) {
-            one_ = std::move(e);
-            oneUsed_ = true;
+            list_->push_back(std::move(e));
+        } else if (inlineUsed_ < kInline) {
+            inline_[inlineUsed_] = std::move(e);
+            ++inlineUsed_;
         } else {
             auto list = std::make_unique<std::vector<Entry>>();
             list->reserve(4);
-            list->push_back(std::move(one_));
+            for (Entry& in : inline_) list->push_back(std::move(in));
             list->push_back(std::move(e));
-            one_ = {};
-            oneUsed_ = false;
-            many_ = std::move(list);
+            DestroyStorage();
+            std::construct_at(&list_, std::move(list));
+            many_ = true;
+            inlineUsed_ = 0;
         }
     }
     // Keeps the first `n` entries; only outside deliveries.
     void Truncate(std::size_t n) {
         if (!many_) {
-            if (n == 0) one_ = {};
-            oneUsed_ = n == 1 && oneUsed_;
+            for (std::size_t i = n; i < kInline; ++i) inline_[i] = {};
+            inlineUsed_ = static_cast<std::uint8_t>(std::min<std::size_t>(n, inlineUsed_));
             return;
         }
-        many_->resize(n);
-        if (n > 1) return;
-        if (n == 1) one_ = std::move((*many_)[0]);
-        oneUsed_ = n == 1;
-        many_.reset();
+        list_->resize(n);
+        if (n > kInline) return;
+        std::unique_ptr<std::vector<Entry>> list = std::move(list_);
+        std::destroy_at(&list_);
+        many_ = false;
+        ConstructInline();
+        for (std::size_t i = 0; i < n; ++i) inline_[i] = std::move((*list)[i]);
+        inlineUsed_ = static_cast<std::uint8_t>(n);
+    }
+    // Ends every entry's place at once (the subject has ended).
+    void Clear() {
+        if (many_) {
+            DestroyStorage();
+            many_ = false;
+            ConstructInline();
+        } else {
+            for (Entry& e : inline_) e = {};
+        }
+        inlineUsed_ = 0;
     }
 
-    // A lone entry is called straight from here; the array's walk is a call of its own, so the lone path
-    // stays short. A gated entry that the gate turns away is passed by.
-    void Deliver(const T& v, Gate<T> gate, const void* context) {
+    // The inline entries are called straight from here; the array's walk is a call of its own, so the
+    // inline path stays short. The second inline entry is read again after the first handler: that
+    // handler may have ended the subject (no entries), ended the entry (emptied) or made the array (the
+    // entry moved to the same index); one it added joins after this delivery, as the count was read first.
+    template <class Pass>
+    void Deliver(const T& v, Pass pass) {
         if (stopped_) return;
         DepthGuard g{*this};
         if (many_) {
-            DeliverToAll(v, gate, context);
+            DeliverToAll(v, pass);
             return;
         }
-        IObserver<T>* o = one_.obs;
+        const unsigned n = inlineUsed_;
+        if (n == 0) return;
+        Offer(inline_[0].obs, v, pass);
+        if (n == 2 && Size() >= 2) Offer(At(1).obs, v, pass);
+    }
+
+    // What a gated entry is asked at its turn: whether it hears `v`.
+    struct NoGate {
+        bool operator()(const T&) const { return true; }
+    };
+    struct CallGate {
+        Gate<T> gate;
+        const void* context;
+        bool operator()(const T& v) const { return gate(v, context); }
+    };
+    struct AtMark {
+        const T* mark;
+        bool operator()(const T& v) const { return v >= *mark; }
+    };
+
+    // Calls one entry's observer unless it is emptied or gated off for `v`.
+    template <class Pass>
+    static void Offer(IObserver<T>* o, const T& v, Pass pass) {
         if (!o) return;
         if (IsGated(o)) {
-            if (gate && !gate(v, context)) return;
+            if (!pass(v)) return;
             o = Untagged(o);
         }
         Call(o, v);
     }
 
-    [[gnu::noinline]] void DeliverToAll(const T& v, Gate<T> gate, const void* context) {
+    template <class Pass>
+    [[gnu::noinline]] void DeliverToAll(const T& v, Pass pass) {
         // Re-read each step: a handler may subscribe (growing the array) or end the subject (emptying it).
-        const std::size_t n = many_->size();
+        const std::size_t n = list_->size();
         for (std::size_t i = 0; i < n; ++i) {
-            const std::vector<Entry>* list = many_.get();
-            if (!list) break;
-            const auto at = list->begin() + static_cast<std::ptrdiff_t>(i);
-            if (at >= list->end()) break;
-            IObserver<T>* o = at->obs;
-            if (!o) continue;
-            if (IsGated(o)) {
-                if (gate && !gate(v, context)) continue;
-                o = Untagged(o);
-            }
-            Call(o, v);
+            if (i >= Size()) break;
+            Offer(At(i).obs, v, pass);
         }
     }
 
@@ -279,9 +337,7 @@ private:
         }
         // A delivery further up the stack may still be inside one of these observers; it reads no entry
         // after this, as the size it checks is 0.
-        many_.reset();
-        one_ = {};
-        oneUsed_ = false;
+        Clear();
         if (depth_ > 0) {
             Defer(released);
             compactPending_ = true;
@@ -335,9 +391,12 @@ private:
     std::uint16_t depth_ = 0;  // deliveries nest only as deep as handlers push into their own source
     bool compactPending_ : 1 = false;
     bool stopped_ : 1 = false;
-    bool oneUsed_ : 1 = false;  // the inline entry is in use (emptied or not); false while the array exists
-    Entry one_;
-    std::unique_ptr<std::vector<Entry>> many_;
+    bool many_ : 1 = false;            // the entries are in the array
+    std::uint8_t inlineUsed_ : 2 = 0;  // inline entries in use (emptied or not); 0 while the array exists
+    union {
+        Entry inline_[kInline];
+        std::unique_ptr<std::vector<Entry>> list_;
+    };
     std::unique_ptr<RareState> rare_;
 };
 
@@ -363,6 +422,10 @@ public:
     // Gated subscribers hear `value` only when `gate(value, context)` holds at their turn.
     void OnNext(const T& value, Gate<T> gate, const void* context) {
         if (core_) core_->OnNext(value, gate, context);
+    }
+    // Gated subscribers hear `value` only when `value >= *mark` at their turn (null: all hear it).
+    void OnNextAtMark(const T& value, const T* mark) {
+        if (core_) core_->OnNextAtMark(value, mark);
     }
     // The core is held while its subscribers hear the end, which may release this subject's last stream.
     void OnError(std::exception_ptr error) {

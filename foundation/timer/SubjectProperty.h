@@ -25,13 +25,14 @@ public:
     }
     using Engine::ObservableOps<SubjectProperty<T>, T>::Subscribe;
 
-    virtual void Value(const T& value) { Publish(value, nullptr, nullptr); }
-    // A store, as Value: gated subscribers hear it only when `gate(value, context)` holds at their turn.
-    void Publish(const T& value, Engine::Gate<T> gate, const void* context) {
+    virtual void Value(const T& value) { PublishAtMark(value, nullptr); }
+    // A store, as Value: gated subscribers hear it only when `value >= *mark` at their turn (a null
+    // mark gates nobody).
+    void PublishAtMark(const T& value, const T* mark) {
         T v = value;  // the caller's reference may be this property's own storage
         hasValue_ = true;
         _internalValue = v;
-        Subject.OnNext(v, gate, context);
+        Subject.OnNextAtMark(v, mark);
     }
     virtual T Value() const { return _internalValue; }
     virtual bool HasValue() const { return hasValue_; }

@@ -13,9 +13,6 @@ const Engine::Observable<float>& Frames() {
     static const Engine::Observable<float> frames = Engine::Rx::EveryUpdate();
     return frames;
 }
-
-// Gated subscribers wait for the time to reach the mark.
-bool Reached(const float& time, const void* mark) { return time >= *static_cast<const float*>(mark); }
 }  // namespace
 
 TimeWatch::TimeWatch() : OscillatorObservable(Frames()) {}
@@ -31,7 +28,8 @@ void TimeWatch::OnError(std::exception_ptr error) { Engine::detail::ReportUnhand
 void TimeWatch::OnNext(const float& value) {
     if (!_isPlayingProperty) return;
     sum_ += value;
-    TimeProperty.Publish(sum_, mark_ ? &Reached : nullptr, mark_);
+    // Gated subscribers wait for the time to reach the mark.
+    TimeProperty.PublishAtMark(sum_, mark_);
 }
 
 void TimeWatch::Start() {

@@ -251,6 +251,81 @@ TEST(Subject, AGatedSubscriberIsCalledOnlyForValuesItsGateLetsThroughAtItsTurn) 
     }
 }
 
+// Two subscribers are held inline; what the first does inside its handler must reach the second exactly
+// as it would in a longer list, and the entries must survive moving into an array and back.
+TEST(Subject, WhatTheFirstOfTwoDoesInsideItsHandlerReachesTheSecondAsInALongerList) {
+    struct Case {
+        const char* name;
+        int action;  // 0 subscribes two more, 1 ends the second, 2 replaces itself, 3 ends both
+        V expected;
+    };
+    const Case cases[] = {
+        {"grows into an array", 0, V{"a1", "b1", "a2", "b2", "x2", "y2", "b3", "y3"}},
+        {"ends the second", 1, V{"a1", "a2"}},
+        {"replaces itself", 2, V{"a1", "b1", "b2", "z2", "b3", "z3"}},
+        {"ends both", 3, V{"a1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Subject<int> s;
+        V log;
+        Disposable a, b, x, y, z;
+        a = s.Subscribe([&](int v) {
+            log.push_back("a" + std::to_string(v));
+            if (v != 1) return;
+            if (c.action == 0) {
+                x = s.Subscribe([&](int w) { log.push_back("x" + std::to_string(w)); });
+                y = s.Subscribe([&](int w) { log.push_back("y" + std::to_string(w)); });
+            } else if (c.action == 1) {
+                b.Dispose();
+            } else if (c.action == 2) {
+                a.Dispose();
+                z = s.Subscribe([&](int w) { log.push_back("z" + std::to_string(w)); });
+            } else {
+                a.Dispose();
+                b.Dispose();
+            }
+        });
+        b = s.Subscribe([&](int v) { log.push_back("b" + std::to_string(v)); });
+        s.OnNext(1);
+        s.OnNext(2);
+        // Back to two or fewer: the rest keep their order and their handles still end them.
+        a.Dispose();
+        x.Dispose();
+        s.OnNext(3);
+        EXPECT_EQ(log, c.expected);
+        b.Dispose();
+        y.Dispose();
+        z.Dispose();
+        EXPECT_EQ(s.ObserverCount(), 0u);
+    }
+}
+
+// A gated subscriber published to at a mark hears a value only when it has reached the mark at its
+// turn; a null mark gates nobody.
+TEST(Subject, AGatedSubscriberPublishedToAtAMarkHearsValuesFromTheMarkOn) {
+    struct Probe final : IObserver<float> {
+        explicit Probe(V& l) : log(l) {}
+        void OnNext(const float& v) override { log.push_back("g" + std::to_string(static_cast<int>(v))); }
+        void OnError(std::exception_ptr) override {}
+        void OnCompleted() override {}
+        V& log;
+    };
+    Subject<float> s;
+    V log;
+    float mark = 3;
+    s.Subscribe([&](float v) {
+        log.push_back("a" + std::to_string(static_cast<int>(v)));
+        if (v == 2) mark = 2;  // read at the gated one's turn, in the same delivery
+    });
+    s.SubscribeGated(std::make_shared<Probe>(log));
+    s.OnNextAtMark(1, &mark);
+    s.OnNextAtMark(2, &mark);
+    s.OnNextAtMark(1, &mark);
+    s.OnNextAtMark(1, nullptr);
+    EXPECT_EQ(log, (V{"a1", "a2", "g2", "a1", "a1", "g1"}));
+}
+
 TEST(Subject, ManyDisposalsOutsideDeliveriesKeepTheRest) {
     Subject<int> s;
     std::vector<Disposable> subs;
