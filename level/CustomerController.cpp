@@ -5,6 +5,7 @@
 #include "data/userdata/Country.h"
 #include "data/userdata/UserDatabaseController.h"
 #include "engine/assets/Assets.h"
+#include "engine/base/OutOfLine.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/core/Time.h"
@@ -59,17 +60,9 @@ void CustomerController::Start() {
     if (GameplayController* level = Level()) queueCustomerSpawn = level->CurrentCustomerLeft;
 }
 
-namespace {
-// Out of line, so that the frame's call with nothing retired is a test and a return.
-template <class Timers>
-[[gnu::noinline, gnu::cold]] void FreeRetired(Timers& timers) {
-    timers.clear();
-}
-}  // namespace
-
 void CustomerController::Update() {
     if (!retired_.empty()) [[unlikely]]
-        FreeRetired(retired_);
+        Engine::ClearOutOfLine(retired_);
 }
 
 void CustomerController::OnDestroy() {

@@ -3,6 +3,7 @@
 #include "engine/anim/AnimationState.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/base/Log.h"
+#include "engine/base/OutOfLine.h"
 #include "engine/core/Time.h"
 #include "engine/msg/MessageDispatcher.h"
 #include "engine/rx/Sources.h"
@@ -55,17 +56,9 @@ void TrayCook::Start() {
         .AddTo(this);
 }
 
-namespace {
-// Out of line, so that the frame's call on a tray with nothing retired is a test and a return.
-template <class Runs>
-[[gnu::noinline, gnu::cold]] void FreeRetired(Runs& runs) {
-    runs.clear();
-}
-}  // namespace
-
 void TrayCook::Update() {
     if (!retired_.empty()) [[unlikely]]
-        FreeRetired(retired_);
+        Engine::ClearOutOfLine(retired_);
 }
 
 void TrayCook::OnDestroy() {
