@@ -8,9 +8,9 @@
 // the exception (so one broken handler cannot stop, say, the stopwatch that feeds it).
 //
 // A subscriber may join gated (SubscribeGated): one that ignores most values and checks each itself. A
-// publisher that knows which values such subscribers ignore passes a gate with the value, and a gated
-// entry that the gate turns away is skipped at its turn, with no call; without a gate it hears every
-// value. Skipping changes nothing it would do, so the order and the values heard stay those above.
+// publisher that knows which values such subscribers ignore passes a mark with the value (they need only
+// values at or past it), and a gated entry that the mark turns away is skipped at its turn, with no call;
+// without a mark it hears every value. Skipping changes nothing it would do, so the order and the values heard stay those above.
 #include <algorithm>
 #include <cstdint>
 #include <memory>
@@ -19,10 +19,6 @@
 #include "engine/rx/Observable.h"
 
 namespace Engine {
-
-// Whether a gated subscriber needs to hear `value`; `context` is the publisher's.
-template <class T>
-using Gate = bool (*)(const T& value, const void* context);
 
 namespace detail {
 
@@ -57,13 +53,7 @@ public:
     bool LinksDirectly() const override { return true; }
 
     void OnNext(const T& v) { Deliver(v, NoGate{}); }
-    // Gated entries hear `v` only when `gate(v, context)` holds at their turn.
-    void OnNext(const T& v, Gate<T> gate, const void* context) {
-        if (gate) Deliver(v, CallGate{gate, context});
-        else Deliver(v, NoGate{});
-    }
-    // Gated entries hear `v` only when `v >= *mark` at their turn: the gate of a publisher waiting for a
-    // mark, compared here instead of called.
+    // Gated entries hear `v` only when `v >= *mark` at their turn (a null mark gates nobody).
     void OnNextAtMark(const T& v, const T* mark) {
         if (mark) Deliver(v, AtMark{mark});
         else Deliver(v, NoGate{});
@@ -285,11 +275,6 @@ private:
     struct NoGate {
         bool operator()(const T&) const { return true; }
     };
-    struct CallGate {
-        Gate<T> gate;
-        const void* context;
-        bool operator()(const T& v) const { return gate(v, context); }
-    };
     struct AtMark {
         const T* mark;
         bool operator()(const T& v) const { return v >= *mark; }
@@ -418,10 +403,6 @@ public:
 
     void OnNext(const T& value) {
         if (core_) core_->OnNext(value);
-    }
-    // Gated subscribers hear `value` only when `gate(value, context)` holds at their turn.
-    void OnNext(const T& value, Gate<T> gate, const void* context) {
-        if (core_) core_->OnNext(value, gate, context);
     }
     // Gated subscribers hear `value` only when `value >= *mark` at their turn (null: all hear it).
     void OnNextAtMark(const T& value, const T* mark) {

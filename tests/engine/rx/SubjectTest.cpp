@@ -217,10 +217,10 @@ TEST(Subject, AThrowingHandlerOfANestedStreamDoesNotDetachTheOuterSubscription) 
     EXPECT_EQ(relayed, (std::vector<int>{1, 2}));
 }
 
-// A gated subscriber is passed by, with no call, for values that the publisher's gate turns away at its
-// turn (so a gate moved by an earlier subscriber counts); without a gate it hears every value, and the
-// end reaches it like any other. Alone it sits in the subject's inline entry, among others in its array.
-TEST(Subject, AGatedSubscriberIsCalledOnlyForValuesItsGateLetsThroughAtItsTurn) {
+// A gated subscriber is passed by, with no call, for values short of the publisher's mark at its turn
+// (so a mark moved by an earlier subscriber counts); without a mark it hears every value, and the end
+// reaches it like any other. Alone it sits in the subject's inline entry, among others in its array.
+TEST(Subject, AGatedSubscriberIsCalledOnlyForValuesItsMarkLetsThroughAtItsTurn) {
     struct Probe final : IObserver<int> {
         explicit Probe(V& l) : log(l) {}
         void OnNext(const int& v) override { log.push_back("g" + std::to_string(v)); }
@@ -228,7 +228,6 @@ TEST(Subject, AGatedSubscriberIsCalledOnlyForValuesItsGateLetsThroughAtItsTurn) 
         void OnCompleted() override { log.push_back("g done"); }
         V& log;
     };
-    const Gate<int> atLeast = [](const int& v, const void* mark) { return v >= *static_cast<const int*>(mark); };
     for (bool alone : {true, false}) {
         SCOPED_TRACE(alone ? "alone" : "among others");
         Subject<int> s;
@@ -241,10 +240,10 @@ TEST(Subject, AGatedSubscriberIsCalledOnlyForValuesItsGateLetsThroughAtItsTurn) 
             });
         s.SubscribeGated(std::make_shared<Probe>(log));
         if (!alone) s.Subscribe([&](int v) { log.push_back("c" + std::to_string(v)); });
-        s.OnNext(1, atLeast, &mark);
-        s.OnNext(2, atLeast, &mark);
+        s.OnNextAtMark(1, &mark);
+        s.OnNextAtMark(2, &mark);
         s.OnNext(1);
-        s.OnNext(5, atLeast, &mark);
+        s.OnNextAtMark(5, &mark);
         s.OnCompleted();
         EXPECT_EQ(log, alone ? (V{"g1", "g5", "g done"})
                              : (V{"a1", "c1", "a2", "g2", "c2", "a1", "g1", "c1", "a5", "g5", "c5", "g done"}));
