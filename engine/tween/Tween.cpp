@@ -85,6 +85,19 @@ public:
     void ApplyLive(float k) final {
         if (Transform* t = this->live_) static_cast<Self&>(*this).Set(*t, k);
     }
+
+protected:
+    // A local field written straight by the sequence, from `from` with `to` (an end value or a strength):
+    // only for a live target's local position or scale, unsnapped; Form::None otherwise.
+    TweenDirect LocalDirect(Channel c, bool snap, TweenDirect::Form form, Vector3 from, Vector3 to) const {
+        TweenDirect d;
+        if (snap || !this->live_ || c == Channel::WorldPosition) return d;
+        d.field = this->LocalField(c);
+        d.form = form;
+        d.from = from;
+        d.to = to;
+        return d;
+    }
 };
 
 Vector3 Read(Transform& t, Channel c) {
@@ -118,13 +131,7 @@ public:
         Write(t, channel_, snap_ ? Snap(v) : v);
     }
     TweenDirect Direct() const override {
-        TweenDirect d;
-        if (snap_ || !live_ || channel_ == Channel::WorldPosition) return d;
-        d.field = LocalField(channel_);
-        d.form = TweenDirect::Form::Line;
-        d.from = from_;
-        d.to = end_;
-        return d;
+        return LocalDirect(channel_, snap_, TweenDirect::Form::Line, from_, end_);
     }
 
 private:
@@ -146,14 +153,10 @@ public:
         Write(t, channel_, snap_ ? Snap(v) : v);
     }
     TweenDirect Direct() const override {
-        TweenDirect d;
-        if (snap_ || !live_ || channel_ == Channel::WorldPosition) return d;
-        d.field = LocalField(channel_);
-        d.form = TweenDirect::Form::Punch;
+        TweenDirect d = LocalDirect(channel_, snap_, TweenDirect::Form::Punch, from_, strength_);
+        if (d.form == TweenDirect::Form::None) return d;
         d.vibrato = vibrato_;
         d.elasticity = elasticity_;
-        d.from = from_;
-        d.to = strength_;
         return d;
     }
 
