@@ -9,8 +9,8 @@
 //
 // A subscriber may join gated (SubscribeGated): one that ignores most values and checks each itself. A
 // publisher that knows which values such subscribers ignore passes a mark with the value (they need only
-// values at or past it), and a gated entry that the mark turns away is skipped at its turn, with no call;
-// without a mark it hears every value. Skipping changes nothing it would do, so the order and the values heard stay those above.
+// values at or past it), and a gated entry short of the mark is skipped at its turn, with no call; without
+// a mark it hears every value. Skipping changes nothing it would do: the order and values stay as above.
 #include <algorithm>
 #include <cstdint>
 #include <memory>
