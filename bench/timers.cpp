@@ -2,8 +2,12 @@
 // machines), against the bare form: a float decremented and a std::function called for each.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "bench/AllocCounter.h"
@@ -49,6 +53,28 @@ void BM_FrameWithRunningTimers(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWithRunningTimers)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
+// How far apart consecutive timers made as above lie in memory: a timer, its time property's subject and
+// its subscriber, as the allocator places them one after the other (the median gap, in bytes).
+std::size_t TimerStride() {
+    Engine::TestWorld world{Engine::FixedFrame{kFrame}};
+    std::vector<std::unique_ptr<VeloraModule::Timer::Timer>> timers;
+    float sink = 0;
+    for (int i = 0; i < 65; ++i) {
+        auto t = std::make_unique<VeloraModule::Timer::Timer>();
+        t->RemainTimeAsObservable().Subscribe([&sink](float remain) { sink += remain; });
+        t->Start(1e9f);
+        timers.push_back(std::move(t));
+    }
+    std::vector<std::size_t> gaps;
+    for (std::size_t i = 1; i < timers.size(); ++i) {
+        const auto a = reinterpret_cast<std::uintptr_t>(timers[i - 1].get());
+        const auto b = reinterpret_cast<std::uintptr_t>(timers[i].get());
+        gaps.push_back(a < b ? b - a : a - b);
+    }
+    std::nth_element(gaps.begin(), gaps.begin() + gaps.size() / 2, gaps.end());
+    return gaps[gaps.size() / 2];
+}
+
 // The bare form: what each timer must do in a frame.
 void BM_FrameWithRunningTimers_Baseline(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
@@ -72,6 +98,44 @@ void BM_FrameWithRunningTimers_Baseline(benchmark::State& state) {
     PerItem(state, count);
 }
 BENCHMARK(BM_FrameWithRunningTimers_Baseline)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// The bare form again, with each clock in a record as large as a running timer and what it holds lie in
+// memory (TimerStride), every cache line of it read once a frame as a timer's frame reads its own. The
+// essential work is the same; what grows with the count is only what memory costs once the records
+// outgrow the caches, which the per-item figure of the timers carries as well.
+void BM_FrameWithRunningTimers_Baseline_SameBytes(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    constexpr std::size_t kLine = 64;
+    const std::size_t stride = std::max(kLine, (TimerStride() + kLine - 1) / kLine * kLine);
+    struct Clock {
+        float remaining;
+        std::function<void(float)> onRemain;
+    };
+    static_assert(sizeof(Clock) <= kLine);
+    std::vector<std::byte> memory(stride * static_cast<std::size_t>(count) + kLine);
+    std::byte* base = memory.data() + (kLine - reinterpret_cast<std::uintptr_t>(memory.data()) % kLine) % kLine;
+    float sink = 0;
+    for (int i = 0; i < count; ++i)
+        new (base + stride * i) Clock{1e9f, [&sink](float remain) { sink += remain; }};
+    std::uint8_t lines = 0;
+    BenchAlloc::PerFrame allocs;
+    for (auto _ : state) {
+        for (int i = 0; i < count; ++i) {
+            std::byte* record = base + stride * i;
+            auto& c = *std::launder(reinterpret_cast<Clock*>(record));
+            c.remaining -= kFrame;
+            c.onRemain(c.remaining <= 0 ? 0.0f : c.remaining);
+            for (std::size_t at = kLine; at < stride; at += kLine) lines += std::to_integer<std::uint8_t>(record[at]);
+        }
+        benchmark::DoNotOptimize(sink);
+        benchmark::DoNotOptimize(lines);
+    }
+    allocs.Report(state);
+    PerItem(state, count);
+    state.counters["record_bytes"] = static_cast<double>(stride);
+    for (int i = 0; i < count; ++i) std::launder(reinterpret_cast<Clock*>(base + stride * i))->~Clock();
+}
+BENCHMARK(BM_FrameWithRunningTimers_Baseline_SameBytes)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 // Starting and stopping: what a kitchen pays when trays begin and end their cooks.
 void BM_StartAndStopTimer(benchmark::State& state) {

@@ -291,13 +291,15 @@ private:
         Call(o, v);
     }
 
+    // During a delivery the array only grows (a handler's subscriber joins it; emptied entries are erased
+    // afterwards), and only the subject's end takes it away, leaving no entries (an ended subject takes no
+    // more). So each step re-reads the array, which may have moved, and checks only that it is still there.
     template <class Pass>
     [[gnu::noinline]] void DeliverToAll(const T& v, Pass pass) {
-        // Re-read each step: a handler may subscribe (growing the array) or end the subject (emptying it).
         const std::size_t n = list_->size();
         for (std::size_t i = 0; i < n; ++i) {
-            if (i >= Size()) break;
-            Offer(At(i).obs, v, pass);
+            if (!many_) break;
+            Offer((*list_)[i].obs, v, pass);
         }
     }
 

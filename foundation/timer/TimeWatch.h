@@ -15,8 +15,9 @@
 namespace VeloraModule {
 
 // The watch is itself the observer of its tick stream and its entry there (privately: the tick calls
-// are not part of its interface), so a tick goes from the stream's array straight to this object.
-class TimeWatch : public ITimeWatch, private Engine::IObserver<float>, private Engine::detail::SubjectLink {
+// are not part of its interface), so a tick goes from the stream's array straight to this object. The
+// observer is the first base, so that call needs no adjustment of the object's address on the way.
+class TimeWatch : private Engine::IObserver<float>, public ITimeWatch, private Engine::detail::SubjectLink {
 public:
     TimeWatch();
     explicit TimeWatch(Engine::Observable<float> oscillator);
