@@ -24,19 +24,26 @@ void PerItem(benchmark::State& state, std::int64_t items) {
         benchmark::Counter(static_cast<double>(items), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void BM_FrameWithRunningTimers(benchmark::State& state) {
-    const int count = static_cast<int>(state.range(0));
-    Engine::TestWorld world{Engine::FixedFrame{kFrame}};
-    std::vector<std::unique_ptr<VeloraModule::Timer::Timer>> timers;
-    timers.reserve(count);
-    float sink = 0;
-    const BenchAlloc::Snapshot before = BenchAlloc::Now();
+using Timers = std::vector<std::unique_ptr<VeloraModule::Timer::Timer>>;
+
+// Adds `count` running timers, each heard for its remaining time into `sink`.
+void StartTimers(Timers& timers, int count, float& sink) {
     for (int i = 0; i < count; ++i) {
         auto t = std::make_unique<VeloraModule::Timer::Timer>();
         t->RemainTimeAsObservable().Subscribe([&sink](float remain) { sink += remain; });
         t->Start(1e9f);  // never finishes during the run
         timers.push_back(std::move(t));
     }
+}
+
+void BM_FrameWithRunningTimers(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    Engine::TestWorld world{Engine::FixedFrame{kFrame}};
+    Timers timers;
+    timers.reserve(count);
+    float sink = 0;
+    const BenchAlloc::Snapshot before = BenchAlloc::Now();
+    StartTimers(timers, count, sink);
     const BenchAlloc::Snapshot after = BenchAlloc::Now();
     world.Step();
     BenchAlloc::PerFrame allocs;
@@ -57,14 +64,9 @@ BENCHMARK(BM_FrameWithRunningTimers)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(b
 // its subscriber, as the allocator places them one after the other (the median gap, in bytes).
 std::size_t TimerStride() {
     Engine::TestWorld world{Engine::FixedFrame{kFrame}};
-    std::vector<std::unique_ptr<VeloraModule::Timer::Timer>> timers;
+    Timers timers;
     float sink = 0;
-    for (int i = 0; i < 65; ++i) {
-        auto t = std::make_unique<VeloraModule::Timer::Timer>();
-        t->RemainTimeAsObservable().Subscribe([&sink](float remain) { sink += remain; });
-        t->Start(1e9f);
-        timers.push_back(std::move(t));
-    }
+    StartTimers(timers, 65, sink);
     std::vector<std::size_t> gaps;
     for (std::size_t i = 1; i < timers.size(); ++i) {
         const auto a = reinterpret_cast<std::uintptr_t>(timers[i - 1].get());
@@ -75,23 +77,27 @@ std::size_t TimerStride() {
     return gaps[gaps.size() / 2];
 }
 
+// The bare form of a running timer: a float counted down and its subscriber called with what remains.
+struct BareClock {
+    float remaining;
+    std::function<void(float)> onRemain;
+
+    void Tick() {
+        remaining -= kFrame;
+        onRemain(remaining <= 0 ? 0.0f : remaining);
+    }
+};
+
 // The bare form: what each timer must do in a frame.
 void BM_FrameWithRunningTimers_Baseline(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
-    struct Clock {
-        float remaining;
-        std::function<void(float)> onRemain;
-    };
-    std::vector<Clock> clocks;
+    std::vector<BareClock> clocks;
     clocks.reserve(count);
     float sink = 0;
     for (int i = 0; i < count; ++i) clocks.push_back({1e9f, [&sink](float remain) { sink += remain; }});
     BenchAlloc::PerFrame allocs;
     for (auto _ : state) {
-        for (auto& c : clocks) {
-            c.remaining -= kFrame;
-            c.onRemain(c.remaining <= 0 ? 0.0f : c.remaining);
-        }
+        for (auto& c : clocks) c.Tick();
         benchmark::DoNotOptimize(sink);
     }
     allocs.Report(state);
@@ -107,24 +113,18 @@ void BM_FrameWithRunningTimers_Baseline_SameBytes(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     constexpr std::size_t kLine = 64;
     const std::size_t stride = std::max(kLine, (TimerStride() + kLine - 1) / kLine * kLine);
-    struct Clock {
-        float remaining;
-        std::function<void(float)> onRemain;
-    };
-    static_assert(sizeof(Clock) <= kLine);
+    static_assert(sizeof(BareClock) <= kLine);
     std::vector<std::byte> memory(stride * static_cast<std::size_t>(count) + kLine);
     std::byte* base = memory.data() + (kLine - reinterpret_cast<std::uintptr_t>(memory.data()) % kLine) % kLine;
     float sink = 0;
     for (int i = 0; i < count; ++i)
-        new (base + stride * i) Clock{1e9f, [&sink](float remain) { sink += remain; }};
+        new (base + stride * i) BareClock{1e9f, [&sink](float remain) { sink += remain; }};
     std::uint8_t lines = 0;
     BenchAlloc::PerFrame allocs;
     for (auto _ : state) {
         for (int i = 0; i < count; ++i) {
             std::byte* record = base + stride * i;
-            auto& c = *std::launder(reinterpret_cast<Clock*>(record));
-            c.remaining -= kFrame;
-            c.onRemain(c.remaining <= 0 ? 0.0f : c.remaining);
+            std::launder(reinterpret_cast<BareClock*>(record))->Tick();
             for (std::size_t at = kLine; at < stride; at += kLine) lines += std::to_integer<std::uint8_t>(record[at]);
         }
         benchmark::DoNotOptimize(sink);
@@ -133,7 +133,7 @@ void BM_FrameWithRunningTimers_Baseline_SameBytes(benchmark::State& state) {
     allocs.Report(state);
     PerItem(state, count);
     state.counters["record_bytes"] = static_cast<double>(stride);
-    for (int i = 0; i < count; ++i) std::launder(reinterpret_cast<Clock*>(base + stride * i))->~Clock();
+    for (int i = 0; i < count; ++i) std::launder(reinterpret_cast<BareClock*>(base + stride * i))->~BareClock();
 }
 BENCHMARK(BM_FrameWithRunningTimers_Baseline_SameBytes)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
