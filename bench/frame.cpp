@@ -2,6 +2,7 @@
 // Also what components without Update add to a frame, and creating then destroying many siblings.
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -161,6 +162,38 @@ static void BM_CreateThenDestroySiblings_Baseline(benchmark::State& state) {
     PerItem(state, n);
 }
 BENCHMARK(BM_CreateThenDestroySiblings_Baseline)->Arg(1000)->Arg(5000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+namespace {
+// A bare node as large as a game object is, every line of it written when it is made: the same work, at
+// the engine's size in memory.
+struct SizedBareNode : BareNode {
+    static constexpr std::size_t kPad = sizeof(Engine::GameObject) > sizeof(BareNode) ? sizeof(Engine::GameObject) - sizeof(BareNode) : 1;
+    std::byte pad[kPad]{};
+    using BareNode::BareNode;
+};
+}  // namespace
+
+// The bare form again, with nodes as large as game objects: how the same bare work grows per object from
+// 5,000 to 100,000 once its nodes take the engine's room in memory.
+static void BM_CreateThenDestroySiblings_Baseline_SameBytes(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        auto parent = std::make_unique<SizedBareNode>("Parent");
+        std::vector<std::unique_ptr<SizedBareNode>> children;
+        children.reserve(n);
+        for (int i = 0; i < n; ++i) children.push_back(std::make_unique<SizedBareNode>("c", parent.get()));
+        std::vector<bool> dead(children.size(), true);
+        std::size_t out = 0;
+        for (std::size_t i = 0; i < children.size(); ++i)
+            if (!dead[i]) children[out++] = std::move(children[i]);
+        children.resize(out);
+        parent.reset();
+        benchmark::ClobberMemory();
+    }
+    PerItem(state, n);
+    state.counters["node_bytes"] = static_cast<double>(sizeof(SizedBareNode));
+}
+BENCHMARK(BM_CreateThenDestroySiblings_Baseline_SameBytes)->Arg(1000)->Arg(5000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // ---- teardown -----------------------------------------------------------------------------------
 // A world of range(0) root objects made and torn down.
