@@ -143,45 +143,17 @@ struct BareNode {
     std::vector<std::unique_ptr<BareBase>> components;
     explicit BareNode(std::string n, BareNode* p = nullptr) : name(std::move(n)), parent(p) {}
 };
-}  // namespace
 
-static void BM_CreateThenDestroySiblings_Baseline(benchmark::State& state) {
+// The bare form of the same work on nodes of type Node (a BareNode or larger).
+template <class Node>
+void CreateThenDestroyBare(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        auto parent = std::make_unique<BareNode>("Parent");
-        for (int i = 0; i < n; ++i) parent->children.push_back(std::make_unique<BareNode>("c", parent.get()));
-        // Marked one by one, then freed in one sweep that keeps the order of what is left.
-        std::vector<bool> dead(parent->children.size(), true);
-        std::size_t out = 0;
-        for (std::size_t i = 0; i < parent->children.size(); ++i)
-            if (!dead[i]) parent->children[out++] = std::move(parent->children[i]);
-        parent->children.resize(out);
-        parent.reset();
-        benchmark::ClobberMemory();
-    }
-    PerItem(state, n);
-}
-BENCHMARK(BM_CreateThenDestroySiblings_Baseline)->Arg(1000)->Arg(5000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-
-namespace {
-// A bare node as large as a game object is, every line of it written when it is made: the same work, at
-// the engine's size in memory.
-struct SizedBareNode : BareNode {
-    static constexpr std::size_t kPad = sizeof(Engine::GameObject) > sizeof(BareNode) ? sizeof(Engine::GameObject) - sizeof(BareNode) : 1;
-    std::byte pad[kPad]{};
-    using BareNode::BareNode;
-};
-}  // namespace
-
-// The bare form again, with nodes as large as game objects: how the same bare work grows per object from
-// 5,000 to 100,000 once its nodes take the engine's room in memory.
-static void BM_CreateThenDestroySiblings_Baseline_SameBytes(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    for (auto _ : state) {
-        auto parent = std::make_unique<SizedBareNode>("Parent");
-        std::vector<std::unique_ptr<SizedBareNode>> children;
+        auto parent = std::make_unique<Node>("Parent");
+        std::vector<std::unique_ptr<Node>> children;
         children.reserve(n);
-        for (int i = 0; i < n; ++i) children.push_back(std::make_unique<SizedBareNode>("c", parent.get()));
+        for (int i = 0; i < n; ++i) children.push_back(std::make_unique<Node>("c", parent.get()));
+        // Marked one by one, then freed in one sweep that keeps the order of what is left.
         std::vector<bool> dead(children.size(), true);
         std::size_t out = 0;
         for (std::size_t i = 0; i < children.size(); ++i)
@@ -191,6 +163,24 @@ static void BM_CreateThenDestroySiblings_Baseline_SameBytes(benchmark::State& st
         benchmark::ClobberMemory();
     }
     PerItem(state, n);
+}
+
+// A bare node as large as a game object is, every line of it written when it is made: the same work, at
+// the engine's size in memory.
+struct SizedBareNode : BareNode {
+    static constexpr std::size_t kPad = sizeof(Engine::GameObject) > sizeof(BareNode) ? sizeof(Engine::GameObject) - sizeof(BareNode) : 1;
+    std::byte pad[kPad]{};
+    using BareNode::BareNode;
+};
+}  // namespace
+
+static void BM_CreateThenDestroySiblings_Baseline(benchmark::State& state) { CreateThenDestroyBare<BareNode>(state); }
+BENCHMARK(BM_CreateThenDestroySiblings_Baseline)->Arg(1000)->Arg(5000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The bare form again, with nodes as large as game objects: how the same bare work grows per object from
+// 5,000 to 100,000 once its nodes take the engine's room in memory.
+static void BM_CreateThenDestroySiblings_Baseline_SameBytes(benchmark::State& state) {
+    CreateThenDestroyBare<SizedBareNode>(state);
     state.counters["node_bytes"] = static_cast<double>(sizeof(SizedBareNode));
 }
 BENCHMARK(BM_CreateThenDestroySiblings_Baseline_SameBytes)->Arg(1000)->Arg(5000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

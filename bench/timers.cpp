@@ -114,8 +114,11 @@ void BM_FrameWithRunningTimers_Baseline_SameBytes(benchmark::State& state) {
     constexpr std::size_t kLine = 64;
     const std::size_t stride = std::max(kLine, (TimerStride() + kLine - 1) / kLine * kLine);
     static_assert(sizeof(BareClock) <= kLine);
-    std::vector<std::byte> memory(stride * static_cast<std::size_t>(count) + kLine);
-    std::byte* base = memory.data() + (kLine - reinterpret_cast<std::uintptr_t>(memory.data()) % kLine) % kLine;
+    struct alignas(kLine) Line {
+        std::byte bytes[kLine];
+    };
+    std::vector<Line> memory(stride / kLine * static_cast<std::size_t>(count));
+    std::byte* base = memory.front().bytes;
     float sink = 0;
     for (int i = 0; i < count; ++i)
         new (base + stride * i) BareClock{1e9f, [&sink](float remain) { sink += remain; }};
