@@ -11,7 +11,7 @@
 #include "data/gamedata/JsonHelper.h"
 #include "data/remote/FirebaseEvents.h"
 #include "data/userdata/UserDatabaseController.h"
-#include "engine/base/Json.h"  // before JsonHelper.h, whose templates call it
+#include "engine/base/Json.h"
 #include "engine/base/Log.h"
 #include "engine/core/ComponentRegistrar.h"
 #include "engine/core/SceneManager.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/base/Fields.h"
-#include "engine/base/JsonFwd.h"
+#include "engine/base/Json.h"
 #include "engine/base/Log.h"
 
 namespace VeloraModule::Utility {
