@@ -9,9 +9,9 @@
 #include "engine/input/Input.h"
 #include "foundation/core/ServiceLocator.h"
 #include "foundation/popup/PopupController.h"
+#include "kitchen/LevelServices.h"
 #include "level/GameplayController.h"
 #include "tutorial/TutorialController.h"
-#include "kitchen/LevelServices.h"
 
 using Panterra::Controller::EGameplayState;
 using Panterra::Controller::GameplayController;

@@ -1,8 +1,8 @@
 #include "app/HelpPopup.h"
 
+#include "engine/core/ComponentRegistrar.h"
 #include "foundation/core/ServiceLocator.h"
 #include "foundation/popup/PopupController.h"
-#include "engine/core/ComponentRegistrar.h"
 
 void HelpPopup::Awake() {
     exitAction = [self = Engine::Ref<HelpPopup>(this)] {

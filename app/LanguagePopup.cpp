@@ -1,8 +1,8 @@
 #include "app/LanguagePopup.h"
 
+#include "engine/core/ComponentRegistrar.h"
 #include "foundation/core/ServiceLocator.h"
 #include "foundation/popup/PopupController.h"
-#include "engine/core/ComponentRegistrar.h"
 
 void LanguagePopup::Awake() {
     exitAction = [self = Engine::Ref<LanguagePopup>(this)] {

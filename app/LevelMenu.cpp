@@ -46,7 +46,8 @@ Engine::Task<> LevelMenu::Build() {
             button->restaurant = levels[i].restaurant;
             button->level = levels[i].level;
         }
-        if (auto* label = copy->GetComponentInChildren<Engine::Text>(true)) label->SetText(std::to_string(levels[i].level));
+        if (auto* label = copy->GetComponentInChildren<Engine::Text>(true))
+            label->SetText(std::to_string(levels[i].level));
         copy->SetActive(true);
         buttons_.emplace_back(copy);
     }

@@ -8,6 +8,7 @@
 #include "data/MenuController.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/core/ComponentRegistrar.h"
 #include "engine/core/Time.h"
 #include "engine/task/WhenAll.h"
 #include "engine/ui/Button.h"
@@ -18,7 +19,6 @@
 #include "foundation/core/ServiceLocator.h"
 #include "foundation/language/LanguageTextManager.h"
 #include "foundation/popup/PopupController.h"
-#include "engine/core/ComponentRegistrar.h"
 #include "kitchen/LevelServices.h"
 
 namespace VeloraModule::Loading {
@@ -26,7 +26,9 @@ namespace VeloraModule::Loading {
 void LoaderUtility::RegisterOnLoaded(OnLoaded onSceneLoaded) {
     if (!onSceneLoaded) return;
     Engine::SceneManager::sceneLoaded.Subscribe(
-        [handler = std::move(onSceneLoaded)](Engine::Scene& scene, Engine::LoadSceneMode mode) { handler(scene, mode); });
+        [handler = std::move(onSceneLoaded)](Engine::Scene& scene, Engine::LoadSceneMode mode) {
+            handler(scene, mode);
+        });
 }
 
 std::shared_ptr<Engine::AsyncOperation> LoaderUtility::LoadAsync(const std::string& scene, Engine::LoadSceneMode mode) {
@@ -112,8 +114,7 @@ void Loader::ShowPercentage() {
     if (!processText) return;
     const float percent = std::min(_lerpValue * 100.0f, 100.0f);
     // "F0": whole number, halves away from zero.
-    ShowKey(*processText, "loading_text",
-            {std::to_string(static_cast<long>(std::round(percent))), _tempStorageDot});
+    ShowKey(*processText, "loading_text", {std::to_string(static_cast<long>(std::round(percent))), _tempStorageDot});
 }
 
 // The country-bundle lookup of the five bundle restaurants comes with the bundles; until then every

@@ -53,12 +53,12 @@ public:
     // ---- settings ----
     ELoadingType loadingType = ELoadingType::Fake;
     ECompleteType completeType = ECompleteType::Instant;
-    float fakeLoadingTime = 3;   // time scale of the fake progress and of the dot timer
-    float sceneSmoothLoad = 3;   // smoothing rate of the bar in Async mode
-    bool useTimeScale = false;   // the frame time sampled at wake is the scaled one
+    float fakeLoadingTime = 3;  // time scale of the fake progress and of the dot timer
+    float sceneSmoothLoad = 3;  // smoothing rate of the bar in Async mode
+    bool useTimeScale = false;  // the frame time sampled at wake is the scaled one
     bool isTips = false;
-    float timePerTip = 1.5f;     // seconds a tip stays fully visible
-    float fadeTipsSpeed = 2;     // tip alpha change per second
+    float timePerTip = 1.5f;            // seconds a tip stays fully visible
+    float fadeTipsSpeed = 2;            // tip alpha change per second
     Engine::Ref<Engine::Text> tipText;  // tips are language keys, shown through its LanguageTextManager
     bool isBarSlider = false;
     Engine::Ref<Engine::Image> loadBarSlider;  // its fill amount is the progress
@@ -68,13 +68,12 @@ public:
     Engine::Ref<Engine::Text> processText;  // "loading_text" with the percentage and the dots
     Engine::Ref<Engine::CanvasGroup> canvasGroupFade;
     Engine::Ref<Engine::GameObject> skipKeyText;  // only ever hidden
-    Engine::Ref<Engine::Button> buttonSkip;        // the dismissal of an AnyKey load
-    Engine::Ref<Engine::GameObject> rootUi;        // the whole loading screen
+    Engine::Ref<Engine::Button> buttonSkip;       // the dismissal of an AnyKey load
+    Engine::Ref<Engine::GameObject> rootUi;       // the whole loading screen
     Engine::Ref<Engine::CanvasGroup> fadeImageCanvas;
-    ENGINE_FIELDS(Loader, loadingType, completeType, fakeLoadingTime, sceneSmoothLoad, useTimeScale, isTips,
-                  timePerTip, fadeTipsSpeed, tipText, isBarSlider, loadBarSlider, isSymbolAtSlider, symbolAtSlider,
-                  isProcessTextDisplay, processText, canvasGroupFade, skipKeyText, buttonSkip, rootUi,
-                  fadeImageCanvas)
+    ENGINE_FIELDS(Loader, loadingType, completeType, fakeLoadingTime, sceneSmoothLoad, useTimeScale, isTips, timePerTip,
+                  fadeTipsSpeed, tipText, isBarSlider, loadBarSlider, isSymbolAtSlider, symbolAtSlider,
+                  isProcessTextDisplay, processText, canvasGroupFade, skipKeyText, buttonSkip, rootUi, fadeImageCanvas)
 
     // ---- state ----
     std::shared_ptr<Engine::AsyncOperation> _operation;  // the main scene's load

@@ -1,7 +1,7 @@
 #include "app/LoadingRef.h"
 
-#include "foundation/core/ServiceLocator.h"
 #include "engine/core/ComponentRegistrar.h"
+#include "foundation/core/ServiceLocator.h"
 
 void LoadingRef::Awake() {
     IsShowOffer = false;

@@ -1,10 +1,10 @@
 #include "app/LockSceneAnimation.h"
 
+#include "engine/core/ComponentRegistrar.h"
 #include "engine/task/Routines.h"
 #include "foundation/core/ServiceLocator.h"
 #include "foundation/language/LanguageTextManager.h"
 #include "foundation/popup/PopupController.h"
-#include "engine/core/ComponentRegistrar.h"
 
 void LockSceneAnimation::OnEnable() {
     auto& registry = ServiceLocator::Instance();
@@ -20,8 +20,9 @@ void LockSceneAnimation::OnDisable() {
 
 Engine::Task<> LockSceneAnimation::Animate() {
     while (true) {
-        if (loadingText) loadingText->SetLanguageId(key, {space[static_cast<std::size_t>(3 - index)],
-                                                          dots[static_cast<std::size_t>(index)]});
+        if (loadingText)
+            loadingText->SetLanguageId(
+                key, {space[static_cast<std::size_t>(3 - index)], dots[static_cast<std::size_t>(index)]});
         index = (index + 1) % 4;
         auto second = Engine::Delay(1.0f);
         co_await second;

@@ -8,7 +8,6 @@
 #include "engine/task/Task.h"
 #include "foundation/language/LanguageTextManager.h"
 
-
 class LockSceneAnimation : public Engine::Component {
 public:
     static constexpr std::array<const char*, 4> dots{"   ", ".  ", ".. ", "..."};

@@ -1,8 +1,8 @@
 #include "app/PopupCredit.h"
 
+#include "engine/core/ComponentRegistrar.h"
 #include "foundation/core/ServiceLocator.h"
 #include "foundation/popup/PopupController.h"
-#include "engine/core/ComponentRegistrar.h"
 
 void PopupCredit::Awake() {
     exitAction = [self = Engine::Ref<PopupCredit>(this)] {

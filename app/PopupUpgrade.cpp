@@ -1,8 +1,8 @@
 #include "app/PopupUpgrade.h"
 
+#include "data/gamedata/DataAssetJson.h"
 #include "data/gamedata/IdentifiSpriteData.h"
 #include "engine/core/ComponentRegistrar.h"
-#include "data/gamedata/DataAssetJson.h"
 
 void PopupUpgrade::FetchSprite(ERestaurant restaurant, std::shared_ptr<const IdentifiSpriteData> food,
                                std::shared_ptr<const IdentifiSpriteData> machine) {

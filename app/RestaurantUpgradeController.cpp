@@ -1,7 +1,7 @@
 #include "app/RestaurantUpgradeController.h"
 
-#include "foundation/core/ServiceLocator.h"
 #include "engine/core/ComponentRegistrar.h"
+#include "foundation/core/ServiceLocator.h"
 
 void RestaurantUpgradeController::Initialized() {
     ++initializations;

@@ -20,8 +20,8 @@
 #include "engine/input/Input.h"
 #include "foundation/button/BaseButton.h"
 #include "foundation/core/ServiceLocator.h"
-#include "kitchen/LevelServices.h"
 #include "foundation/popup/PopupController.h"
+#include "kitchen/LevelServices.h"
 #include "kitchen/food/FoodProduct.h"
 #include "kitchen/food/ICook.h"
 #include "kitchen/machine/ClickSpawnMachineOneClock.h"
@@ -46,13 +46,13 @@
 namespace Panterra::App {
 
 namespace GD = Panterra::GameData;
+using Brasswick::Panterra::Core::FindCache;
+using Brasswick::Panterra::Core::FindService;
 using Brasswick::Panterra::Core::Food::FoodBase;
 using Brasswick::Panterra::Core::Food::FoodProduct;
 using Brasswick::Panterra::Core::Food::ICook;
 using Brasswick::Panterra::Core::Machine::ClickSpawnMachineOneClock;
 using Brasswick::Panterra::Core::Machine::Machine;
-using Brasswick::Panterra::Core::FindCache;
-using Brasswick::Panterra::Core::FindService;
 using Controller::GameplayController;
 using Panterra::Utility::BaseButton;
 
@@ -181,7 +181,8 @@ std::vector<Want> Wants() {
 void AssignDishes(std::vector<Want>& wants, const Kitchen& k) {
     std::vector<FoodProduct*> dishes;
     for (TrayContainer* t : k.trays)
-        if (auto* d = dynamic_cast<FoodProduct*>(t->Food()); d && StateOf(d) != GD::EFoodState::Burned) dishes.push_back(d);
+        if (auto* d = dynamic_cast<FoodProduct*>(t->Food()); d && StateOf(d) != GD::EFoodState::Burned)
+            dishes.push_back(d);
     std::set<FoodProduct*> taken;
     for (Want& w : wants) {
         FoodProduct* best = nullptr;
@@ -239,7 +240,8 @@ std::optional<ScriptedPlayer::Tap> Advance(const Want& w, const std::vector<Want
         // Cooked and waiting on a stove that feeds this plate.
         for (TrayContainer* t : k.trays) {
             auto* stove = dynamic_cast<TrayCookFood*>(t);
-            if (!stove || !stove->Food() || stove->Food()->FoodTypeName() != food || stove->machineMoveTo != plate->machineType)
+            if (!stove || !stove->Food() || stove->Food()->FoodTypeName() != food ||
+                stove->machineMoveTo != plate->machineType)
                 continue;
             if (stove->CheckCanDoTask()) return Make(*stove, "put the cooked " + food + " on the dish");
         }
@@ -257,10 +259,11 @@ std::optional<ScriptedPlayer::Tap> Advance(const Want& w, const std::vector<Want
             if (!d->isToTray || d->foodType != *kind) continue;
             Machine* stove = k.MachineOf(d->machineDestination);
             if (!stove || !stove->GetEmptyTray()) continue;
-            bool feeds = std::any_of(stove->listTray.begin(), stove->listTray.end(), [&](const Engine::Ref<TrayContainer>& r) {
-                auto* s = dynamic_cast<TrayCookFood*>(r.Get());
-                return s && s->machineMoveTo == plate->machineType;
-            });
+            bool feeds =
+                std::any_of(stove->listTray.begin(), stove->listTray.end(), [&](const Engine::Ref<TrayContainer>& r) {
+                    auto* s = dynamic_cast<TrayCookFood*>(r.Get());
+                    return s && s->machineMoveTo == plate->machineType;
+                });
             if (feeds) return Make(*d, "cook " + food);
         }
     }
@@ -323,7 +326,8 @@ std::vector<ScriptedPlayer::Tap> ScriptedPlayer::Plans() {
     for (TrayContainer* t : k.trays)
         if (auto* stove = dynamic_cast<TrayCookFood*>(t); stove && stove->Food()) {
             const auto state = StateOf(stove->Food());
-            if (state != GD::EFoodState::Burned && state != GD::EFoodState::Burning) ++cookingFor[stove->Food()->FoodTypeName()];
+            if (state != GD::EFoodState::Burned && state != GD::EFoodState::Burning)
+                ++cookingFor[stove->Food()->FoodTypeName()];
         }
 
     for (const Want& w : wants)

@@ -27,7 +27,7 @@ public:
     enum class AtEnd { Stay, Leave };
 
     struct Settings {
-        bool idle = false;               // taps nothing in the kitchen
+        bool idle = false;                // taps nothing in the kitchen
         Offers offers = Offers::Decline;  // the continue and second-chance offers
         AtEnd atEnd = AtEnd::Stay;        // Leave: the win popup's continue, the lose popup's back to the map
         float thinkSeconds = 0.2f;        // after a tap, before the next plan

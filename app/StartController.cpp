@@ -89,7 +89,8 @@ Engine::Task<> StartController::Boot() {
 
     GlobalFunction::CreatLivesManager();
     co_await Engine::WaitUntil([] { return GlobalFunction::IsDoneLiveManager(); });
-    if (auto* popups = FindService<PopupController>(); popups && popups->LivesManager) popups->LivesManager->Initialized();
+    if (auto* popups = FindService<PopupController>(); popups && popups->LivesManager)
+        popups->LivesManager->Initialized();
 
     menu->InitializeDataLevel();
     co_await Engine::WaitUntil([menu] { return menu->IsDataLoaded(); });

@@ -6,8 +6,8 @@
 #include "data/gamedata/MachineData.h"
 #include "data/userdata/UserDatabaseController.h"
 #include "engine/assets/Assets.h"
-#include "engine/core/GameObject.h"
 #include "engine/base/Json.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/Screen.h"
 #include "kitchen/KitchenLayout.h"
@@ -40,8 +40,8 @@ void PrepareKitchenLevel(const Engine::Json& layout, const Engine::Json& level) 
         const std::string type = m.value("machineType", "");
         if (type.empty()) continue;
         int trays = m.contains("trays") && m["trays"].is_number_integer() ? m["trays"].get<int>()
-                    : m.contains("trays") && m["trays"].is_array()    ? static_cast<int>(m["trays"].size())
-                                                                      : 1;
+                    : m.contains("trays") && m["trays"].is_array()        ? static_cast<int>(m["trays"].size())
+                                                                          : 1;
         GD::MachineData record;
         record.name = record.type = type;
         record.levelUnlock = 1;
@@ -72,17 +72,19 @@ void MakePlayable(Engine::Json& scene) {
     // Touch areas are found through the main camera; one at the screen's centre shows world units as pixels.
     bool camera = false;
     for (const auto& o : scene["objects"])
-        for (const auto& c : o.value("components", Engine::Json::array())) camera = camera || c.value("type", "") == "Camera";
+        for (const auto& c : o.value("components", Engine::Json::array()))
+            camera = camera || c.value("type", "") == "Camera";
     if (!camera)
         scene["objects"].push_back(Engine::Json{
             {"name", "Main Camera"},
             {"tag", "MainCamera"},
             {"position", Engine::Json::array({Engine::Screen::width / 2, Engine::Screen::height / 2})},
-            {"components", Engine::Json::array({Engine::Json{{"type", "Camera"},
-                                                             {"fields", {{"orthographicSize", Engine::Screen::height / 2}}}}})}});
-    scene["objects"].push_back(Engine::Json{
-        {"name", "EventSystem"},
-        {"components", Engine::Json::array({Engine::Json{{"type", "EventSystem"}}, Engine::Json{{"type", "StandaloneInputModule"}}})}});
+            {"components", Engine::Json::array({Engine::Json{
+                               {"type", "Camera"}, {"fields", {{"orthographicSize", Engine::Screen::height / 2}}}}})}});
+    scene["objects"].push_back(
+        Engine::Json{{"name", "EventSystem"},
+                     {"components", Engine::Json::array({Engine::Json{{"type", "EventSystem"}},
+                                                         Engine::Json{{"type", "StandaloneInputModule"}}})}});
 }
 
 }  // namespace

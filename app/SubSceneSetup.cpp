@@ -1,10 +1,10 @@
 #include "app/SubSceneSetup.h"
 
+#include "engine/core/ComponentRegistrar.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "foundation/core/ServiceLocator.h"
 #include "foundation/popup/PopupController.h"
-#include "engine/core/ComponentRegistrar.h"
 
 void SubSceneSetup::Awake() {
     auto& registry = ServiceLocator::Instance();

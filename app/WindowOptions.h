@@ -25,8 +25,7 @@ struct WindowOptions {
 
     // Takes these options out of `args` (the program name first) and returns the rest; on a bad value
     // `error` holds the one line to print.
-    static std::vector<std::string> Parse(const std::vector<std::string>& args, WindowOptions& out,
-                                          std::string& error);
+    static std::vector<std::string> Parse(const std::vector<std::string>& args, WindowOptions& out, std::string& error);
     // The usage lines of these options.
     static const char* Usage();
 };

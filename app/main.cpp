@@ -28,9 +28,9 @@
 #include "app/StartScene.h"
 #include "app/WindowOptions.h"
 #include "engine/audio/SdlMixer.h"
-#include "engine/core/Application.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/core/Application.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -93,7 +93,8 @@ std::string MakeDemoFolder() {
 // window the player leaves through the end popup and the menu stays up.
 void StartAutoplay(bool headless, bool& ended) {
     Panterra::App::ScriptedPlayer::Settings settings;
-    settings.atEnd = headless ? Panterra::App::ScriptedPlayer::AtEnd::Stay : Panterra::App::ScriptedPlayer::AtEnd::Leave;
+    settings.atEnd =
+        headless ? Panterra::App::ScriptedPlayer::AtEnd::Stay : Panterra::App::ScriptedPlayer::AtEnd::Leave;
     auto* player = Panterra::App::ScriptedPlayer::Create(settings);
     player->onEnd = [headless, &ended](const Panterra::App::ScriptedPlayer::Outcome& outcome) {
         ended = true;
@@ -173,8 +174,9 @@ std::unique_ptr<CLI::App> MakeCommandLine(Options& o) {
     app->add_option("--level", o.level, "Start that level of the current country after start-up (DonutTruck 1)")
         ->expected(2)
         ->type_name("RESTAURANT LEVEL");
-    app->add_option("--seed", o.seed, "The seed of the game's random draws (default: " +
-                                          std::to_string(Engine::Random::kDefaultSeed) + ")");
+    app->add_option(
+        "--seed", o.seed,
+        "The seed of the game's random draws (default: " + std::to_string(Engine::Random::kDefaultSeed) + ")");
     app->add_flag("--autoplay", o.autoplay,
                   "Hand the level to the scripted player, which prints the outcome; headless, the run ends with it");
     app->footer(std::string("Window options:\n") + Panterra::App::WindowOptions::Usage());
@@ -322,7 +324,7 @@ int main(int argc, char** argv) {
         });
 
     Engine::FrameDriverSettings driver;
-    driver.mode = !window.window ? Engine::FrameMode::Headless
+    driver.mode = !window.window     ? Engine::FrameMode::Headless
                   : window.fixedStep ? Engine::FrameMode::FixedStep
                                      : Engine::FrameMode::RealTime;
     driver.frames = options.frames;

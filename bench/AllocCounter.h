@@ -4,10 +4,10 @@
 // this once per program defines the replacement exactly once.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
-#include <malloc.h>
 #include <new>
 
 namespace BenchAlloc {

@@ -69,7 +69,8 @@ static void BM_BusyKitchenFrame(benchmark::State& state) {
     }
     std::vector<TrayCook*> trays;
     for (int m = 0; m < 12; ++m) {
-        auto* machine = Engine::GameObject::Create("Machine")->AddComponent<Brasswick::Panterra::Core::Machine::Machine>();
+        auto* machine =
+            Engine::GameObject::Create("Machine")->AddComponent<Brasswick::Panterra::Core::Machine::Machine>();
         machine->machineType = GD::EMachine::BurgerFryer;
         for (int t = 0; t < 3; ++t) {
             auto* trayObject = Engine::GameObject::Create("Tray");
@@ -132,7 +133,8 @@ static void BM_BusyKitchenFrame_Baseline(benchmark::State& state) {
             Engine::GameObject::Create("Machine")->AddComponent<Brasswick::Panterra::Core::Machine::Machine>();
             for (int t = 0; t < 3; ++t) Engine::GameObject::Create("Tray")->AddComponent<TrayCook>();
         }
-        for (int f = 0; f < 30; ++f) Engine::GameObject::Create("Patty")->AddComponent<Brasswick::Panterra::Core::Food::FoodCook>();
+        for (int f = 0; f < 30; ++f)
+            Engine::GameObject::Create("Patty")->AddComponent<Brasswick::Panterra::Core::Food::FoodCook>();
         for (Engine::Component* c : probe.world().AllComponents(false)) updating += c->type().hasUpdate ? 1 : 0;
     }
     std::vector<std::unique_ptr<BareComponent>> components;
@@ -171,15 +173,17 @@ Engine::Json SelfSpawningLayout(bool bare) {
     for (const char* f : {"MilkShake", "Coca", "Coffee", "Soda"})
         foods.push_back({{"name", f}, {"type", "FoodWater"}, {"foodType", f}});
     auto machine = [&](const char* name, const char* t, const char* kind, const char* trayType, const char* food) {
-        Engine::Json m = {{"name", name}, {"type", type(t)}, {"machineType", kind}, {"tray", tray(trayType)}, {"trays", 3}};
+        Engine::Json m = {
+            {"name", name}, {"type", type(t)}, {"machineType", kind}, {"tray", tray(trayType)}, {"trays", 3}};
         if (!bare) m["fields"] = {{"foodType", food}};
         return m;
     };
     return {{"name", bare ? "BareStations" : "SelfSpawningStations"},
-            {"machines", Engine::Json::array({machine("Shaker", "MilkShakerMachine", "MilkShaker", "TrayDishFoodState", "MilkShake"),
-                                              machine("Coca", "CocaMachine", "Coca", "TrayCocaMachine", "Coca"),
-                                              machine("Coffee", "CoffeeMachine", "CoffeeMachine", "TrayCookGive", "Coffee"),
-                                              machine("Soda", "DrinkMachine", "SodaBottle", "TrayCookGive", "Soda")})},
+            {"machines", Engine::Json::array(
+                             {machine("Shaker", "MilkShakerMachine", "MilkShaker", "TrayDishFoodState", "MilkShake"),
+                              machine("Coca", "CocaMachine", "Coca", "TrayCocaMachine", "Coca"),
+                              machine("Coffee", "CoffeeMachine", "CoffeeMachine", "TrayCookGive", "Coffee"),
+                              machine("Soda", "DrinkMachine", "SodaBottle", "TrayCookGive", "Soda")})},
             {"foods", foods}};
 }
 

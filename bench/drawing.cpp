@@ -5,9 +5,9 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/base/Log.h"
-#include "engine/testing/TestWorld.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/SdlBackend.h"
+#include "engine/testing/TestWorld.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -34,7 +34,8 @@ void BuildBusyKitchen() {
             Picture("Clock", tray, {0, 60, 0}, "clock_green", 0.3f + 0.2f * t);
         }
     }
-    for (int d = 0; d < 6; ++d) Picture("Dispenser", nullptr, {100 + d * 170.0f, 200, 0}, "dispenser_" + std::to_string(d));
+    for (int d = 0; d < 6; ++d)
+        Picture("Dispenser", nullptr, {100 + d * 170.0f, 200, 0}, "dispenser_" + std::to_string(d));
     for (int c = 0; c < 4; ++c) {
         auto* bubble = Picture("Order", nullptr, {150 + c * 260.0f, 1600, 0}, "order_bubble");
         auto* label = Engine::GameObject::Create("Patience", bubble);

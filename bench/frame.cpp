@@ -26,8 +26,8 @@ struct Idle : Engine::Component {
 
 void PerItem(benchmark::State& state, std::int64_t items) {
     state.SetItemsProcessed(state.iterations() * items);
-    state.counters["per_item"] =
-        benchmark::Counter(static_cast<double>(items), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_item"] = benchmark::Counter(
+        static_cast<double>(items), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 }  // namespace
@@ -113,7 +113,12 @@ static void BM_FrameOf100UpdatesWithIdle_Baseline(benchmark::State& state) {
     allocs.Report(state);
     state.counters["idle_components"] = static_cast<double>(state.range(0));
 }
-BENCHMARK(BM_FrameOf100UpdatesWithIdle_Baseline)->Arg(0)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameOf100UpdatesWithIdle_Baseline)
+    ->Arg(0)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMicrosecond);
 
 // ---- mass destroy -------------------------------------------------------------------------------
 // range(0) siblings under one parent, each destroyed on its own, freed by the end-of-frame pass.
@@ -168,14 +173,21 @@ void CreateThenDestroyBare(benchmark::State& state) {
 // A bare node as large as a game object is, every line of it written when it is made: the same work, at
 // the engine's size in memory.
 struct SizedBareNode : BareNode {
-    static constexpr std::size_t kPad = sizeof(Engine::GameObject) > sizeof(BareNode) ? sizeof(Engine::GameObject) - sizeof(BareNode) : 1;
+    static constexpr std::size_t kPad = sizeof(Engine::GameObject) > sizeof(BareNode)
+                                            ? sizeof(Engine::GameObject) - sizeof(BareNode)
+                                            : 1;
     std::byte pad[kPad]{};
     using BareNode::BareNode;
 };
 }  // namespace
 
 static void BM_CreateThenDestroySiblings_Baseline(benchmark::State& state) { CreateThenDestroyBare<BareNode>(state); }
-BENCHMARK(BM_CreateThenDestroySiblings_Baseline)->Arg(1000)->Arg(5000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CreateThenDestroySiblings_Baseline)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
 
 // The bare form again, with nodes as large as game objects: how the same bare work grows per object from
 // 5,000 to 100,000 once its nodes take the engine's room in memory.
@@ -183,7 +195,12 @@ static void BM_CreateThenDestroySiblings_Baseline_SameBytes(benchmark::State& st
     CreateThenDestroyBare<SizedBareNode>(state);
     state.counters["node_bytes"] = static_cast<double>(sizeof(SizedBareNode));
 }
-BENCHMARK(BM_CreateThenDestroySiblings_Baseline_SameBytes)->Arg(1000)->Arg(5000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CreateThenDestroySiblings_Baseline_SameBytes)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
 
 // ---- teardown -----------------------------------------------------------------------------------
 // A world of range(0) root objects made and torn down.

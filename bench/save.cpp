@@ -11,9 +11,9 @@
 #include "data/userdata/UserDataController.h"
 #include "engine/base/Clock.h"
 #include "engine/core/GameObject.h"
-#include "engine/testing/TestWorld.h"
 #include "engine/db/Database.h"
 #include "engine/db/Transaction.h"
+#include "engine/testing/TestWorld.h"
 #include "tests/data/userdata/FullPlayer.h"
 
 using Panterra::UserData::MainPlayerData;

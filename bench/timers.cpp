@@ -20,8 +20,8 @@ constexpr float kFrame = 1.0f / 60;
 
 void PerItem(benchmark::State& state, std::int64_t items) {
     state.SetItemsProcessed(state.iterations() * items);
-    state.counters["per_item"] =
-        benchmark::Counter(static_cast<double>(items), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_item"] = benchmark::Counter(
+        static_cast<double>(items), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 using Timers = std::vector<std::unique_ptr<VeloraModule::Timer::Timer>>;
@@ -120,8 +120,7 @@ void BM_FrameWithRunningTimers_Baseline_SameBytes(benchmark::State& state) {
     std::vector<Line> memory(stride / kLine * static_cast<std::size_t>(count));
     std::byte* base = memory.front().bytes;
     float sink = 0;
-    for (int i = 0; i < count; ++i)
-        new (base + stride * i) BareClock{1e9f, [&sink](float remain) { sink += remain; }};
+    for (int i = 0; i < count; ++i) new (base + stride * i) BareClock{1e9f, [&sink](float remain) { sink += remain; }};
     std::uint8_t lines = 0;
     BenchAlloc::PerFrame allocs;
     for (auto _ : state) {
@@ -138,7 +137,11 @@ void BM_FrameWithRunningTimers_Baseline_SameBytes(benchmark::State& state) {
     state.counters["record_bytes"] = static_cast<double>(stride);
     for (int i = 0; i < count; ++i) std::launder(reinterpret_cast<BareClock*>(base + stride * i))->~BareClock();
 }
-BENCHMARK(BM_FrameWithRunningTimers_Baseline_SameBytes)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameWithRunningTimers_Baseline_SameBytes)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMicrosecond);
 
 // Starting and stopping: what a kitchen pays when trays begin and end their cooks.
 void BM_StartAndStopTimer(benchmark::State& state) {

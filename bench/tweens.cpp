@@ -20,7 +20,9 @@ constexpr float kFrame = 1.0f / 60;
 
 enum class Kind { Move, Punch, Path };
 
-float DurationOf(Kind kind, int i) { return kind == Kind::Move ? 1.0f + (i % 7) * 0.1f : kind == Kind::Punch ? 0.25f : 0.5f; }
+float DurationOf(Kind kind, int i) {
+    return kind == Kind::Move ? 1.0f + (i % 7) * 0.1f : kind == Kind::Punch ? 0.25f : 0.5f;
+}
 
 std::vector<Transform*> MakeTargets(int count) {
     std::vector<Transform*> out;
@@ -42,8 +44,8 @@ void Populate(const std::vector<Transform*>& targets, Kind kind) {
 
 void PerItem(benchmark::State& state, std::int64_t items) {
     state.SetItemsProcessed(state.iterations() * items);
-    state.counters["per_item"] =
-        benchmark::Counter(static_cast<double>(items), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_item"] = benchmark::Counter(
+        static_cast<double>(items), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void TweenPass(benchmark::State& state, Kind kind) {

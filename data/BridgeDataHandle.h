@@ -10,9 +10,9 @@
 
 class BridgeDataHandle : public Engine::Component {
 public:
-    VeloraModule::DataStorage::ArraySpriteData spriteMission;  // by EMission value
-    VeloraModule::DataStorage::ArraySpriteData spriteBooster;  // by EBooster value - 1
-    VeloraModule::DataStorage::StringData boosterData;         // JSON array of BoosterBase
+    VeloraModule::DataStorage::ArraySpriteData spriteMission;        // by EMission value
+    VeloraModule::DataStorage::ArraySpriteData spriteBooster;        // by EBooster value - 1
+    VeloraModule::DataStorage::StringData boosterData;               // JSON array of BoosterBase
     VeloraModule::DataStorage::CountrySpriteData countrySpriteData;  // a coin picture per country
 
     ENGINE_FIELDS(BridgeDataHandle, spriteMission, spriteBooster, boosterData, countrySpriteData)

@@ -31,13 +31,25 @@ std::size_t FirstInvalidUtf8(std::string_view s) {
     const auto* p = reinterpret_cast<const unsigned char*>(s.data());
     while (i < s.size()) {
         unsigned char c = p[i];
-        if (c < 0x80) { ++i; continue; }
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
         std::size_t len = 0;
         std::uint32_t cp = 0, min = 0;
-        if ((c & 0xE0) == 0xC0) { len = 2; cp = c & 0x1F; min = 0x80; }
-        else if ((c & 0xF0) == 0xE0) { len = 3; cp = c & 0x0F; min = 0x800; }
-        else if ((c & 0xF8) == 0xF0) { len = 4; cp = c & 0x07; min = 0x10000; }
-        else return i;
+        if ((c & 0xE0) == 0xC0) {
+            len = 2;
+            cp = c & 0x1F;
+            min = 0x80;
+        } else if ((c & 0xF0) == 0xE0) {
+            len = 3;
+            cp = c & 0x0F;
+            min = 0x800;
+        } else if ((c & 0xF8) == 0xF0) {
+            len = 4;
+            cp = c & 0x07;
+            min = 0x10000;
+        } else return i;
         if (i + len > s.size()) return i;
         for (std::size_t k = 1; k < len; ++k) {
             if ((p[i + k] & 0xC0) != 0x80) return i;
@@ -78,7 +90,7 @@ std::string CompressData::FromBase64(std::string_view text) {
     std::string out;
     out.reserve(text.size() / 4 * 3);
     std::uint32_t acc = 0;
-    std::size_t count = 0;    // alphabet characters and padding seen
+    std::size_t count = 0;  // alphabet characters and padding seen
     std::size_t padding = 0;
     for (std::size_t pos = 0; pos < text.size(); ++pos) {
         char ch = text[pos];
@@ -92,8 +104,8 @@ std::string CompressData::FromBase64(std::string_view text) {
         int d = DecodeChar(static_cast<unsigned char>(ch));
         if (d < 0) {
             unsigned code = static_cast<unsigned char>(ch);
-            throw Error(fmt::format("damaged Base64: character 0x{:02x} at offset {} is not in the alphabet", code,
-                                    pos));
+            throw Error(
+                fmt::format("damaged Base64: character 0x{:02x} at offset {} is not in the alphabet", code, pos));
         }
         if (padding > 0) throw Error(fmt::format("damaged Base64: data after padding at offset {}", pos));
         acc = (acc << 6) | static_cast<std::uint32_t>(d);

@@ -68,15 +68,14 @@ void MenuController::Awake() {
     if (rewardUnlockLevel.data.empty() && rewardUnlockLevel.assetKey.empty()) {
         if (Engine::Assets::Exists(kRewardUnlockLevelAsset)) {
             try {
-                rewardUnlockLevel =
-                    VeloraModule::DataStorage::LoadDataAsset<VeloraModule::DataStorage::StringData>(
-                        kRewardUnlockLevelAsset);
+                rewardUnlockLevel = VeloraModule::DataStorage::LoadDataAsset<VeloraModule::DataStorage::StringData>(
+                    kRewardUnlockLevelAsset);
             } catch (const std::exception& e) {
                 Engine::LogError(fmt::format("MenuController: {}", e.what()));
             }
         } else {
-            Engine::LogError(fmt::format("MenuController: no map reward table (asset \"{}\" is missing)",
-                                         kRewardUnlockLevelAsset));
+            Engine::LogError(
+                fmt::format("MenuController: no map reward table (asset \"{}\" is missing)", kRewardUnlockLevelAsset));
         }
     }
     rewardUnlockMaps.clear();
@@ -85,9 +84,7 @@ void MenuController::Awake() {
             VeloraModule::Utility::JsonHelper::FixJson(rewardUnlockLevel.data), "MenuController.rewardUnlockLevel");
 }
 
-void MenuController::OnDestroy() {
-    ServiceLocator::Instance().Remove<MenuController>(this);
-}
+void MenuController::OnDestroy() { ServiceLocator::Instance().Remove<MenuController>(this); }
 
 // ---- loading ------------------------------------------------------------------------------------------
 
@@ -130,7 +127,8 @@ Engine::Task<> MenuController::LoadCountry(std::string country) {
             const std::string key = fmt::format("{}_Res{}", country, i);
             std::optional<RestaurantData> remote;
             if (auto value = RemoteValue(key); value && !value->empty())
-                if (auto json = CompressData::TryUnCompress(*value, key)) remote = ReadRecord<RestaurantData>(*json, key);
+                if (auto json = CompressData::TryUnCompress(*value, key))
+                    remote = ReadRecord<RestaurantData>(*json, key);
             restaurantDatas[i - 1] = remote ? std::move(*remote) : std::move(countryData.restaurantsData[i - 1]);
         }
     } else {
@@ -139,10 +137,8 @@ Engine::Task<> MenuController::LoadCountry(std::string country) {
 
     // An order table that is missing or unreadable leaves the one held before and skips the override.
     std::optional<CustomerOrderData> orders;
-    if (!orderText)
-        Engine::LogWarning(fmt::format("MenuController: no designed orders \"{}CustomerOrder\"", country));
-    else
-        orders = ReadRecord<CustomerOrderData>(*orderText, country + "CustomerOrder");
+    if (!orderText) Engine::LogWarning(fmt::format("MenuController: no designed orders \"{}CustomerOrder\"", country));
+    else orders = ReadRecord<CustomerOrderData>(*orderText, country + "CustomerOrder");
     if (orders) {
         const std::string key = country + "_CustomerOrder";
         if (DataHelper::FirebaseHandler::isDataFetch) {
@@ -167,8 +163,8 @@ Engine::Task<> MenuController::LoadCountry(std::string country) {
     }
     if (current != country) {
         // The player moved on while this ran: what was loaded is not the current country's.
-        Engine::Log(fmt::format("MenuController: loaded {} but the current country is {}; loading again", country,
-                                current));
+        Engine::Log(
+            fmt::format("MenuController: loaded {} but the current country is {}; loading again", country, current));
         InitializeDataLevel();
         co_return;
     }
@@ -181,12 +177,10 @@ std::vector<int> MenuController::ParseTooltipLevel(const std::string& text) {
     std::size_t start = 0;
     for (;;) {
         auto comma = text.find(',', start);
-        std::string_view piece = std::string_view(text).substr(start, comma == std::string::npos ? std::string::npos
-                                                                                                  : comma - start);
-        if (auto v = ParseInt(piece))
-            out.push_back(*v);
-        else
-            Engine::LogError(fmt::format("MenuController: tooltip level \"{}\" of \"{}\" is no number", piece, text));
+        std::string_view piece =
+            std::string_view(text).substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        if (auto v = ParseInt(piece)) out.push_back(*v);
+        else Engine::LogError(fmt::format("MenuController: tooltip level \"{}\" of \"{}\" is no number", piece, text));
         if (comma == std::string::npos) break;
         start = comma + 1;
     }
@@ -314,7 +308,8 @@ void MenuController::UpdateLevelCustomMission(GameData::LevelCustomMissionData* 
                 tier.orderTimeRecovery = static_cast<float>(row->orderTimeRecovery);
                 // A tier authored with fewer attempts gets the three the rows describe.
                 if (tier.attempt.size() < 3) tier.attempt.resize(3);
-                const int filling[3] = {row->customerFillingTime1, row->customerFillingTime2, row->customerFillingTime3};
+                const int filling[3] = {row->customerFillingTime1, row->customerFillingTime2,
+                                        row->customerFillingTime3};
                 const int max[3] = {row->customerMax1, row->customerMax2, row->customerMax3};
                 for (std::size_t a = 0; a < 3; ++a) {
                     tier.attempt[a].customerFillingTime = static_cast<float>(filling[a]);

@@ -25,7 +25,8 @@ bool GlobalFunction::IsNoAds() { return UserDatabaseController::IsNoAds(); }
 
 bool GlobalFunction::IsVipSubscription() {
     auto& registry = ServiceLocator::Instance();
-    auto* iap = registry.Contains<Panterra::Shop::IAPManager>() ? registry.Resolve<Panterra::Shop::IAPManager>() : nullptr;
+    auto* iap =
+        registry.Contains<Panterra::Shop::IAPManager>() ? registry.Resolve<Panterra::Shop::IAPManager>() : nullptr;
     const bool vip = iap && iap->IsVipSubscriptionActive();
     UserDatabaseController::SetUserCoinIncreasePercent(vip ? 20.0f : 0.0f);
     return vip;

@@ -51,10 +51,16 @@ bool IsFirstUnlock(const std::string& itemName, UnlockItemKind kind) {
     std::optional<int> levelUnlock;
     if (kind == UnlockItemKind::Machine) {
         for (const auto& m : data->machineData)
-            if (m.type == itemName) { levelUnlock = m.levelUnlock; break; }
+            if (m.type == itemName) {
+                levelUnlock = m.levelUnlock;
+                break;
+            }
     } else {
         for (const auto& f : data->foodData)
-            if (f.type == itemName) { levelUnlock = f.levelUnlock; break; }
+            if (f.type == itemName) {
+                levelUnlock = f.levelUnlock;
+                break;
+            }
     }
     return levelUnlock && *levelUnlock == PlayerData::MaxMapLevel();
 }

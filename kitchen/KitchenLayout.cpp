@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "engine/base/Json.h"
 #include "engine/assets/Assets.h"
+#include "engine/base/Json.h"
 
 namespace Brasswick::Panterra::Core {
 
@@ -12,9 +12,10 @@ using Engine::Json;
 
 namespace {
 
-const char* const kEntryKeys[] = {"name", "type", "fields", "position", "active", "components", "children",
-                                  "machineType", "trays", "tray", "trayFields", "foodType", "machineDestination",
-                                  "isToTray", "dish", "overlay", "release"};
+const char* const kEntryKeys[] = {
+    "name",        "type",    "fields", "position",   "active",   "components",         "children",
+    "machineType", "trays",   "tray",   "trayFields", "foodType", "machineDestination", "isToTray",
+    "dish",        "overlay", "release"};
 
 // What a machine's button release may run; the stations bind it in code when they wake.
 const char* const kReleaseOperations[] = {"SpawnFood"};
@@ -200,7 +201,8 @@ struct Builder {
         // "release": the operation its own button runs; the button goes on the machine's object.
         if (auto it = entry.find("release"); it != entry.end()) {
             bool known = false;
-            for (const char* op : kReleaseOperations) known = known || (it->is_string() && it->get<std::string>() == op);
+            for (const char* op : kReleaseOperations)
+                known = known || (it->is_string() && it->get<std::string>() == op);
             if (!known) Fail(where, "\"release\" names no operation a machine's button runs (SpawnFood)");
             Touchable(entry, components);
             components.push_back(Component("BaseButton"));
@@ -220,7 +222,8 @@ struct Builder {
         Copy(entry, fields, "foodType");
         Copy(entry, fields, "machineDestination");
         Copy(entry, fields, "isToTray");
-        Json components = Json::array({Component(TypeOf(entry, "SpawnFoodMachine", where), fields), Component("Image")});
+        Json components =
+            Json::array({Component(TypeOf(entry, "SpawnFoodMachine", where), fields), Component("Image")});
         Touchable(entry, components);
         Json object = Object(name, std::move(components));
         Extras(entry, object, self, where);
@@ -282,11 +285,12 @@ struct Builder {
         children.push_back(std::move(templates));
         children.push_back(Object("Foods"));
         const std::string root = KitchenLayout::kRoot;
-        Json kitchen = Object(root,
-                              Json::array({Component("MachineController", {{"machines", machines}}),
-                                           Component("FoodController", {{"foods", foods}, {"foodContainer", root + "/Foods"}}),
-                                           Component("SpawnFoodContainer", {{"spawnFoods", dispensers}})}),
-                              std::move(children));
+        Json kitchen =
+            Object(root,
+                   Json::array({Component("MachineController", {{"machines", machines}}),
+                                Component("FoodController", {{"foods", foods}, {"foodContainer", root + "/Foods"}}),
+                                Component("SpawnFoodContainer", {{"spawnFoods", dispensers}})}),
+                   std::move(children));
         Json objects = Json::array({std::move(kitchen)});
         if (auto it = layout.find("objects"); it != layout.end()) {
             if (!it->is_array()) Fail("objects", "must be an array");

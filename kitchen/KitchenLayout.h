@@ -35,9 +35,11 @@ public:
     // The scene document; a description that breaks the format is a FieldError naming `asset`.
     static Engine::Json ToScene(const Engine::Json& layout, const std::string& asset);
     // Loads a layout file (a relative path is from the source tree), at once.
-    static Engine::Scene& LoadFile(const std::string& path, Engine::LoadSceneMode mode = Engine::LoadSceneMode::Additive);
+    static Engine::Scene& LoadFile(const std::string& path,
+                                   Engine::LoadSceneMode mode = Engine::LoadSceneMode::Additive);
     // Loads a layout asset by key ("kitchen/BurgerTruck"), at once.
-    static Engine::Scene& LoadAsset(const std::string& key, Engine::LoadSceneMode mode = Engine::LoadSceneMode::Additive);
+    static Engine::Scene& LoadAsset(const std::string& key,
+                                    Engine::LoadSceneMode mode = Engine::LoadSceneMode::Additive);
     static Engine::Scene& LoadJson(const Engine::Json& layout, const std::string& asset,
                                    Engine::LoadSceneMode mode = Engine::LoadSceneMode::Additive);
 

@@ -33,35 +33,41 @@ std::optional<GD::StringIntSerialize> First(const std::vector<GD::StringIntSeria
 }  // namespace
 
 std::optional<GD::StringIntSerialize> FoodEntry(const std::string& food) {
-    return Ask("food levels", [&] { return First(UserDatabaseController::UserAssetFoods(), food); },
-               std::optional<GD::StringIntSerialize>());
+    return Ask(
+        "food levels", [&] { return First(UserDatabaseController::UserAssetFoods(), food); },
+        std::optional<GD::StringIntSerialize>());
 }
 
 std::optional<GD::StringIntSerialize> MachineEntry(const std::string& machine) {
-    return Ask("machine levels", [&] { return First(UserDatabaseController::UserAssetMachines(), machine); },
-               std::optional<GD::StringIntSerialize>());
+    return Ask(
+        "machine levels", [&] { return First(UserDatabaseController::UserAssetMachines(), machine); },
+        std::optional<GD::StringIntSerialize>());
 }
 
 bool HasFood(const std::string& food) {
-    return Ask("food levels", [&] { return UserDatabaseController::UserAssetHasFood(food); }, false);
+    return Ask(
+        "food levels", [&] { return UserDatabaseController::UserAssetHasFood(food); }, false);
 }
 
 bool HasMachine(const std::string& machine) {
-    return Ask("machine levels", [&] { return UserDatabaseController::UserAssetHasMachine(machine); }, false);
+    return Ask(
+        "machine levels", [&] { return UserDatabaseController::UserAssetHasMachine(machine); }, false);
 }
 
 std::string CurrentRestaurant() {
-    return Ask("the current restaurant", [&] { return UserDatabaseController::UserAssetCurrentRestaurant(); },
-               std::string());
+    return Ask(
+        "the current restaurant", [&] { return UserDatabaseController::UserAssetCurrentRestaurant(); }, std::string());
 }
 
 std::vector<Restaurant> CountryRestaurants() {
-    return Ask("the saved restaurants", [&] { return UserDatabaseController::UserCountryRestaurantData(); },
-               std::vector<Restaurant>());
+    return Ask(
+        "the saved restaurants", [&] { return UserDatabaseController::UserCountryRestaurantData(); },
+        std::vector<Restaurant>());
 }
 
 int MaxMapLevel() {
-    return Ask("the highest map level", [&] { return UserDatabaseController::UserAssetMaxMapLevel(); }, 0);
+    return Ask(
+        "the highest map level", [&] { return UserDatabaseController::UserAssetMaxMapLevel(); }, 0);
 }
 
 }  // namespace Brasswick::Panterra::Core::PlayerData

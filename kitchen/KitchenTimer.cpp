@@ -22,7 +22,8 @@ void Start(VeloraModule::Timer::Timer& timer, float seconds, Engine::Component& 
 
 void StartKitchenTimer(VeloraModule::Timer::Timer& timer, float seconds, Engine::Component& owner,
                        KitchenTimerHandlers handlers, ::Panterra::Controller::GameplayController* level) {
-    Start(timer, seconds, owner, std::move(handlers), level, [&owner](const Engine::Disposable& d) { d.AddTo(&owner); });
+    Start(timer, seconds, owner, std::move(handlers), level,
+          [&owner](const Engine::Disposable& d) { d.AddTo(&owner); });
 }
 
 void StartKitchenTimer(VeloraModule::Timer::Timer& timer, float seconds, Engine::Component& owner,

@@ -18,7 +18,7 @@ class GameplayController;
 namespace Brasswick::Panterra::Core {
 
 struct KitchenTimerHandlers {
-    std::function<void()> started;        // inside the start
+    std::function<void()> started;  // inside the start
     // The value handlers take the stream's own handler type, so a subscription holds them as given,
     // not wrapped in a second function that every frame calls through.
     std::function<void(const float&)> remain;   // every frame from the next, the seconds left

@@ -12,6 +12,8 @@ GameplayDataHandle* LevelDataHandle(GameplayController* level) {
     return level ? level->DataHandle() : FindService<GameplayDataHandle>();
 }
 
-Engine::Prefab LevelEffectActiveItem(GameplayController* level) { return level ? level->effectActiveItem : Engine::Prefab{}; }
+Engine::Prefab LevelEffectActiveItem(GameplayController* level) {
+    return level ? level->effectActiveItem : Engine::Prefab{};
+}
 
 }  // namespace Brasswick::Panterra::Core

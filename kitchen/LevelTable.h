@@ -11,7 +11,8 @@ void ReportLevelOutOfRange(std::string_view owner, std::string_view table, int l
 
 template <class T>
 const T* AtLevel(const std::vector<T>& table, int level, std::string_view owner, std::string_view tableName) {
-    if (level >= 1 && static_cast<std::size_t>(level) <= table.size()) return &table[static_cast<std::size_t>(level - 1)];
+    if (level >= 1 && static_cast<std::size_t>(level) <= table.size())
+        return &table[static_cast<std::size_t>(level - 1)];
     if (!table.empty()) ReportLevelOutOfRange(owner, tableName, level, table.size());
     return nullptr;
 }

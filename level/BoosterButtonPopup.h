@@ -23,7 +23,7 @@ public:
     ENGINE_FIELDS_BASE(BoosterButtonPopup, BoosterButton, lockObject, tickUse, txtLevelUnlock)
 
     std::function<void()> doTaskAction;  // a tap on an unlocked booster: the picker's toggle
-    Engine::Ref<TextBox> textBox;         // its open tooltip, or none
+    Engine::Ref<TextBox> textBox;        // its open tooltip, or none
     Engine::Ref<BoosterController> boosterController;
     Params levelUnlockMultilangueParams;
     std::string keyText;

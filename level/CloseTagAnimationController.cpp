@@ -1,7 +1,7 @@
 #include "level/CloseTagAnimationController.h"
 
-#include "engine/task/Routines.h"
 #include "engine/core/ComponentRegistrar.h"
+#include "engine/task/Routines.h"
 
 void CloseTagAnimationController::OnEnable() { Engine::Routines::Run(ListenWhenReady(), this); }
 
@@ -30,7 +30,8 @@ void CloseTagAnimationController::HandleEvent(Engine::TrackEntry&, const Engine:
 void CloseTagAnimationController::PlayCloseAnimation() {
     if (!skeletonAnim) return;
     if (Engine::AnimationState* st = skeletonAnim->GetAnimationState())
-        if (auto current = st->GetCurrent(0); current && current->AnimationName() == CloseAnimName && !current->IsComplete())
+        if (auto current = st->GetCurrent(0);
+            current && current->AnimationName() == CloseAnimName && !current->IsComplete())
             return;
     PlayAnimationWithName(CloseAnimName, false);
 }

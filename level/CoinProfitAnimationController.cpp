@@ -1,9 +1,9 @@
 #include "level/CoinProfitAnimationController.h"
 
 #include "data/userdata/UserDatabaseController.h"
+#include "engine/core/ComponentRegistrar.h"
 #include "foundation/core/ServiceLocator.h"
 #include "level/GameplayController.h"
-#include "engine/core/ComponentRegistrar.h"
 
 using Panterra::Controller::GameplayController;
 

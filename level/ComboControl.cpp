@@ -1,6 +1,8 @@
 #include "level/ComboControl.h"
 
+#include "data/gamedata/DataAssetJson.h"
 #include "engine/base/Log.h"
+#include "engine/core/ComponentRegistrar.h"
 #include "engine/task/Routines.h"
 #include "engine/task/Task.h"
 #include "engine/tween/Sequence.h"
@@ -14,8 +16,6 @@
 #include "foundation/utility/TraverseExtension.h"
 #include "level/GameplayController.h"
 #include "level/GameplaySetting.h"
-#include "data/gamedata/DataAssetJson.h"
-#include "engine/core/ComponentRegistrar.h"
 
 using Panterra::Controller::GameplayController;
 using Panterra::GameData::ESequenceType;
@@ -27,17 +27,18 @@ ComboControl::~ComboControl() = default;
 
 int ComboControl::ComboCoin(ECombo step) {
     switch (step) {
-    case ECombo::Combo1: return 10;
-    case ECombo::Combo2:
-    case ECombo::Combo3: return 15;
-    default: return 0;
+        case ECombo::Combo1: return 10;
+        case ECombo::Combo2:
+        case ECombo::Combo3: return 15;
+        default: return 0;
     }
 }
 
 void ComboControl::Start() {
     Init();
     auto& registry = ServiceLocator::Instance();
-    _gameplayController = registry.ContainsCache<GameplayController>() ? registry.ResolveCache<GameplayController>() : nullptr;
+    _gameplayController =
+        registry.ContainsCache<GameplayController>() ? registry.ResolveCache<GameplayController>() : nullptr;
     if (GameplayController* level = _gameplayController.Get())
         level->ListTimer.Add(Engine::Ref<Timer>::FromOwner(_timeClock.get(), this));
     registry.Register<ComboControl>(this);
@@ -54,9 +55,11 @@ void ComboControl::Init() {
     _maxComboValue = 5;
     _currentComboValue.Value(0);
     Engine::Ref<ComboControl> self = this;
-    _currentComboValue.Subscribe([self](int value) {
-        if (ComboControl* c = self.Get()) c->LightUp(value);
-    }).AddTo(this);
+    _currentComboValue
+        .Subscribe([self](int value) {
+            if (ComboControl* c = self.Get()) c->LightUp(value);
+        })
+        .AddTo(this);
     Timer* clock = _timeClock.get();
     clock->RemainTimeAsObservable()
         .Subscribe([self, clock](float remain) {
@@ -94,12 +97,12 @@ void ComboControl::PlayStepSound(ECombo from) {
     const GameplaySetting& s = level->gameplaySetting;
     const VeloraModule::Sound::AudioStructSe* audio = nullptr;
     switch (from) {
-    case ECombo::None: audio = &s.combogive; break;
-    case ECombo::OutCombo1: audio = &s.combo0; break;
-    case ECombo::OutCombo2: audio = &s.combo1; break;
-    case ECombo::Combo1: audio = &s.combo2; break;
-    case ECombo::Combo2: audio = &s.combo3; break;
-    case ECombo::Combo3: audio = &s.comboFinish; break;
+        case ECombo::None: audio = &s.combogive; break;
+        case ECombo::OutCombo1: audio = &s.combo0; break;
+        case ECombo::OutCombo2: audio = &s.combo1; break;
+        case ECombo::Combo1: audio = &s.combo2; break;
+        case ECombo::Combo2: audio = &s.combo3; break;
+        case ECombo::Combo3: audio = &s.comboFinish; break;
     }
     if (!audio) return;
     const std::string name(Engine::EnumName(audio->name));
@@ -112,12 +115,12 @@ void ComboControl::IncreaseCombo(std::function<void()> action) {
     ECombo to = ECombo::None;
     int badge = -1;
     switch (from) {
-    case ECombo::None: to = ECombo::OutCombo1; break;
-    case ECombo::OutCombo1: to = ECombo::OutCombo2; break;
-    case ECombo::OutCombo2: to = ECombo::Combo1, badge = 0; break;
-    case ECombo::Combo1: to = ECombo::Combo2, badge = 1; break;
-    case ECombo::Combo2: to = ECombo::Combo3, badge = 2; break;
-    case ECombo::Combo3: to = ECombo::None; break;
+        case ECombo::None: to = ECombo::OutCombo1; break;
+        case ECombo::OutCombo1: to = ECombo::OutCombo2; break;
+        case ECombo::OutCombo2: to = ECombo::Combo1, badge = 0; break;
+        case ECombo::Combo1: to = ECombo::Combo2, badge = 1; break;
+        case ECombo::Combo2: to = ECombo::Combo3, badge = 2; break;
+        case ECombo::Combo3: to = ECombo::None; break;
     }
     PlayStepSound(from);
     CurrentCombo = to;
@@ -127,13 +130,16 @@ void ComboControl::IncreaseCombo(std::function<void()> action) {
     CountdownClock();
     if (to == ECombo::Combo3) {
         Engine::Ref<ComboControl> self = this;
-        Engine::Invoke(kFinishDelay, [self] {
-            ComboControl* c = self.Get();
-            if (!c) return;
-            if (c->clockTime) c->clockTime->fillAmount = 0;
-            c->_timeClock->Stop();
-            c->DecreaseCombo();
-        }, this);
+        Engine::Invoke(
+            kFinishDelay,
+            [self] {
+                ComboControl* c = self.Get();
+                if (!c) return;
+                if (c->clockTime) c->clockTime->fillAmount = 0;
+                c->_timeClock->Stop();
+                c->DecreaseCombo();
+            },
+            this);
     }
 }
 
@@ -166,11 +172,9 @@ void ComboControl::GrowFadeAndDestroy(Engine::Image* badge) {
     Engine::SequenceRef s = Engine::Sequence::Create();
     Engine::Tweener grow = Engine::Tween::ScaleTo(&badge->transform(), {1, 1, 0}, 1.0f);
     grow.SetEase(Engine::Ease::InOutQuad);
-    s->Append(std::move(grow))
-        .Append(Engine::Tween::FadeTo(badge, 0, 1.0f))
-        .OnComplete([object] {
-            if (Engine::GameObject* g = object.Get()) Engine::Destroy(g);
-        });
+    s->Append(std::move(grow)).Append(Engine::Tween::FadeTo(badge, 0, 1.0f)).OnComplete([object] {
+        if (Engine::GameObject* g = object.Get()) Engine::Destroy(g);
+    });
 }
 
 void ComboControl::CreateCombo(int spriteIndex) {
@@ -197,7 +201,8 @@ void ComboControl::CreatDishCombo(Engine::GameObject* picture, ECombo step) {
     Engine::Image* badge = Engine::Instantiate(*comboDishBadgeTemplate, canvas);
     if (!badge) return;
     badge->gameObject().SetActive(true);
-    if (picture) badge->transform().localPosition = TraverseExtension::TotalPositioEndNoChangeSelf(&picture->transform());
+    if (picture)
+        badge->transform().localPosition = TraverseExtension::TotalPositioEndNoChangeSelf(&picture->transform());
     badge->transform().SetParent(&transform(), true);
     const int index = isUsingFreezeCombo ? value + 3 : value;
     if (static_cast<std::size_t>(index) < comboSprites.data.size())

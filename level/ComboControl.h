@@ -30,12 +30,12 @@ public:
     ComboControl();
     ~ComboControl() override;
 
-    Engine::Ref<Engine::Image> comboBadgeTemplate;      // the meter badge of Combo1 to Combo3
-    Engine::Ref<Engine::Image> comboDishBadgeTemplate;  // the badge at the served order picture
-    std::string easyComboElementSprite;                 // the lights while the freeze combo runs
-    Engine::Ref<Engine::Image> clockTime;               // its fill shows the countdown left
-    int timeCountDown = 2;                              // seconds; 5 once the freeze combo runs
-    std::vector<Engine::Ref<Engine::Image>> element;    // the five lights, in order
+    Engine::Ref<Engine::Image> comboBadgeTemplate;            // the meter badge of Combo1 to Combo3
+    Engine::Ref<Engine::Image> comboDishBadgeTemplate;        // the badge at the served order picture
+    std::string easyComboElementSprite;                       // the lights while the freeze combo runs
+    Engine::Ref<Engine::Image> clockTime;                     // its fill shows the countdown left
+    int timeCountDown = 2;                                    // seconds; 5 once the freeze combo runs
+    std::vector<Engine::Ref<Engine::Image>> element;          // the five lights, in order
     VeloraModule::DataStorage::ArraySpriteData comboSprites;  // 0-2 meter, 3-5 dish, 6-8 dish under freeze
     ENGINE_FIELDS(ComboControl, comboBadgeTemplate, comboDishBadgeTemplate, easyComboElementSprite, clockTime,
                   timeCountDown, element, comboSprites)

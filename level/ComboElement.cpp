@@ -1,21 +1,24 @@
 #include "level/ComboElement.h"
 
+#include "engine/core/ComponentRegistrar.h"
 #include "engine/ui/Image.h"
 #include "foundation/core/ServiceLocator.h"
 #include "level/BoosterController.h"
-#include "engine/core/ComponentRegistrar.h"
 
 void ComboElement::Start() {
     auto& registry = ServiceLocator::Instance();
-    BoosterController* booster = registry.Contains<BoosterController>() ? registry.Resolve<BoosterController>() : nullptr;
+    BoosterController* booster =
+        registry.Contains<BoosterController>() ? registry.Resolve<BoosterController>() : nullptr;
     if (!booster) return;
     Engine::Ref<ComboElement> self = this;
-    booster->IsUsingFreezeCombo.Subscribe([self](bool on) {
-        ComboElement* e = self.Get();
-        if (!e || !e->elementImage) return;
-        const std::size_t i = on ? 1 : 0;
-        if (i < e->elementSprites.size()) e->elementImage->sprite = e->elementSprites[i];
-    }).AddTo(this);
+    booster->IsUsingFreezeCombo
+        .Subscribe([self](bool on) {
+            ComboElement* e = self.Get();
+            if (!e || !e->elementImage) return;
+            const std::size_t i = on ? 1 : 0;
+            if (i < e->elementSprites.size()) e->elementImage->sprite = e->elementSprites[i];
+        })
+        .AddTo(this);
 }
 
 ENGINE_COMPONENT(ComboElement)

@@ -4,12 +4,13 @@
 
 #include <fmt/format.h>
 
-#include "data/userdata/Country.h"
 #include "data/gamedata/StringIntSerialize.h"
+#include "data/userdata/Country.h"
 #include "data/userdata/UserDatabaseController.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/core/ComponentRegistrar.h"
 #include "engine/core/Time.h"
 #include "engine/render/PlayLog.h"
 #include "engine/rx/Disposable.h"
@@ -34,16 +35,15 @@
 #include "level/GameplayController.h"
 #include "level/GameplayDataHandle.h"
 #include "level/GameplayUI.h"
-#include "engine/core/ComponentRegistrar.h"
 
 namespace GD = Panterra::GameData;
 using Brasswick::Panterra::Core::Food::FoodProduct;
+using GD::ESequenceType;
 using Panterra::Controller::EGameplayState;
 using Panterra::Controller::GameplayController;
 using Panterra::Utility::SequenceExtension;
 using VeloraModule::Timer::Timer;
 using VeloraModule::Utility::TraverseExtension;
-using GD::ESequenceType;
 
 struct Customer::HandOver {
     Timer timer;
@@ -106,7 +106,8 @@ void Customer::OnDestroy() {
 CustomerController* Customer::Spawner() {
     if (!_customerController) {
         auto& registry = ServiceLocator::Instance();
-        if (registry.ContainsCache<CustomerController>()) _customerController = registry.ResolveCache<CustomerController>();
+        if (registry.ContainsCache<CustomerController>())
+            _customerController = registry.ResolveCache<CustomerController>();
     }
     return _customerController.Get();
 }
@@ -274,7 +275,8 @@ void Customer::Order() {
     if (IsMissionLike()) {
         if (fillTimeCounter && !iconLikeTemplate.empty()) {
             float height = 0;
-            if (auto* rect = fillTimeCounter->gameObject().GetComponent<Engine::RectTransform>()) height = rect->size().y;
+            if (auto* rect = fillTimeCounter->gameObject().GetComponent<Engine::RectTransform>())
+                height = rect->size().y;
             Engine::Transform* like = Pool::Spawn(iconLikeTemplate, &fillTimeCounter->transform(),
                                                   {0, -0.51f * height, 0}, {0.5f, 0.5f, 0.5f});
             _likeObject = like ? &like->gameObject() : nullptr;
@@ -298,8 +300,8 @@ void Customer::Order() {
         ids += (i ? "\n" : "") + std::to_string(product.id);
         std::string chain;
         for (const auto& food : product.staticChain) chain += (chain.empty() ? "" : ",") + food;
-        Engine::PlayLog::Write("order", {{"customer", CustomerID}, {"product", product.id}, {"type", product.type},
-                                         {"chain", chain}});
+        Engine::PlayLog::Write(
+            "order", {{"customer", CustomerID}, {"product", product.id}, {"type", product.type}, {"chain", chain}});
         const Engine::Prefab* picture = spawner ? spawner->OrderPictureTemplate(product.id) : nullptr;
         Engine::Transform* t = nullptr;
         if (!picture) {
@@ -344,10 +346,10 @@ void Customer::SortOrders(int count, int index, Engine::GameObject* picture) {
     if (!picture) return;
     float y = 0;
     switch (count) {
-    case 1: y = 0; break;
-    case 2: y = index == 0 ? 40.0f : -40.0f; break;
-    case 3: y = index == 0 ? 70.0f : index == 1 ? 0.0f : -70.0f; break;
-    default: return;
+        case 1: y = 0; break;
+        case 2: y = index == 0 ? 40.0f : -40.0f; break;
+        case 3: y = index == 0 ? 70.0f : index == 1 ? 0.0f : -70.0f; break;
+        default: return;
     }
     picture->transform().localPosition = {-10, y, 0};
 }
@@ -467,23 +469,24 @@ void Customer::Leave() {
     }
     const bool complete = FoodOrder.empty();
     switch (MainMission()) {
-    case GD::EMission::Dish:
-        if (complete)
-            if (GameplayController* level = Level()) level->UpdateCoin(_totalPay);
-        if (OrderPanel) OrderPanel->SetActive(false);
-        break;
-    case GD::EMission::Like:
-        if (OrderPanel) OrderPanel->SetActive(false);
-        break;
-    case GD::EMission::Coin:
-        if (OrderPanel) OrderPanel->SetActive(false);
-        if (complete && _totalPay > 0 && spawner) {
-            const std::size_t i = static_cast<std::size_t>(StandPosition.key - 1);
-            if (StandPosition.key >= 1 && i < spawner->customerDestination.size() && spawner->customerDestination[i])
-                CreatCoinPaymentObject(&spawner->customerDestination[i]->transform());
-        }
-        break;
-    default: break;
+        case GD::EMission::Dish:
+            if (complete)
+                if (GameplayController* level = Level()) level->UpdateCoin(_totalPay);
+            if (OrderPanel) OrderPanel->SetActive(false);
+            break;
+        case GD::EMission::Like:
+            if (OrderPanel) OrderPanel->SetActive(false);
+            break;
+        case GD::EMission::Coin:
+            if (OrderPanel) OrderPanel->SetActive(false);
+            if (complete && _totalPay > 0 && spawner) {
+                const std::size_t i = static_cast<std::size_t>(StandPosition.key - 1);
+                if (StandPosition.key >= 1 && i < spawner->customerDestination.size() &&
+                    spawner->customerDestination[i])
+                    CreatCoinPaymentObject(&spawner->customerDestination[i]->transform());
+            }
+            break;
+        default: break;
     }
     if (spawner) spawner->SpawnCustomer();
 }
@@ -546,8 +549,8 @@ int Customer::IndexOfProductOrder(const GD::ProductData& item) const {
 
 void Customer::ReceivedFood(int index, FoodProduct* product, Engine::Transform* position) {
     if (index < 0 || static_cast<std::size_t>(index) >= FoodOrder.size()) {
-        Engine::LogError(fmt::format("Customer '{}': no order item {} to serve (order holds {})", name(), index,
-                                     FoodOrder.size()));
+        Engine::LogError(
+            fmt::format("Customer '{}': no order item {} to serve (order holds {})", name(), index, FoodOrder.size()));
         return;
     }
     retired_.clear();
@@ -616,8 +619,9 @@ void Customer::ReceivedFoodComplete(Engine::GameObject* picture, FoodProduct* pr
     Engine::Ref<Customer> self = this;
     Engine::Ref<Engine::GameObject> pictureRef = picture, tickRef = tick;
     if (picture) {
-        Engine::SequenceRef s = SequenceExtension::CreateSequence(&picture->transform(), {0, 0, 0}, kStrikeOffTime, 2,
-                                                                  0.5f, 1, Engine::Ease::InOutQuad, ESequenceType::Scale);
+        Engine::SequenceRef s =
+            SequenceExtension::CreateSequence(&picture->transform(), {0, 0, 0}, kStrikeOffTime, 2, 0.5f, 1,
+                                              Engine::Ease::InOutQuad, ESequenceType::Scale);
         if (Engine::Sequence* q = s.Get()) {
             AddSequence(s);
             q->OnComplete([self, s] {
@@ -627,8 +631,8 @@ void Customer::ReceivedFoodComplete(Engine::GameObject* picture, FoodProduct* pr
     }
     bool resorts = false;
     if (tick) {
-        Engine::SequenceRef s = SequenceExtension::CreateSequence(&tick->transform(), {1, 1, 0}, kStrikeOffTime, 2, 0.5f,
-                                                                  1, Engine::Ease::InOutQuad, ESequenceType::Scale);
+        Engine::SequenceRef s = SequenceExtension::CreateSequence(
+            &tick->transform(), {1, 1, 0}, kStrikeOffTime, 2, 0.5f, 1, Engine::Ease::InOutQuad, ESequenceType::Scale);
         if (Engine::Sequence* q = s.Get()) {
             AddSequence(s);
             resorts = true;
@@ -789,9 +793,9 @@ void Customer::ScaleLikeObject() {
         Engine::GameObject* g = likeRef.Get();
         if (!g) return;
         Engine::Transform* icon = l ? MissionIcon(l->GameplayUI()) : nullptr;
-        Engine::SequenceRef fly = SequenceExtension::CreateSequence(
-            &g->transform(), icon ? icon->position() : g->transform().position(), 0.5f, 2, 0.5f, 1,
-            Engine::Ease::OutQuad, ESequenceType::Move);
+        Engine::SequenceRef fly =
+            SequenceExtension::CreateSequence(&g->transform(), icon ? icon->position() : g->transform().position(),
+                                              0.5f, 2, 0.5f, 1, Engine::Ease::OutQuad, ESequenceType::Move);
         if (l) l->ListSequence.Add(fly);
         auto arrived = [self, likeRef, levelRef, punch, fly] {
             if (GameplayController* lv = levelRef.Get()) {
@@ -815,9 +819,9 @@ void Customer::CreatDishPaymentObject(Engine::Transform* tray) {
                                            TraverseExtension::TotalPositioEndNoChangeSelf(tray), {0, 0, 0});
     if (!token) return;
     Engine::Transform* icon = MissionIcon(ui);
-    Engine::SequenceRef move = SequenceExtension::CreateSequence(token, icon ? icon->position() : token->position(),
-                                                                 0.5f, 2, 0.5f, 1, Engine::Ease::OutQuad,
-                                                                 ESequenceType::Move);
+    Engine::SequenceRef move =
+        SequenceExtension::CreateSequence(token, icon ? icon->position() : token->position(), 0.5f, 2, 0.5f, 1,
+                                          Engine::Ease::OutQuad, ESequenceType::Move);
     Engine::Ref<Engine::GameObject> tokenRef = &token->gameObject();
     Engine::Ref<GameplayController> levelRef = level;
     auto arrived = [tokenRef, levelRef, move] {

@@ -43,9 +43,9 @@ public:
     Engine::Ref<Engine::Image> fillTimeCounter;  // the patience bar
     Engine::Ref<Engine::GameObject> orderContainer;
     Engine::Ref<Engine::GameObject> sticksContainer;
-    Engine::Prefab stick;               // tick mark left where a served item's picture was
-    Engine::Prefab iconLikeTemplate;    // like icon of Like levels
-    Engine::Prefab dishMissionTemplate;  // dish token of Dish levels
+    Engine::Prefab stick;                             // tick mark left where a served item's picture was
+    Engine::Prefab iconLikeTemplate;                  // like icon of Like levels
+    Engine::Prefab dishMissionTemplate;               // dish token of Dish levels
     std::vector<std::string> fillTimeCounterSprites;  // above 40 %, 20 to 40 %, 20 % or less
     float totalWaitTime = 0;                          // patience capacity, seconds
     Engine::Ref<Engine::Text> debug_test;             // optional: the ordered product ids
@@ -53,16 +53,16 @@ public:
     VeloraModule::Sound::AudioStructSe audioFinishOrder;
     Engine::Vector3 orderPanelPosition;  // the bubble's local position in the PatisserieTruck restaurant
     ENGINE_FIELDS(Customer, OrderPanel, fillTimeBG, fillTimeCounter, orderContainer, sticksContainer, stick,
-                  iconLikeTemplate, dishMissionTemplate, fillTimeCounterSprites, totalWaitTime, debug_test,
-                  audioOrder, audioFinishOrder, orderPanelPosition)
+                  iconLikeTemplate, dishMissionTemplate, fillTimeCounterSprites, totalWaitTime, debug_test, audioOrder,
+                  audioFinishOrder, orderPanelPosition)
 
     ECustomerState customerState = ECustomerState::NONE;
     int idCustomer = -1;  // the look worn, given by the spawner
     EDirection _directionCome = EDirection::Right;
     EDirection _directionLeave = EDirection::Left;
     Engine::Ref<CustomerAnimationController> _customerAnimationController;
-    Engine::TaskHandle _disposable;  // the walk-in or the patience tick
-    float _waitTimeLeft = 0;         // within [0, totalWaitTime]
+    Engine::TaskHandle _disposable;                                  // the walk-in or the patience tick
+    float _waitTimeLeft = 0;                                         // within [0, totalWaitTime]
     std::vector<Engine::Ref<Engine::GameObject>> foodOrderPictures;  // parallel to FoodOrder
     std::vector<Engine::Ref<Engine::GameObject>> stickMarks;
     int _totalPay = 0;
@@ -77,7 +77,7 @@ public:
     Engine::Ref<CustomerController> _customerController;
     Engine::Ref<::Panterra::Controller::GameplayController> Controller;
     Engine::Ref<BoosterController> boosterController;
-    bool IsCanLeave = true;  // tutorials clear it: lost patience never sends the customer away
+    bool IsCanLeave = true;         // tutorials clear it: lost patience never sends the customer away
     std::function<void()> onOrder;  // fills the order; tutorials replace it
     bool IsAffectedByLollipop = false;
     bool isReceivingFood = false;  // from a hand-over until its completion

@@ -1,11 +1,11 @@
 #include "level/CustomerAnimationController.h"
 
+#include "engine/core/ComponentRegistrar.h"
 #include "engine/core/Time.h"
 #include "engine/task/Routines.h"
 #include "foundation/core/ServiceLocator.h"
 #include "level/Customer.h"
 #include "level/GameplayController.h"
-#include "engine/core/ComponentRegistrar.h"
 
 using Panterra::Controller::EGameplayState;
 using Panterra::Controller::GameplayController;
@@ -26,9 +26,7 @@ Customer* CustomerAnimationController::Owner() {
     return customer.Get();
 }
 
-void CustomerAnimationController::OnDisable() {
-    StopAll();
-}
+void CustomerAnimationController::OnDisable() { StopAll(); }
 
 void CustomerAnimationController::OnDestroy() {
     StopAll();
@@ -50,7 +48,7 @@ void CustomerAnimationController::PlayAnimEnumerator(AnimationName name, bool im
 }
 
 Engine::Task<> CustomerAnimationController::AnimRoutine(AnimationName name, bool loop,
-                                                         std::function<void()> onComplete) {
+                                                        std::function<void()> onComplete) {
     isPlayAnim = true;
     const std::string animName(Engine::EnumName(name));
     if (Engine::SkeletonAnimation* skel = SkeletonAnim()) {

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include "data/gamedata/DataAssetJson.h"
 #include "data/userdata/Country.h"
 #include "data/userdata/UserDatabaseController.h"
 #include "engine/assets/Assets.h"
-#include "engine/base/OutOfLine.h"
 #include "engine/base/Log.h"
+#include "engine/base/OutOfLine.h"
 #include "engine/base/Random.h"
+#include "engine/core/ComponentRegistrar.h"
 #include "engine/core/Time.h"
 #include "foundation/assets/Pool.h"
 #include "foundation/core/ServiceLocator.h"
@@ -17,8 +19,6 @@
 #include "level/GameplayController.h"
 #include "level/GameplayDataHandle.h"
 #include "tutorial/TutorialController.h"
-#include "data/gamedata/DataAssetJson.h"
-#include "engine/core/ComponentRegistrar.h"
 
 using Panterra::Controller::EGameplayState;
 using Panterra::Controller::GameplayController;
@@ -50,7 +50,8 @@ void CustomerController::Awake() {
 
 void CustomerController::Start() {
     auto& registry = ServiceLocator::Instance();
-    _gameplayController = registry.ContainsCache<GameplayController>() ? registry.ResolveCache<GameplayController>() : nullptr;
+    _gameplayController =
+        registry.ContainsCache<GameplayController>() ? registry.ResolveCache<GameplayController>() : nullptr;
     boosterController = registry.Contains<BoosterController>() ? registry.Resolve<BoosterController>() : nullptr;
     customerSkeletons = customerData.androidCustomer;
     if (GameplayDataHandle* data = Data()) {
@@ -265,7 +266,9 @@ void CustomerController::SetSkeleton(Customer* customer) {
     for (int i = 0; i < n; ++i)
         if (std::find(_listCustomerId.begin(), _listCustomerId.end(), i) == _listCustomerId.end()) free.push_back(i);
     // Every look worn: one is worn twice rather than waiting for a free one forever.
-    const int index = free.empty() ? Engine::Random::Range(0, n) : free[static_cast<std::size_t>(Engine::Random::Range(0, static_cast<int>(free.size())))];
+    const int index = free.empty()
+                          ? Engine::Random::Range(0, n)
+                          : free[static_cast<std::size_t>(Engine::Random::Range(0, static_cast<int>(free.size())))];
     _listCustomerId.push_back(index);
     customer->idCustomer = index;
     customer->SetSkeleton(customerSkeletons[static_cast<std::size_t>(index)]);
@@ -287,7 +290,8 @@ void CustomerController::DecreaseCustomer() {
     --level->CurrentCustomer;
     GameplayDataHandle* data = Data();
     if (data && data->EMissionTier1 == EMission::Customer)
-        if (GameplayUI* ui = level->GameplayUI()) ui->UpdateMissionValue(level->CurrentCustomer + level->CurrentCustomerLeft);
+        if (GameplayUI* ui = level->GameplayUI())
+            ui->UpdateMissionValue(level->CurrentCustomer + level->CurrentCustomerLeft);
 }
 
 void CustomerController::ClearPosition(Int2Serialize stand) {
@@ -300,7 +304,8 @@ void CustomerController::ClearPosition(Int2Serialize stand) {
 
 void CustomerController::RemoveCustomer(Customer* customer) {
     if (!customer) return;
-    if (auto it = std::find(_listCustomerId.begin(), _listCustomerId.end(), customer->idCustomer); it != _listCustomerId.end())
+    if (auto it = std::find(_listCustomerId.begin(), _listCustomerId.end(), customer->idCustomer);
+        it != _listCustomerId.end())
         _listCustomerId.erase(it);
     ListTotalCustomer.Remove(customer);
     CustomerOut();
@@ -334,7 +339,8 @@ void CustomerController::CustomerLeaveSubmission(Engine::Vector3 worldPosition) 
         if (GameplayController* l = level.Get()) l->EndGame(EMission::Leave);
     };
     auto& registry = ServiceLocator::Instance();
-    TutorialController* tutorial = registry.Contains<TutorialController>() ? registry.Resolve<TutorialController>() : nullptr;
+    TutorialController* tutorial =
+        registry.Contains<TutorialController>() ? registry.Resolve<TutorialController>() : nullptr;
     if (tutorial) tutorial->CheckShowTutorialLoseAngry(worldPosition, end);
     else end();
 }
@@ -347,7 +353,8 @@ Engine::Vector3 CustomerController::StandLocalPosition(int standNumber) const {
     const std::size_t i = static_cast<std::size_t>(standNumber - 1);
     if (standNumber < 1 || i >= customerDestination.size() || !customerDestination[i]) return {};
     Engine::Vector3 world = customerDestination[i]->transform().position();
-    if (Engine::GameObject* container = customerContainer.Get()) return container->transform().InverseTransformPoint(world);
+    if (Engine::GameObject* container = customerContainer.Get())
+        return container->transform().InverseTransformPoint(world);
     return world;
 }
 

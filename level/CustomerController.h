@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "data/gamedata/Int2Serialize.h"
-#include "engine/core/GameObject.h"
 #include "engine/base/Math.h"
+#include "engine/core/GameObject.h"
 #include "engine/rx/Disposable.h"
 #include "level/Customer.h"
 #include "level/CustomerData.h"
@@ -35,21 +35,21 @@ public:
     // Key = stand number 1..4, value 0 free / 1 taken. A stand choice reorders it: find stands by key.
     std::vector<::Panterra::GameData::Int2Serialize> CustomerStands{{1, 0}, {2, 0}, {3, 0}, {4, 0}};
     CustomerData customerData;
-    Engine::Prefab customerModel;  // the customer template (tagged "Customer")
-    std::vector<Engine::Ref<Engine::GameObject>> customerDestination;   // stand markers: index = stand - 1
+    Engine::Prefab customerModel;                                      // the customer template (tagged "Customer")
+    std::vector<Engine::Ref<Engine::GameObject>> customerDestination;  // stand markers: index = stand - 1
     std::vector<Engine::Ref<Engine::GameObject>> lollipopBottlePosition;
     Engine::Ref<Engine::GameObject> customerContainer;  // parent of the customers; half its width is the edge
-    std::vector<Engine::Prefab> foodCustomerOrders;  // one order picture per product, matched by its productID
-    Engine::Prefab profitObject;                     // the coin that drops at a paying customer
-    Engine::Prefab tipObject;                        // the tip label
+    std::vector<Engine::Prefab> foodCustomerOrders;     // one order picture per product, matched by its productID
+    Engine::Prefab profitObject;                        // the coin that drops at a paying customer
+    Engine::Prefab tipObject;                           // the tip label
     ENGINE_FIELDS(CustomerController, customerData, customerModel, customerDestination, lollipopBottlePosition,
                   customerContainer, foodCustomerOrders, profitObject, tipObject)
 
     std::vector<std::string> customerSkeletons;  // the looks in use (customerData.androidCustomer)
-    int queueCustomerSpawn = 0;      // customers that may still be created
-    int customerMax = 0;             // most customers standing at once
-    int totalCustomerSpawned = 0;    // created by the countdowns and by tutorials
-    int customerSpawnedCounter = 0;  // created since the level began or the last continue offer
+    int queueCustomerSpawn = 0;                  // customers that may still be created
+    int customerMax = 0;                         // most customers standing at once
+    int totalCustomerSpawned = 0;                // created by the countdowns and by tutorials
+    int customerSpawnedCounter = 0;              // created since the level began or the last continue offer
     std::array<float, 4> firstRoundFillingTime{2, 3, 2, 2};
     float customerFillingTime = 0;
     static constexpr Engine::Vector3 OUTSIZE_POS{999, 999, 999};
@@ -118,7 +118,7 @@ private:
     ::Panterra::Controller::GameplayController* Level() const;
     std::vector<std::unique_ptr<FillingTimer>> listCustomerFillingTimer;
     std::vector<std::unique_ptr<FillingTimer>> retired_;  // freed at the next Update, never inside their handlers
-    std::map<int, std::size_t> orderPictures_;  // product id to entry of foodCustomerOrders
+    std::map<int, std::size_t> orderPictures_;            // product id to entry of foodCustomerOrders
     bool orderPicturesRead_ = false;
     Engine::Ref<::Panterra::Controller::GameplayController> _gameplayController;
     Engine::Ref<BoosterController> boosterController;

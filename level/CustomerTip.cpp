@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/ui/Text.h"
 #include "engine/core/ComponentRegistrar.h"
+#include "engine/ui/Text.h"
 
 void CustomerTip::SetValueText(int value) {
     if (txtValue) txtValue->SetText("+ " + std::to_string(value));

@@ -1,9 +1,9 @@
 #include "level/DecorationOrderPanel.h"
 
 #include "engine/base/Random.h"
+#include "engine/core/ComponentRegistrar.h"
 #include "engine/task/Routines.h"
 #include "engine/ui/Image.h"
-#include "engine/core/ComponentRegistrar.h"
 
 void DecorationOrderPanel::Start() { Engine::Routines::Run(Blink(), this); }
 

@@ -8,9 +8,12 @@
 #include <fmt/format.h>
 
 #include "app/Loader.h"
+#include "data/gamedata/DataAssetJson.h"
 #include "data/remote/FirebaseEvents.h"
 #include "data/userdata/UserDatabaseController.h"
+#include "engine/assets/AddressablesJson.h"
 #include "engine/base/Log.h"
+#include "engine/core/ComponentRegistrar.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/PlayLog.h"
@@ -24,6 +27,7 @@
 #include "foundation/popup/PopupController.h"
 #include "foundation/sound/SoundManager.h"
 #include "foundation/timer/Timer.h"
+#include "kitchen/LevelServices.h"
 #include "kitchen/machine/Machine.h"
 #include "kitchen/machine/MachineController.h"
 #include "kitchen/tray/TrayContainer.h"
@@ -37,10 +41,6 @@
 #include "map/ParticlePlay.h"
 #include "retention/LivesManager.h"
 #include "tutorial/TutorialController.h"
-#include "data/gamedata/DataAssetJson.h"
-#include "engine/assets/AddressablesJson.h"
-#include "engine/core/ComponentRegistrar.h"
-#include "kitchen/LevelServices.h"
 
 namespace Panterra::Controller {
 
@@ -81,8 +81,7 @@ void GameplayController::Awake() {
         return;
     }
     const int musics = static_cast<int>(soundGameplay.BackGroundMusics().size());
-    if (musics > 0)
-        sound->PlayBackgroundMusic(sound->RandomBgm(0, musics, ""), true, 1, 0, 3, 3, nullptr, nullptr);
+    if (musics > 0) sound->PlayBackgroundMusic(sound->RandomBgm(0, musics, ""), true, 1, 0, 3, 3, nullptr, nullptr);
 }
 
 void GameplayController::OnEnable() {
@@ -120,7 +119,8 @@ Engine::Task<> GameplayController::OpeningSequence() {
 
     Engine::Run(Init(), this);
     Engine::Routines::Run(SpawnCustomer(), "spawn_customer", this);
-    Engine::Invoke(1.5f, [this] { StartAction(); }, this);
+    Engine::Invoke(
+        1.5f, [this] { StartAction(); }, this);
 
     if (data) {
         auto load = LoadPauseDeco(std::string(Engine::EnumName(data->restaurant)) + "_PauseDeco");
@@ -165,7 +165,8 @@ Engine::Task<> GameplayController::Init() {
                                                                         : 0;
     }
     if (ui) ui->Init();
-    Engine::Invoke(1.0f, [this] { SubscribeBoosters(); }, this);
+    Engine::Invoke(
+        1.0f, [this] { SubscribeBoosters(); }, this);
     auto loaded = Engine::WaitUntil([] { return !LoadingScreenShowing(); });
     co_await loaded;
     ui = GameplayUI();
@@ -213,8 +214,7 @@ void GameplayController::StartTimer(float totalTime) {
             GameData::GameplayDataHandle* data = DataHandle();
             if (data && data->MissionTier3Kind() == EMission::Bonus)
                 ui->UpdateTextSliderMissionUi(static_cast<int>(totalTime - remain), static_cast<int>(totalTime));
-            else
-                ui->UpdateMissionValue(whole);
+            else ui->UpdateMissionValue(whole);
         })
         .AddTo(this);
     timer->FinishedAsObservable()
@@ -288,7 +288,8 @@ int GameplayController::AddVipSubIncrease(int value) {
 
 void GameplayController::UpdateComboCoin(int value) {
     BoosterController* booster = _boosterController();
-    const std::int64_t add = booster && booster->IsUsingDoubleCoin.Value() ? 2LL * value : static_cast<std::int64_t>(value);
+    const std::int64_t add =
+        booster && booster->IsUsingDoubleCoin.Value() ? 2LL * value : static_cast<std::int64_t>(value);
     const std::int64_t sum = static_cast<std::int64_t>(_currentComboCoin) + add;
     if (sum >= INT_MIN && sum <= INT_MAX) _currentComboCoin = static_cast<int>(sum);
     UpdateCoin(value);
@@ -319,10 +320,10 @@ int GameplayController::CurrentMisionPregress() const {
     const auto* data = const_cast<GameplayController*>(this)->DataHandle();
     if (!data) return 0;
     switch (data->EMissionTier2) {
-    case EMission::Coin: return _currentCoin;
-    case EMission::Like: return _currentLike;
-    case EMission::Dish: return _currentDish;
-    default: return 0;
+        case EMission::Coin: return _currentCoin;
+        case EMission::Like: return _currentLike;
+        case EMission::Dish: return _currentDish;
+        default: return 0;
     }
 }
 

@@ -175,8 +175,8 @@ public:
     // lose tutorial to the lose popup. popupController is not used.
     void LoseTimer(PopupController* popupController, const std::string& keyTitle, const std::string& keyDescription,
                    const std::string& keyName);
-    void LoseCustomer(PopupController* popupController, const std::string& keyTitle,
-                      const std::string& keyDescription, const std::string& keyName);
+    void LoseCustomer(PopupController* popupController, const std::string& keyTitle, const std::string& keyDescription,
+                      const std::string& keyName);
     void LoseSubMission(GameData::EMission mission);
     // The loss: -1 in the results, a life consumed, the lose popup; mission is the failed sub-mission's
     // name or "". Its replay starts the next attempt through ReloadScene.

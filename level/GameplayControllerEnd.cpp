@@ -169,7 +169,8 @@ void GameplayController::CheckWinLose() {
     if (level == 0) {
         UserDatabaseController::SetUserTempBonusLevelSecondaryCurrency(_currentCoin);
         UserDatabaseController::SetBonusLevelUserData(countryId, restaurantId, _currentCoin);
-        Engine::PlayLog::Write("level-end", {{"result", "won"}, {"reason", "Bonus"}, {"level", 0}, {"coins", _currentCoin}});
+        Engine::PlayLog::Write("level-end",
+                               {{"result", "won"}, {"reason", "Bonus"}, {"level", 0}, {"coins", _currentCoin}});
         Engine::Invoke(
             WinPopupDelay, [this] { ShowBonusWinPopup(); }, this);
     } else if (progress < data->MissionTier2.value) {
@@ -235,8 +236,11 @@ void GameplayController::WinLevel(const RestaurantLevel* r0) {
 
     const int coinValue = _currentCoin - _currentComboCoin;
     const RestaurantLevel* after = FindRecord(restaurantId, level);
-    Engine::PlayLog::Write("level-end", {{"result", "won"}, {"reason", std::string(Engine::EnumName(data->EMissionTier1))},
-                                         {"level", level}, {"stars", after ? after->star : 1}, {"coins", _currentCoin}});
+    Engine::PlayLog::Write("level-end", {{"result", "won"},
+                                         {"reason", std::string(Engine::EnumName(data->EMissionTier1))},
+                                         {"level", level},
+                                         {"stars", after ? after->star : 1},
+                                         {"coins", _currentCoin}});
     Engine::Invoke(
         WinPopupDelay,
         [this, level, stars, coinValue, diamonds, ticket] { ShowWinPopup(level, stars, coinValue, diamonds, ticket); },
@@ -440,9 +444,11 @@ void GameplayController::ShowLosePopup(const std::string& mission) {
     if (!mission.empty())
         if (auto kind = Engine::EnumParse<EMission>(mission)) subIcon = MissionSprite(bridge, *kind);
     const int level = data->LevelData.level;
-    Engine::PlayLog::Write("level-end", {{"result", "lost"},
-                                         {"reason", mission.empty() ? std::string(Engine::EnumName(data->EMissionTier1)) : mission},
-                                         {"level", level}, {"coins", _currentCoin}});
+    Engine::PlayLog::Write("level-end",
+                           {{"result", "lost"},
+                            {"reason", mission.empty() ? std::string(Engine::EnumName(data->EMissionTier1)) : mission},
+                            {"level", level},
+                            {"coins", _currentCoin}});
 
     Engine::Ref<GameplayController> self(this);
     Engine::Ref<GameData::GameplayDataHandle> handle(data);

@@ -11,10 +11,10 @@
 #include "data/userdata/UserDatabaseController.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/core/ComponentRegistrar.h"
 #include "foundation/core/ServiceLocator.h"
 #include "foundation/utility/ProportionalSelection.h"
 #include "foundation/utility/Util.h"
-#include "engine/core/ComponentRegistrar.h"
 
 namespace Panterra::GameData {
 
@@ -81,8 +81,9 @@ std::vector<Int2Serialize> GameplayDataHandle::WeightedProducts(const Attempt& r
 namespace {
 
 bool Holds(const std::vector<std::string>& names, const std::vector<std::string>& locked) {
-    return std::any_of(names.begin(), names.end(),
-                       [&](const std::string& n) { return std::find(locked.begin(), locked.end(), n) != locked.end(); });
+    return std::any_of(names.begin(), names.end(), [&](const std::string& n) {
+        return std::find(locked.begin(), locked.end(), n) != locked.end();
+    });
 }
 
 }  // namespace
@@ -90,7 +91,8 @@ bool Holds(const std::vector<std::string>& names, const std::vector<std::string>
 std::function<void()> GameplayDataHandle::Initialize(std::vector<Panterra::GameData::FoodData> foodData,
                                                      std::vector<Panterra::GameData::MachineData> machineData,
                                                      std::vector<Panterra::GameData::ProductData> productData,
-                                                     int loseStreak, Panterra::GameData::CustomerOrderData customerOrderData) {
+                                                     int loseStreak,
+                                                     Panterra::GameData::CustomerOrderData customerOrderData) {
     attempt = loseStreak;
     const Attempt* record = AttemptRecord(AttemptIndex(attempt));
 
@@ -112,7 +114,8 @@ std::function<void()> GameplayDataHandle::Initialize(std::vector<Panterra::GameD
         locked.push_back(f.type);
         return true;
     });
-    std::erase_if(productData, [&](const auto& p) { return Holds(p.staticChain, locked) || Holds(p.dynamicChain, locked); });
+    std::erase_if(productData,
+                  [&](const auto& p) { return Holds(p.staticChain, locked) || Holds(p.dynamicChain, locked); });
 
     FoodData = std::move(foodData);
     MachineData = std::move(machineData);
@@ -169,9 +172,10 @@ int GameplayDataHandle::DishCount() {
         // A limit too short for a cycle, or counts never made: the weighted count serves.
         if (!warnedDishCycle_) {
             warnedDishCycle_ = true;
-            Engine::LogError(fmt::format("GameplayDataHandle: level {} has no dish count for order {} (limit {}, {} counts); "
-                                         "dish counts are drawn by weight",
-                                         LevelData.level, TotalOrder + 1, limit, NumberFoodInOrderMissionDish.size()));
+            Engine::LogError(
+                fmt::format("GameplayDataHandle: level {} has no dish count for order {} (limit {}, {} counts); "
+                            "dish counts are drawn by weight",
+                            LevelData.level, TotalOrder + 1, limit, NumberFoodInOrderMissionDish.size()));
         }
     }
     return VeloraModule::Utility::ProportionalSelection::SelectItem(DishPerOrder);
@@ -202,7 +206,8 @@ bool ParseId(std::string_view piece, int& out) {
 int CompareType(const std::string& a, const std::string& b) {
     const std::size_t n = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < n; ++i) {
-        const int x = std::tolower(static_cast<unsigned char>(a[i])), y = std::tolower(static_cast<unsigned char>(b[i]));
+        const int x = std::tolower(static_cast<unsigned char>(a[i])),
+                  y = std::tolower(static_cast<unsigned char>(b[i]));
         if (x != y) return x < y ? -1 : 1;
     }
     if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
@@ -223,7 +228,8 @@ std::vector<Panterra::GameData::ProductData> GameplayDataHandle::SelectProductOr
     auto fallBack = [&](const std::string& why) {
         if (!warnedDesigned_) {
             warnedDesigned_ = true;
-            Engine::LogError("GameplayDataHandle: designed orders of " + key + ": " + why + "; orders are drawn instead");
+            Engine::LogError("GameplayDataHandle: designed orders of " + key + ": " + why +
+                             "; orders are drawn instead");
         }
         return SelectProductOrder();
     };
@@ -272,7 +278,8 @@ std::vector<Panterra::GameData::ProductData> GameplayDataHandle::SortWaterFirst(
         it->elements.insert(it->elements.end(), it->dynamicChain.begin(), it->dynamicChain.end());
         out.push_back(*it);
     }
-    std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return CompareType(a.type, b.type) > 0; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const auto& a, const auto& b) { return CompareType(a.type, b.type) > 0; });
     return out;
 }
 

@@ -90,8 +90,7 @@ public:
     // dynamic chain holds `current`; it gives its next static step, or its dynamic chain less the first
     // `current` and (unless ignorDoubleTopping) less what the dish already holds. Repeats are kept.
     std::vector<std::string> FetchNextFoodProduct(const std::vector<std::string>& currentList,
-                                                  const std::string& current, int index,
-                                                  bool ignorDoubleTopping) const;
+                                                  const std::string& current, int index, bool ignorDoubleTopping) const;
 
     // The mission key of tier 3 as an EMission, when there is one and it names a mission.
     std::optional<EMission> MissionTier3Kind() const;

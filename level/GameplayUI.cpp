@@ -16,9 +16,9 @@
 #include "foundation/tween/SequenceExtension.h"
 #include "level/CloseTagAnimationController.h"
 #include "level/CupcakeBooster.h"
-#include "level/LollipopBooster.h"
 #include "level/GameplayController.h"
 #include "level/GameplayDataHandle.h"
+#include "level/LollipopBooster.h"
 #include "map/ParticlePlay.h"
 
 namespace GD = Panterra::GameData;
@@ -34,9 +34,7 @@ BridgeDataHandle* Bridge() {
     auto& registry = ServiceLocator::Instance();
     return registry.Contains<BridgeDataHandle>() ? registry.Resolve<BridgeDataHandle>() : nullptr;
 }
-bool IsBonusLevel(const GD::GameplayDataHandle* data) {
-    return data && data->MissionTier3Kind() == EMission::Bonus;
-}
+bool IsBonusLevel(const GD::GameplayDataHandle* data) { return data && data->MissionTier3Kind() == EMission::Bonus; }
 void ShowIfHidden(Engine::Image* image) {
     if (image && !image->gameObject().activeSelf()) image->gameObject().SetActive(true);
 }
@@ -45,7 +43,8 @@ void ShowIfHidden(Engine::Image* image) {
 GameplayController* GameplayUI::Level() {
     if (!gameplayController) {
         auto& registry = ServiceLocator::Instance();
-        if (registry.ContainsCache<GameplayController>()) gameplayController = registry.ResolveCache<GameplayController>();
+        if (registry.ContainsCache<GameplayController>())
+            gameplayController = registry.ResolveCache<GameplayController>();
     }
     return gameplayController.Get();
 }
@@ -89,56 +88,56 @@ void GameplayUI::InitUi() {
         if (!kind) continue;
         if (bonus) {
             switch (*kind) {
-            case EMission::Coin:
-                if (Engine::Image* i = MissionImage(0)) i->sprite = coin;
-                if (Engine::Text* t = MissionText(0)) t->SetText("0");
-                break;
-            case EMission::Bonus:
-                if (Engine::Image* i = MissionImage(2)) {
-                    i->sprite = missionSprite(EMission::Bonus);
-                    ShowIfHidden(i);
-                }
-                break;
-            case EMission::Time:
-                if (Engine::Image* i = MissionImage(1)) i->sprite = missionSprite(EMission::Time);
-                break;
-            default: break;
+                case EMission::Coin:
+                    if (Engine::Image* i = MissionImage(0)) i->sprite = coin;
+                    if (Engine::Text* t = MissionText(0)) t->SetText("0");
+                    break;
+                case EMission::Bonus:
+                    if (Engine::Image* i = MissionImage(2)) {
+                        i->sprite = missionSprite(EMission::Bonus);
+                        ShowIfHidden(i);
+                    }
+                    break;
+                case EMission::Time:
+                    if (Engine::Image* i = MissionImage(1)) i->sprite = missionSprite(EMission::Time);
+                    break;
+                default: break;
             }
             continue;
         }
         switch (*kind) {
-        case EMission::Coin:
-            if (Engine::Image* i = MissionImage(1)) i->sprite = coin;
-            if (Engine::Text* t = MissionText(1)) t->SetText("0 / " + std::to_string(entry.value));
-            break;
-        case EMission::Like:
-        case EMission::Dish:
-            if (Engine::Image* i = MissionImage(1)) i->sprite = missionSprite(*kind);
-            if (Engine::Text* t = MissionText(1)) t->SetText("0 / " + std::to_string(entry.value));
-            if (coinBonus) {
-                coinBonus->sprite = coin;
-                coinBonus->gameObject().SetActive(true);
-            }
-            if (txtCoinBonus)
-                if (GameplayController* level = Level())
-                    txtCoinBonus->SetText(fmt::format("+{0}", level->CoinOfLikeDishMission));
-            break;
-        case EMission::Time:
-            if (Engine::Image* i = MissionImage(0)) i->sprite = missionSprite(EMission::Time);
-            break;
-        case EMission::Customer:
-            if (Engine::Image* i = MissionImage(0)) i->sprite = missionSprite(EMission::Customer);
-            if (Engine::Text* t = MissionText(0)) t->SetText(std::to_string(entry.value));
-            break;
-        case EMission::Leave:
-        case EMission::Burn:
-        case EMission::Trash:
-            if (Engine::Image* i = MissionImage(2)) {
-                i->sprite = missionSprite(*kind);
-                ShowIfHidden(i);
-            }
-            break;
-        default: break;
+            case EMission::Coin:
+                if (Engine::Image* i = MissionImage(1)) i->sprite = coin;
+                if (Engine::Text* t = MissionText(1)) t->SetText("0 / " + std::to_string(entry.value));
+                break;
+            case EMission::Like:
+            case EMission::Dish:
+                if (Engine::Image* i = MissionImage(1)) i->sprite = missionSprite(*kind);
+                if (Engine::Text* t = MissionText(1)) t->SetText("0 / " + std::to_string(entry.value));
+                if (coinBonus) {
+                    coinBonus->sprite = coin;
+                    coinBonus->gameObject().SetActive(true);
+                }
+                if (txtCoinBonus)
+                    if (GameplayController* level = Level())
+                        txtCoinBonus->SetText(fmt::format("+{0}", level->CoinOfLikeDishMission));
+                break;
+            case EMission::Time:
+                if (Engine::Image* i = MissionImage(0)) i->sprite = missionSprite(EMission::Time);
+                break;
+            case EMission::Customer:
+                if (Engine::Image* i = MissionImage(0)) i->sprite = missionSprite(EMission::Customer);
+                if (Engine::Text* t = MissionText(0)) t->SetText(std::to_string(entry.value));
+                break;
+            case EMission::Leave:
+            case EMission::Burn:
+            case EMission::Trash:
+                if (Engine::Image* i = MissionImage(2)) {
+                    i->sprite = missionSprite(*kind);
+                    ShowIfHidden(i);
+                }
+                break;
+            default: break;
         }
     }
     if (vipIcon) vipIcon->SetActive(GlobalFunction::IsVipSubscription());
@@ -162,8 +161,7 @@ void GameplayUI::UpdateTextSliderMissionUi(int value, int target) {
         if (!bonus && blinkParticle && !blinkParticle->IsPlaying()) blinkParticle->PlayParticle(true);
     }
     Panterra::Utility::SequenceExtension::CreateSequence(&currentMissionValue->transform(), to, kBarMoveTime, 2, 0.5f,
-                                                         1, Engine::Ease::InOutQuad,
-                                                         GD::ESequenceType::LocalMove);
+                                                         1, Engine::Ease::InOutQuad, GD::ESequenceType::LocalMove);
 }
 
 void GameplayUI::UpdateMissionValue(int value) {

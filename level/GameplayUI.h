@@ -30,14 +30,14 @@ class ParticlePlay;
 
 class GameplayUI : public Engine::Component {
 public:
-    Engine::Ref<Engine::GameObject> xmasBarLeft;                 // optional decoration
+    Engine::Ref<Engine::GameObject> xmasBarLeft;                  // optional decoration
     std::vector<Engine::Ref<Engine::Image>> missionsImageObject;  // 0 limit, 1 main goal, 2 sub-mission
-    std::vector<Engine::Ref<Engine::Text>> missionsTextObject;   // 0 the limit's counter, 1 the goal's progress
-    Engine::Ref<Engine::RectTransform> missionRequiresBg;        // its width is the bar's length
-    Engine::Ref<Engine::RectTransform> currentMissionValue;      // the moving fill
+    std::vector<Engine::Ref<Engine::Text>> missionsTextObject;    // 0 the limit's counter, 1 the goal's progress
+    Engine::Ref<Engine::RectTransform> missionRequiresBg;         // its width is the bar's length
+    Engine::Ref<Engine::RectTransform> currentMissionValue;       // the moving fill
     Engine::Ref<ParticlePlay> blinkParticle;
     Engine::Ref<ParticlePlay> lollipopParticle;
-    Engine::Ref<Engine::GameObject> paymentContainer;  // coins, tips, likes and dish tokens fly under it
+    Engine::Ref<Engine::GameObject> paymentContainer;           // coins, tips, likes and dish tokens fly under it
     Engine::Ref<Engine::GameObject> boosterInstaCookContainer;  // hats are created under it
     Engine::Ref<CloseTagAnimationController> closeTag;
     Engine::Ref<Panterra::Utility::BaseButton> pauseButton;  // tappable once the level runs
@@ -60,9 +60,8 @@ public:
     ENGINE_FIELDS(GameplayUI, xmasBarLeft, missionsImageObject, missionsTextObject, missionRequiresBg,
                   currentMissionValue, blinkParticle, lollipopParticle, paymentContainer, boosterInstaCookContainer,
                   closeTag, pauseButton, lollipopBooster, cupcakeBooster, startPositionBoosterIcon, easyComboIcon,
-                  coinBonus, txtCoinBonus,
-                  doubleProfit, cupCake, lollipopBottle, instaCookHat, vipIcon, backgroundUI, sprites, cheat, UI,
-                  canvas)
+                  coinBonus, txtCoinBonus, doubleProfit, cupCake, lollipopBottle, instaCookHat, vipIcon, backgroundUI,
+                  sprites, cheat, UI, canvas)
 
     Engine::Ref<Panterra::Controller::GameplayController> gameplayController;
     bool _isCanotUpdateSliderMission = false;  // the bar passed the target and no longer moves

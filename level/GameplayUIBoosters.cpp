@@ -51,9 +51,9 @@ void GameplayUI::ActiveEasyComboBooster(Engine::GameObject* endObject, std::func
         }
         if (action) action();
     };
-    Engine::SequenceRef flight = SequenceExtension::CreateSequence(
-        &icon->transform(), TraverseExtension::TotalPositioEndNoChangeSelf(endObject), 0.5f, 2, 0.5f, 1,
-        Engine::Ease::OutQuad, GD::ESequenceType::LocalMove);
+    Engine::SequenceRef flight =
+        SequenceExtension::CreateSequence(&icon->transform(), TraverseExtension::TotalPositioEndNoChangeSelf(endObject),
+                                          0.5f, 2, 0.5f, 1, Engine::Ease::OutQuad, GD::ESequenceType::LocalMove);
     if (Engine::Sequence* s = flight.Get()) s->OnComplete(landed);
     else landed();
 }

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "app/Loader.h"
+#include "data/BridgeDataHandle.h"
 #include "data/MenuController.h"
 #include "data/gamedata/EMission.h"
 #include "data/userdata/Country.h"
@@ -12,11 +13,10 @@
 #include "engine/base/StaticReset.h"
 #include "foundation/core/ServiceLocator.h"
 #include "foundation/popup/PopupController.h"
-#include "data/BridgeDataHandle.h"
+#include "kitchen/LevelServices.h"
 #include "level/BoosterController.h"
 #include "level/GameplayDataHandle.h"
 #include "retention/LivesManager.h"
-#include "kitchen/LevelServices.h"
 
 using Panterra::Controller::MenuController;
 using Panterra::GameData::EMission;
@@ -80,15 +80,15 @@ LevelStarter::MissionTiers LevelStarter::SplitTiers(const LevelMission& mission)
         auto kind = Engine::EnumParse<EMission>(entry.key);
         if (!kind) continue;
         switch (*kind) {
-        case EMission::Coin:
-        case EMission::Like:
-        case EMission::Dish: tiers.missionTier2 = entry; break;
-        case EMission::Time:
-        case EMission::Customer: tiers.missionTier1 = entry; break;
-        case EMission::Leave:
-        case EMission::Burn:
-        case EMission::Trash: tiers.missionTier3 = entry; break;
-        default: break;
+            case EMission::Coin:
+            case EMission::Like:
+            case EMission::Dish: tiers.missionTier2 = entry; break;
+            case EMission::Time:
+            case EMission::Customer: tiers.missionTier1 = entry; break;
+            case EMission::Leave:
+            case EMission::Burn:
+            case EMission::Trash: tiers.missionTier3 = entry; break;
+            default: break;
         }
     }
     return tiers;

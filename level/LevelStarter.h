@@ -62,7 +62,7 @@ public:
     // mission to play, or when the country's data lack the restaurant; otherwise as DoStartLevel with the
     // chosen mission and its tiers. Returns the new handle, or nullptr when refused.
     static Panterra::GameData::GameplayDataHandle* StartLevel(Panterra::GameData::ERestaurant restaurant,
-                                                             const Panterra::GameData::LevelData& levelData);
+                                                              const Panterra::GameData::LevelData& levelData);
 
     // Makes the restaurant current, replaces any earlier handle with a new "GameplayDataHandle", keeps the
     // booster service and the bridge data across the load (making each from its prefab when none is
@@ -70,9 +70,9 @@ public:
     // locks the scene and empties the level-scoped service table, all before the load activates in a later
     // frame. nullptr (logged) when no loader or no country data are registered.
     static Panterra::GameData::GameplayDataHandle* DoStartLevel(Panterra::GameData::ERestaurant restaurant,
-                                                               const Panterra::GameData::LevelData& levelData,
-                                                               const Panterra::GameData::LevelMission& levelMission,
-                                                               const MissionTiers& tiers);
+                                                                const Panterra::GameData::LevelData& levelData,
+                                                                const Panterra::GameData::LevelMission& levelMission,
+                                                                const MissionTiers& tiers);
 
     // The worker's inputs for the restaurant: copies of its foods, machines and products, the level record's
     // lose streak (0 without a record) and the country's designed orders.

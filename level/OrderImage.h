@@ -16,8 +16,8 @@ class OrderImage : public Engine::Component {
 public:
     ::Panterra::GameData::EFood foodType = ::Panterra::GameData::EFood::None;
     Engine::Ref<Engine::Image> foodImage;
-    std::vector<float> thickNess;       // per upgrade level
-    std::vector<std::string> sprites;   // per upgrade level
+    std::vector<float> thickNess;      // per upgrade level
+    std::vector<std::string> sprites;  // per upgrade level
     ENGINE_FIELDS(OrderImage, foodType, foodImage, thickNess, sprites)
 
     ::Panterra::GameData::EFood FoodType() const { return foodType; }

@@ -2,11 +2,11 @@
 
 #include "data/gamedata/StringIntSerialize.h"
 #include "data/userdata/UserDatabaseController.h"
+#include "engine/core/ComponentRegistrar.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "kitchen/food/DishSprite.h"
 #include "level/OrderImage.h"
-#include "engine/core/ComponentRegistrar.h"
 
 namespace GD = Panterra::GameData;
 using GD::EFood;
@@ -55,8 +55,8 @@ void OrderImageController::Draw() {
             previous = layer;
             continue;
         }
-        const float* height = OrderImage::AtLevel(previous->thickNess,
-                                                  FoodLevel(std::string(Engine::EnumName(previous->foodType))));
+        const float* height =
+            OrderImage::AtLevel(previous->thickNess, FoodLevel(std::string(Engine::EnumName(previous->foodType))));
         if (!height) continue;  // a previous layer without heights stays the one to stack on
         layer->transform().localPosition = {0, previous->transform().localPosition.y + *height, 0};
         previous = layer;
@@ -67,49 +67,49 @@ void OrderImageController::SetImageForFood(OrderImage* layer) {
     if (!layer) return;
     const int level = FoodLevel(std::string(Engine::EnumName(layer->foodType)));
     switch (layer->foodType) {
-    case EFood::GrilledVegetables:
-        if (grillVeget && level > 1)
-            if (const std::string* s = OrderImage::AtLevel(listGrillVeget, level)) {
-                Show(grillVeget.Get(), true);
-                grillVeget->sprite = *s;
-            }
-        break;
-    case EFood::Greens:
-        if (salmonGreensDown && salmonGreensTop && level > 1) {
-            Show(salmonGreensDown.Get(), true);
-            if (const std::string* s = OrderImage::AtLevel(listSalmonGreens, level)) salmonGreensDown->sprite = *s;
-            if (level == 3) Show(salmonGreensTop.Get(), true);
-        }
-        break;
-    case EFood::FrogLegs:
-        if (level == 3 && lemon) Show(lemon.Get(), true);
-        break;
-    case EFood::TomatoSauce:
-        if (tomato && sauce) {
-            Show(sauce1.Get(), true);
-            Show(tomato.Get(), false);
-            Show(sauce.Get(), false);
-            if (level == 2) Show(sauce.Get(), true);
-            if (level == 3) {
-                Show(tomato.Get(), true);
-                Show(sauce.Get(), true);
-            }
-        }
-        break;
-    case EFood::Hotdog:
-        if (hotdogbread)
-            if (auto* image = hotdogbread->gameObject().GetComponent<Engine::Image>())
-                if (const std::string* s = OrderImage::AtLevel(listHotdogBreadImage, level)) image->sprite = *s;
-        break;
-    case EFood::Avocado:
-        if (!listTunaMixAvocado.empty())
-            for (auto& other : orderImagesItem)
-                if (other && other->foodType == EFood::TunaTartare) {
-                    other->SetSprite(OrderImage::AtLevel(listTunaMixAvocado, FoodLevel("TunaTartare")));
-                    break;
+        case EFood::GrilledVegetables:
+            if (grillVeget && level > 1)
+                if (const std::string* s = OrderImage::AtLevel(listGrillVeget, level)) {
+                    Show(grillVeget.Get(), true);
+                    grillVeget->sprite = *s;
                 }
-        break;
-    default: break;
+            break;
+        case EFood::Greens:
+            if (salmonGreensDown && salmonGreensTop && level > 1) {
+                Show(salmonGreensDown.Get(), true);
+                if (const std::string* s = OrderImage::AtLevel(listSalmonGreens, level)) salmonGreensDown->sprite = *s;
+                if (level == 3) Show(salmonGreensTop.Get(), true);
+            }
+            break;
+        case EFood::FrogLegs:
+            if (level == 3 && lemon) Show(lemon.Get(), true);
+            break;
+        case EFood::TomatoSauce:
+            if (tomato && sauce) {
+                Show(sauce1.Get(), true);
+                Show(tomato.Get(), false);
+                Show(sauce.Get(), false);
+                if (level == 2) Show(sauce.Get(), true);
+                if (level == 3) {
+                    Show(tomato.Get(), true);
+                    Show(sauce.Get(), true);
+                }
+            }
+            break;
+        case EFood::Hotdog:
+            if (hotdogbread)
+                if (auto* image = hotdogbread->gameObject().GetComponent<Engine::Image>())
+                    if (const std::string* s = OrderImage::AtLevel(listHotdogBreadImage, level)) image->sprite = *s;
+            break;
+        case EFood::Avocado:
+            if (!listTunaMixAvocado.empty())
+                for (auto& other : orderImagesItem)
+                    if (other && other->foodType == EFood::TunaTartare) {
+                        other->SetSprite(OrderImage::AtLevel(listTunaMixAvocado, FoodLevel("TunaTartare")));
+                        break;
+                    }
+            break;
+        default: break;
     }
     layer->SetSprite(OrderImage::AtLevel(layer->sprites, level));
 }

@@ -35,8 +35,8 @@ public:
     std::vector<std::string> listGrillVeget;
     std::vector<std::string> listSalmonGreens;
     ENGINE_FIELDS(OrderImageController, productID, orderImagesItem, dishSprite, lemon, tomato, sauce, sauce1,
-                  hotdogbread, salmonGreensTop, grillVeget, salmonGreensDown, listHotdogBreadImage,
-                  listTunaMixAvocado, listGrillVeget, listSalmonGreens)
+                  hotdogbread, salmonGreensTop, grillVeget, salmonGreensDown, listHotdogBreadImage, listTunaMixAvocado,
+                  listGrillVeget, listSalmonGreens)
 
     Engine::Vector3 baseScale{1, 1, 1};
 

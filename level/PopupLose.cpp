@@ -21,10 +21,10 @@
 #include "foundation/core/ServiceLocator.h"
 #include "foundation/popup/PopupController.h"
 #include "foundation/sound/SoundManager.h"
+#include "kitchen/LevelServices.h"
 #include "map/PopupStartLevel.h"
 #include "map/RealMenuController.h"
 #include "shop/AppLovinManager.h"
-#include "kitchen/LevelServices.h"
 
 using Panterra::UserData::UserDatabaseController;
 namespace GD = Panterra::GameData;

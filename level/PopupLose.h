@@ -37,9 +37,9 @@ public:
     Engine::Ref<Engine::RectTransform> missionCompletedBG;  // the fill
     Engine::Ref<AnimationGraphicController> mascotAnim;
     Engine::Ref<Engine::GameObject> toolTipGO;  // the upgrade hint
-    ENGINE_FIELDS_BASE(PopupLose, PopupBase, normal, bonus, title, progress, coinBonus, missionIcon,
-                       subMissionFailIcon, missionIconBonus, subMissionFailIconBonus, buttonReplay, buttonBackToMap,
-                       buttonExit, buttonUpgrade, missionRequiresBG, missionCompletedBG, mascotAnim, toolTipGO)
+    ENGINE_FIELDS_BASE(PopupLose, PopupBase, normal, bonus, title, progress, coinBonus, missionIcon, subMissionFailIcon,
+                       missionIconBonus, subMissionFailIconBonus, buttonReplay, buttonBackToMap, buttonExit,
+                       buttonUpgrade, missionRequiresBG, missionCompletedBG, mascotAnim, toolTipGO)
 
     std::string subMissionFail;  // the failed sub-mission's EMission name, or ""
 

@@ -20,9 +20,9 @@
 #include "foundation/language/LanguageTextManager.h"
 #include "foundation/popup/PopupController.h"
 #include "foundation/tween/SequenceExtension.h"
+#include "kitchen/LevelServices.h"
 #include "retention/LeaderboardController.h"
 #include "shop/AppLovinManager.h"
-#include "kitchen/LevelServices.h"
 
 using Panterra::GameData::ESequenceType;
 using Panterra::UserData::UserDatabaseController;
@@ -56,8 +56,8 @@ void InterstitialIfAllowed(int level) {
 }
 
 long long VipBonus(long long coins) {
-    return static_cast<long long>(std::floor(UserDatabaseController::GetVipIncreaseCoinPercent() *
-                                             static_cast<double>(coins) / 100.0));
+    return static_cast<long long>(
+        std::floor(UserDatabaseController::GetVipIncreaseCoinPercent() * static_cast<double>(coins) / 100.0));
 }
 }  // namespace
 
@@ -97,28 +97,36 @@ void PopupWin::Initialized(int level, const std::string& title, bool isDouble, i
     SetText(this->title, title);
 
     Engine::Ref<PopupWin> self(this);
-    Engine::Invoke(0.5f, [self] { if (self) self->ActiveParticle(); }, this);
+    Engine::Invoke(
+        0.5f,
+        [self] {
+            if (self) self->ActiveParticle();
+        },
+        this);
     if (valueCoin > 0)
-        Engine::Invoke(0.35f, [self] {
-            if (!self || !self->coinReward) return;
-            PopupWin& p = *self;
-            Engine::Vector3 target{0, 0, 0};
-            Engine::Transform& coin = p.coinReward->transform();
-            if (p.valueDiamon > 0 && !p.haveTicket) {
-                coin.localPosition.x = 45;
-                coin.localEulerAngles = {0, 0, -10};
-                target = {70, 0, coin.localPosition.z};
-            }
-            if (GlobalFunction::IsVipSubscription()) {
-                if (p.vipBanner) p.vipBanner->SetActive(true);
-                p.SetVipText(static_cast<long long>(p.valueCoin) + p.valueCombo);
-            }
-            p.Reward(p.coinReward.Get(), p.coinRewardTo.Get(), target);
-            if (p.coinImage) p.coinImage->sprite = p.coinSprite;
-            SetText(p.coinValue, fmt::format("{0}", p.valueCoin));
-            SetText(p.comboValue, fmt::format("+{0}", p.valueCombo));
-            if (p.valueCombo <= 0 && p.comboReward) p.comboReward->SetActive(false);
-        }, this);
+        Engine::Invoke(
+            0.35f,
+            [self] {
+                if (!self || !self->coinReward) return;
+                PopupWin& p = *self;
+                Engine::Vector3 target{0, 0, 0};
+                Engine::Transform& coin = p.coinReward->transform();
+                if (p.valueDiamon > 0 && !p.haveTicket) {
+                    coin.localPosition.x = 45;
+                    coin.localEulerAngles = {0, 0, -10};
+                    target = {70, 0, coin.localPosition.z};
+                }
+                if (GlobalFunction::IsVipSubscription()) {
+                    if (p.vipBanner) p.vipBanner->SetActive(true);
+                    p.SetVipText(static_cast<long long>(p.valueCoin) + p.valueCombo);
+                }
+                p.Reward(p.coinReward.Get(), p.coinRewardTo.Get(), target);
+                if (p.coinImage) p.coinImage->sprite = p.coinSprite;
+                SetText(p.coinValue, fmt::format("{0}", p.valueCoin));
+                SetText(p.comboValue, fmt::format("+{0}", p.valueCombo));
+                if (p.valueCombo <= 0 && p.comboReward) p.comboReward->SetActive(false);
+            },
+            this);
     if (valueDiamon > 0) {
         Engine::Vector3 target{0, 0, 0};
         if (diamondReward && !haveTicket) {
@@ -126,18 +134,24 @@ void PopupWin::Initialized(int level, const std::string& title, bool isDouble, i
             gem.localPosition.x = -30;
             target = {70, 20, gem.localPosition.z};
         }
-        Engine::Invoke(0.6f, [self, target] {
-            if (!self) return;
-            self->Reward(self->diamondReward.Get(), self->gemRewardTo.Get(), target);
-            SetText(self->diamondValue, fmt::format("+{0}", self->valueDiamon));
-        }, this);
+        Engine::Invoke(
+            0.6f,
+            [self, target] {
+                if (!self) return;
+                self->Reward(self->diamondReward.Get(), self->gemRewardTo.Get(), target);
+                SetText(self->diamondValue, fmt::format("+{0}", self->valueDiamon));
+            },
+            this);
     }
     if (haveTicket)
-        Engine::Invoke(0.85f, [self] {
-            if (!self) return;
-            self->Reward(self->ticketReward.Get(), self->ticketRewardTo.Get(), {0, 0, 0});
-            SetText(self->ticketValue, "+1");
-        }, this);
+        Engine::Invoke(
+            0.85f,
+            [self] {
+                if (!self) return;
+                self->Reward(self->ticketReward.Get(), self->ticketRewardTo.Get(), {0, 0, 0});
+                SetText(self->ticketValue, "+1");
+            },
+            this);
 
     keyContinue = ContinueKey();
     SetKey(buttonContinueText, keyContinue);
@@ -198,7 +212,12 @@ void PopupWin::MoveReward(Engine::GameObject* reward, Engine::GameObject* positi
 void PopupWin::Show(IPopupOfController* iPopup, PopupController* popupController, Action callback) {
     PopupBase::Show(iPopup, popupController, std::move(callback));
     Engine::Ref<PopupWin> self(this);
-    Engine::Invoke(kContinueDelay, [self] { if (self) self->ActiveContinueButton(); }, this);
+    Engine::Invoke(
+        kContinueDelay,
+        [self] {
+            if (self) self->ActiveContinueButton();
+        },
+        this);
     if (mascotAnim) mascotAnim->PlayAnimationWithName("happy", true);
 }
 

@@ -1,8 +1,8 @@
 #include "level/SprBaseOnMachineOrderImage.h"
 
+#include "engine/core/ComponentRegistrar.h"
 #include "engine/ui/Image.h"
 #include "level/OrderImageController.h"
-#include "engine/core/ComponentRegistrar.h"
 
 namespace GD = Panterra::GameData;
 

@@ -1,8 +1,8 @@
 #include "level/SushiOrderImage.h"
 
+#include "engine/core/ComponentRegistrar.h"
 #include "engine/ui/Image.h"
 #include "level/OrderImageController.h"
-#include "engine/core/ComponentRegistrar.h"
 
 void SushiOrderImage::UpdateImage(int level) {
     if (!isSushiChangeShape) {

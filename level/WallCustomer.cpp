@@ -1,9 +1,9 @@
 #include "level/WallCustomer.h"
 
+#include "engine/core/ComponentRegistrar.h"
 #include "foundation/core/ServiceLocator.h"
 #include "level/Customer.h"
 #include "level/CustomerController.h"
-#include "engine/core/ComponentRegistrar.h"
 
 void WallCustomer::OnTriggerEnter2D(Engine::Collider2D& other) {
     Engine::GameObject& g = other.gameObject();

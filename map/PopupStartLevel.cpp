@@ -1,7 +1,7 @@
 #include "map/PopupStartLevel.h"
 
-#include "map/BonusLevelHandle.h"
 #include "engine/core/ComponentRegistrar.h"
+#include "map/BonusLevelHandle.h"
 
 void PopupStartLevel::SetMultiLanguageParam(Params title, Params goal) {
     titleParam = std::move(title);

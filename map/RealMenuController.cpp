@@ -2,8 +2,8 @@
 
 #include "engine/base/Log.h"
 
-#include "foundation/core/ServiceLocator.h"
 #include "engine/core/ComponentRegistrar.h"
+#include "foundation/core/ServiceLocator.h"
 
 void RealMenuController::Awake() { ServiceLocator::Instance().Register<RealMenuController>(this); }
 

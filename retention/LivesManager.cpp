@@ -9,12 +9,12 @@
 
 #include "data/userdata/UserDatabaseController.h"
 #include "engine/base/Log.h"
+#include "engine/core/ComponentRegistrar.h"
 #include "engine/core/Time.h"
 #include "foundation/GlobalFunction.h"
 #include "foundation/core/ServiceLocator.h"
 #include "foundation/utility/Util.h"
 #include "retention/PushNotification.h"
-#include "engine/core/ComponentRegistrar.h"
 
 namespace Quillmoor::Common {
 namespace {
@@ -280,8 +280,8 @@ void LivesManager::OnApplicationFocus(bool hasFocus) {
     // One notice per missing life, all on one id: only the first, due with the next life, is queued.
     long long b = static_cast<long long>(secondsToNextLife);
     for (int i = lives; i < maxLives_; ++i) {
-        push->SendNotification(kOneLifeTitle, kOneLifeBody, now.AddSeconds(static_cast<double>(b)), std::nullopt,
-                               false, Engine::EnumName(NotificationChannel::OneLiveRestoreChannel),
+        push->SendNotification(kOneLifeTitle, kOneLifeBody, now.AddSeconds(static_cast<double>(b)), std::nullopt, false,
+                               Engine::EnumName(NotificationChannel::OneLiveRestoreChannel),
                                PushNotification::APP_ICON_SMALL, PushNotification::APP_ICON_LARGE);
         b += 1800;
     }

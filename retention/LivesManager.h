@@ -17,10 +17,10 @@ namespace Quillmoor::Common {
 class LivesManager : public Engine::Component {
 public:
     // ---- settings (the template's values) ----
-    int DefaultMaxLives = 5;         // lower bound of MaxLives; lives written by ResetUserData
-    double MinutesToRecover = 30.0;  // minutes per regained life
+    int DefaultMaxLives = 5;                              // lower bound of MaxLives; lives written by ResetUserData
+    double MinutesToRecover = 30.0;                       // minutes per regained life
     std::string CustomFullLivesText = "full_live_title";  // language key shown at full lives
-    bool SimpleHourFormat = false;   // spans of an hour or more as ">N hrs"
+    bool SimpleHourFormat = false;                        // spans of an hour or more as ">N hrs"
     ENGINE_FIELDS(LivesManager, DefaultMaxLives, MinutesToRecover, CustomFullLivesText, SimpleHourFormat)
 
     // Raised when the count or the infinite state changed; then for the countdown. notifyAll raises

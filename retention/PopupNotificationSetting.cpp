@@ -1,8 +1,8 @@
 #include "retention/PopupNotificationSetting.h"
 
+#include "engine/core/ComponentRegistrar.h"
 #include "foundation/core/ServiceLocator.h"
 #include "foundation/popup/PopupController.h"
-#include "engine/core/ComponentRegistrar.h"
 
 void PopupNotificationSetting::Awake() {
     exitAction = [self = Engine::Ref<PopupNotificationSetting>(this)] {

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "engine/base/Log.h"
+#include "engine/core/ComponentRegistrar.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "foundation/core/FunctionHelper.h"
 #include "foundation/core/ServiceLocator.h"
 #include "foundation/utility/Util.h"
 #include "platform/notifications/DeviceNotifications.h"
-#include "engine/core/ComponentRegistrar.h"
 
 namespace {
 
@@ -27,10 +27,13 @@ const std::vector<std::string>& ComeBackTexts() {
     return texts;
 }
 const std::vector<std::string>& GiftTexts() {
-    static const std::vector<std::string> texts{
-        "🎁 Come grab your HUGE daily prize! You've earned it! 🎉",
-        "💘️ Did you receive the gift today? 🎊️🎶",
-        "☀️ Today is a beautiful day, Chef has just sent you a special gift, take a chance to check it out ️🎈"};
+    // The formatter does not settle on one layout for these emoji widths.
+    // clang-format off
+    static const std::vector<std::string> texts{"🎁 Come grab your HUGE daily prize! You've earned it! 🎉",
+                                                "💘️ Did you receive the gift today? 🎊️🎶",
+                                                "☀️ Today is a beautiful day, Chef has just sent you a special gift, "
+                                                "take a chance to check it out ️🎈"};
+    // clang-format on
     return texts;
 }
 constexpr const char* kGiftTitle = "Gift await! 🎁 ";
@@ -77,8 +80,10 @@ void PushNotification::InitChannels() {
     DeviceNotifications::CancelAllScheduled();
     listNotifications.clear();  // what the cancels withdrew may be queued again
     if (receivedSubscription_) DeviceNotifications::OnNotificationReceived.Unsubscribe(*receivedSubscription_);
-    receivedSubscription_ = DeviceNotifications::OnNotificationReceived.Subscribe(
-        [](const LocalNotification& received) { FunctionHelper::ShowDebug("Notification received: " + received.title); });
+    receivedSubscription_ =
+        DeviceNotifications::OnNotificationReceived.Subscribe([](const LocalNotification& received) {
+            FunctionHelper::ShowDebug("Notification received: " + received.title);
+        });
 
     const Engine::DateTime inThreeDays = Engine::Clock::Today().AddDays(3).AddHours(20);
     SendNotification("", Util::GetRandomNotificationContent(ComeBackTexts()), inThreeDays, std::nullopt, false,
@@ -87,8 +92,8 @@ void PushNotification::InitChannels() {
 }
 
 void PushNotification::SendNotification(const std::string& title, const std::string& body,
-                                        Engine::DateTime deliveryTime, std::optional<int> badgeNumber,
-                                        bool reschedule, const std::string& channelId, const std::string& smallIcon,
+                                        Engine::DateTime deliveryTime, std::optional<int> badgeNumber, bool reschedule,
+                                        const std::string& channelId, const std::string& smallIcon,
                                         const std::string& largeIcon) {
     if (Engine::PlayerPrefs::GetInt(kNotificationSettingKey, 1) == 0) return;
     if (!manager) {
@@ -154,8 +159,8 @@ Engine::Task<> PushNotification::UpdatePendingNotificationsNextFrame() {
 
 void PushNotification::OnDelivered(const PendingNotification& deliveredNotification) {
     const auto& n = deliveredNotification.Notification();
-    FunctionHelper::ShowDebug("Delivered notification #" + std::to_string(deliveredNotification.Id()) + ": " +
-                              n.title + " - " + n.body);
+    FunctionHelper::ShowDebug("Delivered notification #" + std::to_string(deliveredNotification.Id()) + ": " + n.title +
+                              " - " + n.body);
 }
 
 void PushNotification::OnExpired(const PendingNotification& expiredNotification) {

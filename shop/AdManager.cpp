@@ -15,9 +15,7 @@ void AdManager::Start() {
         soundManager = registry.Resolve<VeloraModule::Sound::SoundManager>();
 }
 
-void AdManager::OnDestroy() {
-    ServiceLocator::Instance().Remove<AdManager>(this);
-}
+void AdManager::OnDestroy() { ServiceLocator::Instance().Remove<AdManager>(this); }
 
 }  // namespace Panterra::Shop
 

@@ -45,9 +45,8 @@ std::function<void()> Attach(Engine::Event<A...>& event, F&& handler) {
 void AppLovinManager::Awake() {
     ServiceLocator::Instance().Register<AppLovinManager>(this);
     Engine::DontDestroyOnLoad(&gameObject());
-    sdkSubscription_ = AdMediation::OnSdkInitializedEvent().Subscribe([this](Platform::Ads::SdkConfiguration) {
-        OnSdkInitialized();
-    });
+    sdkSubscription_ =
+        AdMediation::OnSdkInitializedEvent().Subscribe([this](Platform::Ads::SdkConfiguration) { OnSdkInitialized(); });
     AdMediation::SetSdkKey(MaxSdkKey);
     AdMediation::InitializeSdk();
 }
@@ -80,14 +79,17 @@ void AppLovinManager::OnSdkInitialized() {
 
 void AppLovinManager::InitializeInterstitialAds() {
     auto& e = AdMediation::Interstitial();
-    unsubscribe_.push_back(Attach(e.OnAdLoadedEvent, [this](std::string u, AdInfo i) { OnInterstitialLoadedEvent(u, i); }));
+    unsubscribe_.push_back(
+        Attach(e.OnAdLoadedEvent, [this](std::string u, AdInfo i) { OnInterstitialLoadedEvent(u, i); }));
     unsubscribe_.push_back(
         Attach(e.OnAdLoadFailedEvent, [this](std::string u, ErrorInfo err) { OnInterstitialFailedEvent(u, err); }));
     unsubscribe_.push_back(Attach(e.OnAdDisplayFailedEvent, [this](std::string u, ErrorInfo err, AdInfo i) {
         InterstitialFailedToDisplayEvent(u, err, i);
     }));
-    unsubscribe_.push_back(Attach(e.OnAdDisplayedEvent, [this](std::string u, AdInfo i) { OnInterstitialAdDisplayed(u, i); }));
-    unsubscribe_.push_back(Attach(e.OnAdHiddenEvent, [this](std::string u, AdInfo i) { OnInterstitialDismissedEvent(u, i); }));
+    unsubscribe_.push_back(
+        Attach(e.OnAdDisplayedEvent, [this](std::string u, AdInfo i) { OnInterstitialAdDisplayed(u, i); }));
+    unsubscribe_.push_back(
+        Attach(e.OnAdHiddenEvent, [this](std::string u, AdInfo i) { OnInterstitialDismissedEvent(u, i); }));
     unsubscribe_.push_back(
         Attach(e.OnAdRevenuePaidEvent, [this](std::string u, AdInfo i) { OnInterstitialRevenuePaidEvent(u, i); }));
     LoadInterstitial();
@@ -95,15 +97,19 @@ void AppLovinManager::InitializeInterstitialAds() {
 
 void AppLovinManager::InitializeRewardedAds() {
     auto& e = AdMediation::Rewarded();
-    unsubscribe_.push_back(Attach(e.OnAdLoadedEvent, [this](std::string u, AdInfo i) { OnRewardedAdLoadedEvent(u, i); }));
+    unsubscribe_.push_back(
+        Attach(e.OnAdLoadedEvent, [this](std::string u, AdInfo i) { OnRewardedAdLoadedEvent(u, i); }));
     unsubscribe_.push_back(
         Attach(e.OnAdLoadFailedEvent, [this](std::string u, ErrorInfo err) { OnRewardedAdFailedEvent(u, err); }));
     unsubscribe_.push_back(Attach(e.OnAdDisplayFailedEvent, [this](std::string u, ErrorInfo err, AdInfo i) {
         OnRewardedAdFailedToDisplayEvent(u, err, i);
     }));
-    unsubscribe_.push_back(Attach(e.OnAdDisplayedEvent, [this](std::string u, AdInfo i) { OnRewardedAdDisplayedEvent(u, i); }));
-    unsubscribe_.push_back(Attach(e.OnAdClickedEvent, [this](std::string u, AdInfo i) { OnRewardedAdClickedEvent(u, i); }));
-    unsubscribe_.push_back(Attach(e.OnAdHiddenEvent, [this](std::string u, AdInfo i) { OnRewardedAdDismissedEvent(u, i); }));
+    unsubscribe_.push_back(
+        Attach(e.OnAdDisplayedEvent, [this](std::string u, AdInfo i) { OnRewardedAdDisplayedEvent(u, i); }));
+    unsubscribe_.push_back(
+        Attach(e.OnAdClickedEvent, [this](std::string u, AdInfo i) { OnRewardedAdClickedEvent(u, i); }));
+    unsubscribe_.push_back(
+        Attach(e.OnAdHiddenEvent, [this](std::string u, AdInfo i) { OnRewardedAdDismissedEvent(u, i); }));
     unsubscribe_.push_back(Attach(e.OnAdReceivedRewardEvent, [this](std::string u, Reward r, AdInfo i) {
         OnRewardedAdReceivedRewardEvent(u, r, i);
     }));
@@ -144,9 +150,7 @@ void AppLovinManager::LoadRewardedAd() { AdMediation::LoadRewardedAd(RewardedAdU
 bool AppLovinManager::IsRewardedAdReady() const { return AdMediation::IsRewardedAdReady(RewardedAdUnitId); }
 bool AppLovinManager::IsShowingAd() const { return AdMediation::IsShowingAd(); }
 
-float AppLovinManager::ReloadDelaySeconds(int failures) {
-    return static_cast<float>(1 << std::clamp(failures, 0, 6));
-}
+float AppLovinManager::ReloadDelaySeconds(int failures) { return static_cast<float>(1 << std::clamp(failures, 0, 6)); }
 
 Engine::Task<> AppLovinManager::ReloadAfter(float seconds, bool rewarded) {
     auto wait = Engine::Delay(seconds, Engine::TimeKind::Unscaled);
@@ -171,7 +175,9 @@ void AppLovinManager::Answer(AdCallback& callback, Pending& pending, bool value)
     cb(value);
 }
 
-void AppLovinManager::AnswerInterstitial(bool value) { Answer(onCallbackInterstitialEvent, interstitialPending_, value); }
+void AppLovinManager::AnswerInterstitial(bool value) {
+    Answer(onCallbackInterstitialEvent, interstitialPending_, value);
+}
 void AppLovinManager::AnswerRewarded(bool value) { Answer(callBackAds, rewardedPending_, value); }
 
 void AppLovinManager::PauseMusic() {
@@ -252,7 +258,9 @@ void AppLovinManager::OnRewardedAdDisplayedEvent(const std::string&, const AdInf
     Engine::Log("Rewarded ad displayed");
 }
 
-void AppLovinManager::OnRewardedAdClickedEvent(const std::string&, const AdInfo&) { Engine::Log("Rewarded ad clicked"); }
+void AppLovinManager::OnRewardedAdClickedEvent(const std::string&, const AdInfo&) {
+    Engine::Log("Rewarded ad clicked");
+}
 
 void AppLovinManager::OnRewardedAdDismissedEvent(const std::string&, const AdInfo&) {
     Engine::Log("Rewarded ad dismissed");

@@ -21,9 +21,9 @@
 #include "foundation/core/FunctionHelper.h"
 #include "foundation/core/ServiceLocator.h"
 #include "foundation/sound/SoundManager.h"
-#include "retention/LivesManager.h"
 #include "foundation/utility/Util.h"
 #include "platform/attribution/Attribution.h"
+#include "retention/LivesManager.h"
 #include "shop/BundleView.h"
 #include "shop/DiamondEventController.h"
 #include "shop/DiamondView.h"
@@ -53,7 +53,8 @@ std::string Describe(const IAPManager::Boosters& boosters) {
 }
 
 void ReplaceAll(std::string& s, const std::string& from, const std::string& to) {
-    for (auto at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size())) s.replace(at, from.size(), to);
+    for (auto at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
+        s.replace(at, from.size(), to);
 }
 
 template <class View>
@@ -91,7 +92,7 @@ void IAPManager::Initialized() {
         }
     }
     SkuItem = VeloraModule::Utility::JsonHelper::FromJson<IAPData>(VeloraModule::Utility::JsonHelper::FixJson(text),
-                                                                     kSkuAsset);
+                                                                   kSkuAsset);
     if (SkuItem.empty()) Engine::LogError("The sku list holds no products: nothing can be bought");
     if (_iapWrapper) {
         _iapWrapper->PurchaseActionCallback.Unsubscribe(subscription_);
@@ -123,7 +124,8 @@ void IAPManager::PurchaseProduct(const std::string& sku, PurchaseCallback pActio
 
 Engine::Task<> IAPManager::WaitForStore(std::string sku, PurchaseCallback pAction) {
     const float deadline = Engine::Time::unscaledTime + storeWaitSeconds;
-    auto ready = Engine::WaitUntil([this, deadline] { return IsInitialized() || Engine::Time::unscaledTime >= deadline; });
+    auto ready =
+        Engine::WaitUntil([this, deadline] { return IsInitialized() || Engine::Time::unscaledTime >= deadline; });
     co_await ready;
     _purchaseCallback = std::move(pAction);
     pendingSku_ = sku;
@@ -364,8 +366,8 @@ void IAPManager::MenuCollectBooster(Engine::Ref<Engine::GameObject> origin, cons
                             Describe(boosters), Describe(origin), add));
 }
 void IAPManager::MenuCollectTicket(Engine::Ref<Engine::GameObject> origin, int addAmount, int icons) {
-    Engine::Log(fmt::format("shop: {} ticket icons fly to the menu from {} (adds {}); the menu shows them later",
-                            icons, Describe(origin), addAmount));
+    Engine::Log(fmt::format("shop: {} ticket icons fly to the menu from {} (adds {}); the menu shows them later", icons,
+                            Describe(origin), addAmount));
 }
 void IAPManager::HideLoadingLock() { Engine::Log("shop: loading lock \"loading_lock_scene\" hidden"); }
 void IAPManager::CheckVip() { Engine::Log("shop: the menu's VIP check starts"); }

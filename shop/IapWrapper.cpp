@@ -80,9 +80,7 @@ void IapWrapper::OnInitializeFailed(InitializationFailureReason error) {
     _isInit = false;
     initializing_ = false;
     switch (error) {
-        case InitializationFailureReason::PurchasingUnavailable:
-            FunctionHelper::ShowDebug("Billing disabled!");
-            break;
+        case InitializationFailureReason::PurchasingUnavailable: FunctionHelper::ShowDebug("Billing disabled!"); break;
         case InitializationFailureReason::NoProductsAvailable:
             FunctionHelper::ShowDebug("No products available for purchase!");
             break;
@@ -158,7 +156,9 @@ void IapWrapper::OnPurchaseFailed(const Product& item, PurchaseFailureReason r) 
     PurchaseActionCallback.Invoke(false, id);
 }
 
-void IapWrapper::Deferred(const Product& item) { FunctionHelper::ShowDebug("Purchase deferred: " + item.definition.id); }
+void IapWrapper::Deferred(const Product& item) {
+    FunctionHelper::ShowDebug("Purchase deferred: " + item.definition.id);
+}
 
 void IapWrapper::RestorePurchaseApple() {
     if (!_controller || !_appleExtensions) return;

@@ -1,13 +1,11 @@
 #include "tutorial/TutorialController.h"
 
-#include "foundation/core/ServiceLocator.h"
 #include "engine/core/ComponentRegistrar.h"
+#include "foundation/core/ServiceLocator.h"
 
 void TutorialController::Awake() { ServiceLocator::Instance().Register<TutorialController>(this); }
 
-void TutorialController::OnDestroy() {
-    ServiceLocator::Instance().Remove<TutorialController>(this);
-}
+void TutorialController::OnDestroy() { ServiceLocator::Instance().Remove<TutorialController>(this); }
 
 void TutorialController::CheckShowTutorialAfterActiveStartLevelPopUp(int) {}
 void TutorialController::CheckShowTutorialBurn(Engine::Vector3, std::function<void()>) {}

@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "engine/core/GameObject.h"
 #include "engine/base/Math.h"
+#include "engine/core/GameObject.h"
 
 class TutorialController : public Engine::Component {
 public:

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "engine/task/MainThread.h"
 #include "engine/base/StaticReset.h"
+#include "engine/task/MainThread.h"
 
 namespace Panterra::DataHelper {
 

@@ -9,10 +9,10 @@
 #include <cstring>
 #include <system_error>
 
-#include "engine/core/Application.h"
 #include "engine/assets/Assets.h"
-#include "engine/base/Log.h"
 #include "engine/base/Files.h"
+#include "engine/base/Log.h"
+#include "engine/core/Application.h"
 
 namespace Panterra::DataHelper {
 

@@ -6,15 +6,15 @@
 #include "data/firebase/AnswerDeadline.h"
 #include "data/firebase/DeviceAccountSecret.h"
 #include "data/userdata/MainPlayerData.h"
-#include "engine/core/Application.h"
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/base/StaticReset.h"
 #include "engine/base/StringUtil.h"
+#include "engine/core/Application.h"
+#include "engine/core/ComponentRegistrar.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "foundation/core/ServiceLocator.h"
 #include "platform/backend/BackendServices.h"
-#include "engine/core/ComponentRegistrar.h"
 
 using Panterra::DataHelper::AnswerDeadline;
 using Panterra::DataHelper::DependencyStatus;
@@ -46,7 +46,8 @@ AuthDone WithDeadline(AuthDone done) {
 bool TimedOut(const AuthResult& r) { return !r.succeeded && r.error == kNoAnswer; }
 
 void SetPlayerBackendId(const AuthResult& r) {
-    if (r.succeeded && r.user && MainPlayerData::currentPlayer) MainPlayerData::currentPlayer->SetFirebaseID(r.user->uid);
+    if (r.succeeded && r.user && MainPlayerData::currentPlayer)
+        MainPlayerData::currentPlayer->SetFirebaseID(r.user->uid);
 }
 
 // Ends a link attempt as a failure. The reason names no token or password.
@@ -78,10 +79,8 @@ void FirebaseAuthController::Init() {
         if (!self.IsLive()) return;
         self->checking_ = false;
         self->dependencyStatus = status;
-        if (status == DependencyStatus::Available)
-            self->InitializeFirebase();
-        else
-            Engine::LogError("Could not resolve all Firebase dependencies: " + Engine::EnumName(status));
+        if (status == DependencyStatus::Available) self->InitializeFirebase();
+        else Engine::LogError("Could not resolve all Firebase dependencies: " + Engine::EnumName(status));
     });
 }
 
@@ -166,8 +165,8 @@ void FirebaseAuthController::SignInByEmailPassword(const std::string& email, con
     auth->SignInWithEmailAndPassword(email, password, done);
 }
 
-void FirebaseAuthController::LinkFacebook(const std::string& token, const std::string& fbEmail,
-                                          const std::string& fbId, const std::string& fbName, OnLogin onLogin) {
+void FirebaseAuthController::LinkFacebook(const std::string& token, const std::string& fbEmail, const std::string& fbId,
+                                          const std::string& fbName, OnLogin onLogin) {
     if (!auth) {
         Failing(onLogin, kNotStarted);
         return;
@@ -195,7 +194,8 @@ void FirebaseAuthController::LinkFacebook(const std::string& token, const std::s
                 } else if (r.code == AuthError::WrongPassword) {
                     // The account exists with a password this install no longer holds: the Facebook identity
                     // alone still reaches the account it was linked to.
-                    Engine::LogWarning("The device account does not accept this install's secret; signing in with Facebook");
+                    Engine::LogWarning(
+                        "The device account does not accept this install's secret; signing in with Facebook");
                     self->SignInWithFacebookOnly(token, fbId, fbName, onLogin);
                 } else {
                     Failing(onLogin, "the device account could not sign in: " + r.error);
@@ -235,24 +235,24 @@ void FirebaseAuthController::LinkWithFacebookCredential(const std::string& token
     }
     Engine::Ref<FirebaseAuthController> self(this);
     auth->LinkWithCredential(Credential::Facebook(token), WithDeadline([=](const AuthResult& r) {
-        if (!self.IsLive()) {
-            Failing(onLogin, "the sign-in service is gone");
-            return;
-        }
-        if (r.succeeded) {
-            self->linkSuccess = true;
-            auto user = r.user ? r.user : self->CurrentUser();
-            if (onLogin) onLogin(true, fbId, fbName, user ? user->uid : std::string());
-            return;
-        }
-        self->linkSuccess = false;
-        if (TimedOut(r)) {
-            Failing(onLogin, "the credential link did not finish");
-            return;
-        }
-        // Most often the identity already belongs to another account: sign in to that one.
-        self->SignInWithFacebookOnly(token, fbId, fbName, onLogin);
-    }));
+                                 if (!self.IsLive()) {
+                                     Failing(onLogin, "the sign-in service is gone");
+                                     return;
+                                 }
+                                 if (r.succeeded) {
+                                     self->linkSuccess = true;
+                                     auto user = r.user ? r.user : self->CurrentUser();
+                                     if (onLogin) onLogin(true, fbId, fbName, user ? user->uid : std::string());
+                                     return;
+                                 }
+                                 self->linkSuccess = false;
+                                 if (TimedOut(r)) {
+                                     Failing(onLogin, "the credential link did not finish");
+                                     return;
+                                 }
+                                 // Most often the identity already belongs to another account: sign in to that one.
+                                 self->SignInWithFacebookOnly(token, fbId, fbName, onLogin);
+                             }));
 }
 
 void FirebaseAuthController::SignInWithFacebookOnly(const std::string& token, const std::string& fbId,
@@ -262,26 +262,26 @@ void FirebaseAuthController::SignInWithFacebookOnly(const std::string& token, co
         return;
     }
     auth->SignInWithCredential(Credential::Facebook(token), WithDeadline([=](const AuthResult& r) {
-        if (r.succeeded && r.user) {
-            if (onLogin) onLogin(true, fbId, fbName, r.user->uid);
-        } else {
-            Failing(onLogin, "signing in with the Facebook credential failed: " + r.error);
-        }
-    }));
+                                   if (r.succeeded && r.user) {
+                                       if (onLogin) onLogin(true, fbId, fbName, r.user->uid);
+                                   } else {
+                                       Failing(onLogin, "signing in with the Facebook credential failed: " + r.error);
+                                   }
+                               }));
 }
 
 void FirebaseAuthController::UnlinkProvider() {
     if (!auth) return;
     Engine::Ref<FirebaseAuthController> self(this);
     auth->UnlinkProvider(Platform::Backend::kFacebookProviderId, WithDeadline([self](const AuthResult& r) {
-        if (!self) return;
-        self->unlink = r.succeeded;
-        if (r.succeeded && r.user)
-            Engine::Log(Engine::Format("Credentials successfully unlinked from user: {0} ({1})", r.user->displayName,
-                                       r.user->uid));
-        else if (!r.succeeded)
-            Engine::LogWarning("Unlinking the Facebook provider failed: " + r.error);
-    }));
+                             if (!self) return;
+                             self->unlink = r.succeeded;
+                             if (r.succeeded && r.user)
+                                 Engine::Log(Engine::Format("Credentials successfully unlinked from user: {0} ({1})",
+                                                            r.user->displayName, r.user->uid));
+                             else if (!r.succeeded)
+                                 Engine::LogWarning("Unlinking the Facebook provider failed: " + r.error);
+                         }));
 }
 
 void FirebaseAuthController::logOut() {

@@ -28,7 +28,7 @@ public:
     std::string anonymousAuthServiceName = "Anonymous Auth";
     std::string displayName;
     bool fetchingToken = false;
-    bool registered = false;   // the device account's creation attempt has ended
+    bool registered = false;  // the device account's creation attempt has ended
     Panterra::DataHelper::DependencyStatus dependencyStatus = Panterra::DataHelper::DependencyStatus::UnavailableOther;
     bool isInited = false;     // the first state event has come
     bool signInEmail = false;  // the device account has signed in

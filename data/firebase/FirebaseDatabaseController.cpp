@@ -1,12 +1,12 @@
 #include "data/firebase/FirebaseDatabaseController.h"
 
-#include "data/firebase/FirebaseHandlerJson.h"
 #include "data/firebase/FirebaseHandler.h"
+#include "data/firebase/FirebaseHandlerJson.h"
 #include "data/userdata/HashObject.h"
 #include "data/userdata/MainPlayerData.h"
+#include "engine/core/ComponentRegistrar.h"
 #include "foundation/core/ServiceLocator.h"
 #include "platform/backend/BackendServices.h"
-#include "engine/core/ComponentRegistrar.h"
 
 void FirebaseDatabaseController::Awake() {
     isInited = false;
@@ -20,7 +20,7 @@ void FirebaseDatabaseController::Init() {
 }
 
 void FirebaseDatabaseController::SetDataHash(const std::string& path, const std::string& hash,
-                                            const std::string& localId) {
+                                             const std::string& localId) {
     Panterra::DataHelper::FirebaseHandler::SaveDatabaseObjectByPath(path, HashObject{localId, hash});
 }
 

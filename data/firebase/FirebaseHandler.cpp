@@ -3,12 +3,12 @@
 #include <fmt/format.h>
 
 #include "data/firebase/AnswerDeadline.h"
-#include "engine/task/MainThread.h"
 #include "engine/base/StaticReset.h"
+#include "engine/core/ComponentRegistrar.h"
+#include "engine/task/MainThread.h"
 #include "foundation/core/ServiceLocator.h"
 #include "platform/backend/BackendPath.h"
 #include "platform/backend/BackendServices.h"
-#include "engine/core/ComponentRegistrar.h"
 
 namespace Panterra::DataHelper {
 
@@ -97,8 +97,7 @@ void FirebaseHandler::SaveDatabaseRawByPath(const std::string& path, const std::
 }
 
 void FirebaseHandler::GetValueFromFirebaseByPath(const std::string& path,
-                                                 std::function<void(const ValueRead&)> onFinish,
-                                                 float timeoutSeconds) {
+                                                 std::function<void(const ValueRead&)> onFinish, float timeoutSeconds) {
     const float seconds = Seconds(timeoutSeconds);
     auto done = AnswerDeadline::Wrap<ValueRead>(seconds, std::move(onFinish), [path, seconds] {
         std::string why = fmt::format("no answer within {:g} s", seconds);

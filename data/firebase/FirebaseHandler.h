@@ -16,10 +16,10 @@
 #include "data/userdata/MainPlayerData.h"
 #include "engine/base/Enum.h"
 #include "engine/base/Event.h"
-#include "engine/core/GameObject.h"
 #include "engine/base/Fields.h"
 #include "engine/base/JsonFwd.h"
 #include "engine/base/Log.h"
+#include "engine/core/GameObject.h"
 
 namespace Panterra::DataHelper {
 
@@ -76,8 +76,7 @@ public:
     // it was; so does a failure or a node that is no such record (then Failed). onDone runs in every case.
     template <class T>
     static void GetDatabaseFromFirebaseByPath(const std::string& path, std::shared_ptr<T> target,
-                                              std::function<void(const ValueRead&)> onDone,
-                                              float timeoutSeconds = -1);
+                                              std::function<void(const ValueRead&)> onDone, float timeoutSeconds = -1);
     // The node's text; nullopt for a node without value; "" when the read failed.
     static void GetDatabaseFromFirebaseByPath(const std::string& path,
                                               std::function<void(const std::optional<std::string>&)> onFinish,

@@ -20,8 +20,8 @@ void FirebaseHandler::SaveDatabaseObjectByPath(const std::string& path, const T&
 
 template <class T>
 void FirebaseHandler::GetDatabaseFromFirebaseByPath(const std::string& path, std::shared_ptr<T> target,
-                                          std::function<void(const ValueRead&)> onDone,
-                                          float timeoutSeconds) {
+                                                    std::function<void(const ValueRead&)> onDone,
+                                                    float timeoutSeconds) {
     GetValueFromFirebaseByPath(
         path,
         [path, target = std::move(target), onDone = std::move(onDone)](const ValueRead& read) {

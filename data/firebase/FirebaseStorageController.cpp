@@ -1,9 +1,9 @@
 #include "data/firebase/FirebaseStorageController.h"
 
 #include "engine/base/Log.h"
+#include "engine/core/ComponentRegistrar.h"
 #include "foundation/core/ServiceLocator.h"
 #include "platform/backend/BackendServices.h"
-#include "engine/core/ComponentRegistrar.h"
 
 using Panterra::DataHelper::DependencyStatus;
 

@@ -3,9 +3,9 @@
 #include "data/firebase/AnswerDeadline.h"
 #include "engine/base/Log.h"
 #include "engine/base/StaticReset.h"
+#include "engine/core/ComponentRegistrar.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "platform/applesignin/AppleSignIn.h"
-#include "engine/core/ComponentRegistrar.h"
 
 using Panterra::DataHelper::AnswerDeadline;
 namespace Apple = Platform::AppleSignIn;

@@ -1,7 +1,7 @@
 #include "data/gamedata/DataAsset.h"
 
-#include "engine/base/Json.h"
 #include "engine/assets/Assets.h"
+#include "engine/base/Json.h"
 
 namespace VeloraModule::DataStorage::Detail {
 

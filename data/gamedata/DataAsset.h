@@ -31,7 +31,7 @@ template <DataAssetType T>
 void ReadDataAsset(const Engine::Json& j, T& v, Engine::ReadContext& c);
 template <DataAssetType T>
 Engine::Json WriteDataAsset(const T& v, Engine::WriteContext& c);
-}
+}  // namespace Detail
 
 }  // namespace VeloraModule::DataStorage
 

@@ -26,7 +26,8 @@ std::string PackGameData(std::string_view jsonText, std::string_view asset, std:
     if (kind == "CountryData") Check<CountryData>(j, asset);
     else if (kind == "RestaurantData") Check<RestaurantData>(j, asset);
     else if (kind == "CustomerOrderData") Check<CustomerOrderData>(j, asset);
-    else if (!kind.empty()) throw Engine::FieldError(std::string(asset) + ": unknown record kind '" + std::string(kind) + "'");
+    else if (!kind.empty())
+        throw Engine::FieldError(std::string(asset) + ": unknown record kind '" + std::string(kind) + "'");
     return CompressData::Compress(j.dump());
 }
 

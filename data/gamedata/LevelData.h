@@ -8,8 +8,8 @@
 namespace Panterra::GameData {
 
 struct LevelData {
-    int level = 0;                          // map level number; 0 for a bonus level
-    std::vector<LevelMission> levelMission; // index 0 Easy, 1 Normal, 2 Hard
+    int level = 0;                           // map level number; 0 for a bonus level
+    std::vector<LevelMission> levelMission;  // index 0 Easy, 1 Normal, 2 Hard
     LevelMission extraShiftMission;
 
     // The EStateLevel value (3 + tier index) of the first tier that rewards a ticket, or -1.

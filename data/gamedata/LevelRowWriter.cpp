@@ -84,7 +84,8 @@ int ProductUnlock(const Truck& t, const ProductData& p, const Reader& r) {
     int level = 0;
     for (const auto& f : FoodsOf(p)) {
         auto it = std::find_if(t.foods.begin(), t.foods.end(), [&](const Item& i) { return i.type == f; });
-        if (it == t.foods.end()) r.Fail(fmt::format("{}: dish {} names {}, which the truck has not", t.data.type, p.id, f));
+        if (it == t.foods.end())
+            r.Fail(fmt::format("{}: dish {} names {}, which the truck has not", t.data.type, p.id, f));
         level = std::max(level, it->levelUnlock);
     }
     return level;
@@ -112,7 +113,8 @@ Truck ReadTruck(const Json& j, int rank, const Reader& r) {
     d.coinPerDish = r.Int(j, "coinPerDish", where);
     t.priceScale = r.Number(j, "priceScale", where);
     t.profitScale = r.Number(j, "profitScale", where);
-    for (const auto& e : r.At(j, "rewardRestaurant", where)) d.rewardRestaurant.emplace_back(e.at(0).get<std::string>(), e.at(1).get<int>());
+    for (const auto& e : r.At(j, "rewardRestaurant", where))
+        d.rewardRestaurant.emplace_back(e.at(0).get<std::string>(), e.at(1).get<int>());
     for (const auto& e : r.At(j, "shiftLevelRange", where)) {
         ShiftLevelRange range;
         range.minLevel = e.at(0).get<int>();
@@ -124,7 +126,8 @@ Truck ReadTruck(const Json& j, int rank, const Reader& r) {
     t.subGoalCycle = r.Text(j, "subGoalCycle", where);
     t.subGoalFrom = r.Int(j, "subGoalFrom", where);
     if (t.tier1Cycle.empty() || t.tier2Cycle.empty() || t.subGoalCycle.empty()) r.Fail(where + ": an empty cycle");
-    for (const auto& [level, token] : r.At(j, "plan", where).items()) t.plan[std::stoi(level)] = token.get<std::string>();
+    for (const auto& [level, token] : r.At(j, "plan", where).items())
+        t.plan[std::stoi(level)] = token.get<std::string>();
 
     auto readItems = [&](const char* key, std::vector<Item>& out) {
         for (const auto& e : r.At(j, key, where)) {
@@ -212,7 +215,8 @@ Token TokenOf(const Truck& t, int level, const Reader& r) {
     tok.kind = text[0];
     tok.goal = text[1];
     tok.sub = text.size() == 3 ? text[2] : '-';
-    if (std::string("CT").find(tok.kind) == std::string::npos || std::string("$LD").find(tok.goal) == std::string::npos ||
+    if (std::string("CT").find(tok.kind) == std::string::npos ||
+        std::string("$LD").find(tok.goal) == std::string::npos ||
         std::string("btl-").find(tok.sub) == std::string::npos)
         r.Fail(fmt::format("level {}: plan token '{}'", level, text));
     return tok;
@@ -270,7 +274,8 @@ LevelData WriteLevel(const Truck& t, int level, const Reader& r) {
         m.mission.emplace_back(tok.kind == 'C' ? "Customer" : "Time", tok.kind == 'C' ? customers : seconds);
         const double f = share[tier];
         if (tok.goal == '$') m.mission.emplace_back("Coin", Round10(f * served * pay));
-        else if (tok.goal == 'L') m.mission.emplace_back("Like", std::max(1, static_cast<int>(std::lround(f * served))));
+        else if (tok.goal == 'L')
+            m.mission.emplace_back("Like", std::max(1, static_cast<int>(std::lround(f * served))));
         else m.mission.emplace_back("Dish", std::max(1, static_cast<int>(std::lround(f * served * meanDishes))));
         if (tok.sub == 'b') m.mission.emplace_back("Burn", 1);
         else if (tok.sub == 't') m.mission.emplace_back("Trash", 1);
@@ -357,7 +362,8 @@ std::string WriteCountryRows(std::string_view trucksJson, std::string_view asset
     int rank = 0;
     for (const auto& tj : r.At(j, "restaurants", "country")) {
         Truck t = ReadTruck(tj, ++rank, r);
-        for (int level = t.data.startLevel; level <= t.data.endLevel; ++level) t.data.levels.push_back(WriteLevel(t, level, r));
+        for (int level = t.data.startLevel; level <= t.data.endLevel; ++level)
+            t.data.levels.push_back(WriteLevel(t, level, r));
         t.data.bonusLevel = WriteBonusLevel(t, r);
         country.restaurantsData.push_back(std::move(t.data));
     }

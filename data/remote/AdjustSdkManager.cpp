@@ -2,9 +2,9 @@
 
 #include "engine/base/Json.h"
 #include "engine/base/Log.h"
+#include "engine/core/ComponentRegistrar.h"
 #include "foundation/core/ServiceLocator.h"
 #include "platform/attribution/Attribution.h"
-#include "engine/core/ComponentRegistrar.h"
 
 namespace Root::Scripts {
 namespace {

@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <cctype>
 
-#include "engine/base/Json.h"
 #include "data/remote/GameSetting.h"
 #include "data/userdata/UserDatabaseController.h"
+#include "engine/base/Json.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "platform/attribution/Attribution.h"
 
 namespace Panterra::GameData {
 namespace {
+using Panterra::UserData::UserDatabaseController;
 using Platform::Backend::Analytics;
 using Platform::Backend::Parameter;
-using Panterra::UserData::UserDatabaseController;
 
 Parameter Num(const char* name, std::int64_t v) { return {name, v}; }
 Parameter Real(const char* name, double v) { return {name, v}; }
@@ -90,8 +90,8 @@ void FirebaseEvents::EarnDiamond(int number, const std::string& where) {
 }
 
 void FirebaseEvents::LogLevelDuration(const std::string& country, int level, int tier, float duration) {
-    LogEvent("panterra_play_time",
-             {Text("map", country), Num("current_level", level), Num("current_tier", tier), Real("duration", duration)});
+    LogEvent("panterra_play_time", {Text("map", country), Num("current_level", level), Num("current_tier", tier),
+                                    Real("duration", duration)});
 }
 
 void FirebaseEvents::UpdateUserProperties(const std::string& country, int level) {

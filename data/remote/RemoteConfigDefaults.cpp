@@ -1,8 +1,8 @@
 #include "data/remote/RemoteConfigDefaults.h"
 
 #include "data/gamedata/Constant.h"
-#include "engine/core/Application.h"
 #include "engine/base/Json.h"
+#include "engine/core/Application.h"
 
 namespace Panterra::DataHelper {
 namespace {
@@ -24,9 +24,12 @@ const Offer kOffers[] = {
     {"OFFER_DEMI", 22, "com.panterra.demi.40", "$6.99", "$4.19", 40, 0, 300,
      "BonusCustomer 1, DoubleCoin 1, Helper 1, InstantCook 1, AvoidBurn 1, FreezeCombo 1, Lollipop 1", false},
     {"OFFER_SOUSCHEF", 24, "com.panterra.souschef.30", "$11.99", "$8.39", 30, 0, 650,
-     "BonusCustomer 2, BonusTime 2, SecondChance 1, InstantCook 1, FreezeCombo 1, AvoidBurn 1, DoubleCoin 1, Lollipop 1, Helper 1", false},
+     "BonusCustomer 2, BonusTime 2, SecondChance 1, InstantCook 1, FreezeCombo 1, AvoidBurn 1, DoubleCoin 1, Lollipop "
+     "1, Helper 1",
+     false},
     {"OFFER_APPRENTICE", 25, "com.panterra.apprentice.50", "$2.99", "$1.49", 50, 0, 100,
      "BonusTime 1, DoubleCoin 1, Lollipop 1", false},
+    // clang-format off
     {"OFFER_VIP_1MONTH", 14, "com.panterra.sub1m.50", "$9.99", "$4.99", 50, 20, 0, "", false},
     {"OFFER_VIP_3MONTH", 15, "com.panterra.sub3m.50", "$19.99", "$9.99", 50, 20, 0, "", false},
     {"OFFER_VIP_6MONTH", 16, "com.panterra.sub6m.50", "$29.99", "$14.99", 50, 20, 0, "", false},
@@ -35,8 +38,11 @@ const Offer kOffers[] = {
     {"OFFER_DIAMOND_1400", 19, "com.panterra.1400diamond.60", "$19.99", "$7.99", 60, 0, 1400, "InfinityLive 60", false},
     {"OFFER_DIAMOND_3000", 20, "com.panterra.3000diamond.50", "$39.99", "$19.99", 50, 0, 3000, "InfinityLive 60", false},
     {"OFFER_DIAMOND_8000", 21, "com.panterra.8000diamond.70", "$99.99", "$29.99", 70, 0, 8000, "InfinityLive 120", false},
+    // clang-format on
     {"OFFER_STARCHEF", 23, "com.panterra.starchef.80", "$29.99", "$5.99", 80, 0, 1400,
-     "BonusCustomer 4, FreezeCombo 4, BonusTime 4, DoubleCoin 4, SecondChance 4, Helper 4, InstantCook 4, AvoidBurn 4, Lollipop 4", false},
+     "BonusCustomer 4, FreezeCombo 4, BonusTime 4, DoubleCoin 4, SecondChance 4, Helper 4, InstantCook 4, AvoidBurn 4, "
+     "Lollipop 4",
+     false},
     {"OFFER_STARTERPACK", 13, "com.panterra.starterpack.80", "$9.99", "$1.99", 80, 0, 150,
      "BonusTime 3, DoubleCoin 3, InfinityLive 20, AvoidBurn 3, BonusCustomer 3, InstantCook 3", false},
     {"OFFER_EASTER", 26, "com.panterra.easterpack.80", "$19.99", "$4.99", 80, 0, 1400,
@@ -46,27 +52,65 @@ const Offer kOffers[] = {
     {"OFFER_CHEFSCHOICE", 42, "chefschoice.90off.3.99", "$39.99", "$3.99", 90, 0, 100,
      "DoubleCoin 3, AvoidBurn 3, BonusCustomer 3, InstantCook 3", true},
     {"OFFER_SOUSCHEF_NEW", 43, "souschef.50off.5.99", "$11.99", "$5.99", 50, 0, 650,
-     "BonusCustomer 2, BonusTime 2, SecondChance 1, InstantCook 1, FreezeCombo 1, AvoidBurn 1, DoubleCoin 1, Lollipop 1, Helper 1", false},
+     "BonusCustomer 2, BonusTime 2, SecondChance 1, InstantCook 1, FreezeCombo 1, AvoidBurn 1, DoubleCoin 1, Lollipop "
+     "1, Helper 1",
+     false},
     {"OFFER_DEMI_NEW", 44, "demichef.40off.3.99", "$6.99", "$4.19", 40, 0, 300,
      "BonusCustomer 1, DoubleCoin 1, Helper 1, InstantCook 1, AvoidBurn 1, FreezeCombo 1, Lollipop 1", false},
     {"OFFER_STARCHEF_NEW", 45, "starchef.60off.11.99", "$29.99", "$11.99", 60, 0, 1400,
-     "BonusCustomer 4, FreezeCombo 4, BonusTime 4, DoubleCoin 4, SecondChance 4, Helper 4, InstantCook 4, AvoidBurn 4, Lollipop 4", false},
+     "BonusCustomer 4, FreezeCombo 4, BonusTime 4, DoubleCoin 4, SecondChance 4, Helper 4, InstantCook 4, AvoidBurn 4, "
+     "Lollipop 4",
+     false},
     {"OFFER_APPRENTICE_NEW", 46, "apprentice.50off.1.49", "$2.99", "$1.49", 50, 0, 100,
      "BonusTime 1, DoubleCoin 1, Lollipop 1", false},
 };
 
 const char* const kTutorials[] = {
-    "TUTORIAL_CUPCAKE", "TUTORIAL_BUY_BOOSTER", "TUTORIAL_REPLAY", "TUTORIAL_UPGRADE", "TUTORIAL_NEW_M2_R1",
-    "TUTORIAL_COMBO", "TUTORIAL_NEW_M1_R4", "TUTORIAL_NEW_M1_R3", "TUTORIAL_NEW_M1_R2", "TUTORIAL_NEW_M1_R1",
-    "TUTORIAL_THROW_TRASH", "TUTORIAL_LIFE", "TUTORIAL_NEW_FOOD_ALMOND_SLIDE", "TUTORIAL_DAILY_GIFT",
-    "TUTORIAL_COMPLETE_MAP", "TUTORIAL_SECOND_CHANCE", "TUTORIAL_FREEZE_IN_GAME", "TUTORIAL_CUPCAKE_IN_GAME",
-    "TUTORIAL_BONUS_LEVEL_PLAYED", "TUTORIAL_CHARACTER_GIVE_FREEZE", "TUTORIAL_CHARACTER_GIVE_LOLLIPOP",
-    "TUTORIAL_CHARACTER_GIVE_HELPER", "TUTORIAL_CHARACTER_GIVE_INSTANT_COOK", "TUTORIAL_CHARACTER_GIVE_DOUBLE_COIN",
-    "TUTORIAL_CHARACTER_GIVE_AVOID_BURN", "TUTORIAL_PAUSE", "TUTORIAL_BONUS_LEVEL", "TUTORIAL_LOLLIPOP",
-    "TUTORIAL_SUB_GOAL_ANGRY", "TUTORIAL_SUB_GOAL_TRASH", "TUTORIAL_SUB_GOAL_BURN", "TUTORIAL_LOSE_ANGRY",
-    "TUTORIAL_LOSE_TRASH", "TUTORIAL_LOSE_BURN", "TUTORIAL_LOSE_FIRST", "TUTORIAL_LOSE_COIN", "TUTORIAL_LOSE_DISH",
-    "TUTORIAL_LOSE_LIKE", "TUTORIAL_SUB_MISSION_LIKE", "TUTORIAL_SUB_MISSION_TIME", "TUTORIAL_NEW_FOOD_CHICKEN",
-    "TUTORIAL_NEW_FOOD_SOUP", "TUTORIAL_NEW_FOOD_SYRUP", "TUTORIAL_NEW_FOOD_MUSTARD", "TUTORIAL_NEW_FOOD_SUSHI",
+    "TUTORIAL_CUPCAKE",
+    "TUTORIAL_BUY_BOOSTER",
+    "TUTORIAL_REPLAY",
+    "TUTORIAL_UPGRADE",
+    "TUTORIAL_NEW_M2_R1",
+    "TUTORIAL_COMBO",
+    "TUTORIAL_NEW_M1_R4",
+    "TUTORIAL_NEW_M1_R3",
+    "TUTORIAL_NEW_M1_R2",
+    "TUTORIAL_NEW_M1_R1",
+    "TUTORIAL_THROW_TRASH",
+    "TUTORIAL_LIFE",
+    "TUTORIAL_NEW_FOOD_ALMOND_SLIDE",
+    "TUTORIAL_DAILY_GIFT",
+    "TUTORIAL_COMPLETE_MAP",
+    "TUTORIAL_SECOND_CHANCE",
+    "TUTORIAL_FREEZE_IN_GAME",
+    "TUTORIAL_CUPCAKE_IN_GAME",
+    "TUTORIAL_BONUS_LEVEL_PLAYED",
+    "TUTORIAL_CHARACTER_GIVE_FREEZE",
+    "TUTORIAL_CHARACTER_GIVE_LOLLIPOP",
+    "TUTORIAL_CHARACTER_GIVE_HELPER",
+    "TUTORIAL_CHARACTER_GIVE_INSTANT_COOK",
+    "TUTORIAL_CHARACTER_GIVE_DOUBLE_COIN",
+    "TUTORIAL_CHARACTER_GIVE_AVOID_BURN",
+    "TUTORIAL_PAUSE",
+    "TUTORIAL_BONUS_LEVEL",
+    "TUTORIAL_LOLLIPOP",
+    "TUTORIAL_SUB_GOAL_ANGRY",
+    "TUTORIAL_SUB_GOAL_TRASH",
+    "TUTORIAL_SUB_GOAL_BURN",
+    "TUTORIAL_LOSE_ANGRY",
+    "TUTORIAL_LOSE_TRASH",
+    "TUTORIAL_LOSE_BURN",
+    "TUTORIAL_LOSE_FIRST",
+    "TUTORIAL_LOSE_COIN",
+    "TUTORIAL_LOSE_DISH",
+    "TUTORIAL_LOSE_LIKE",
+    "TUTORIAL_SUB_MISSION_LIKE",
+    "TUTORIAL_SUB_MISSION_TIME",
+    "TUTORIAL_NEW_FOOD_CHICKEN",
+    "TUTORIAL_NEW_FOOD_SOUP",
+    "TUTORIAL_NEW_FOOD_SYRUP",
+    "TUTORIAL_NEW_FOOD_MUSTARD",
+    "TUTORIAL_NEW_FOOD_SUSHI",
     "TUTORIAL_NEW_FOOD_PIZZA",
 };
 
@@ -115,9 +159,9 @@ std::string FreeRewardAdsJson(int minValue, int maxValue, int time, int total) {
 }
 
 std::string SpecialOfferRuleJson() {
-    const char* names[] = {"OFFER_VIP_1MONTH", "OFFER_DIAMOND_650", "OFFER_DIAMOND_1400", "OFFER_DEMI",
-                           "OFFER_VIP_6MONTH", "OFFER_DIAMOND_8000", "OFFER_DIAMOND_300", "OFFER_STARCHEF",
-                           "OFFER_DIAMOND_3000", "OFFER_VIP_3MONTH", "OFFER_SOUSCHEF", "OFFER_APPRENTICE"};
+    const char* names[] = {"OFFER_VIP_1MONTH",   "OFFER_DIAMOND_650",  "OFFER_DIAMOND_1400", "OFFER_DEMI",
+                           "OFFER_VIP_6MONTH",   "OFFER_DIAMOND_8000", "OFFER_DIAMOND_300",  "OFFER_STARCHEF",
+                           "OFFER_DIAMOND_3000", "OFFER_VIP_3MONTH",   "OFFER_SOUSCHEF",     "OFFER_APPRENTICE"};
     Json data = Json::array();
     for (auto* n : names) data.push_back(Json{{"specialOfferName", n}, {"hoursDisplay", 8}});
     Json j = Json::object();
@@ -131,8 +175,9 @@ std::string OnlineRewardJson() {
         int time, coin, gem;
         const char* booster;
     };
-    const Step steps[] = {{3, 0, 0, "InfinityLive 15"}, {8, 50, 0, ""}, {18, 0, 0, "InfinityLive 30"},
-                          {33, 100, 0, ""}, {48, 0, 0, "InfinityLive 30"}, {83, 0, 30, ""}};
+    const Step steps[] = {{3, 0, 0, "InfinityLive 15"},  {8, 50, 0, ""},
+                          {18, 0, 0, "InfinityLive 30"}, {33, 100, 0, ""},
+                          {48, 0, 0, "InfinityLive 30"}, {83, 0, 30, ""}};
     Json list = Json::array();
     for (auto& s : steps) {
         Json reward = Json::object();

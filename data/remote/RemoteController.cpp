@@ -1,8 +1,8 @@
 #include "data/remote/RemoteController.h"
 
 #include "data/remote/GameSetting.h"
-#include "foundation/core/ServiceLocator.h"
 #include "engine/core/ComponentRegistrar.h"
+#include "foundation/core/ServiceLocator.h"
 
 void RemoteController::Awake() { ServiceLocator::Instance().Register<RemoteController>(this); }
 void RemoteController::OnDestroy() {}
@@ -16,7 +16,8 @@ bool FirebaseRemote::NeedUpdate(const std::string& currentVersion, const std::st
     std::size_t start = 0;
     while (true) {
         auto end = remoteVersion.find('#', start);
-        if (remoteVersion.compare(start, end == std::string::npos ? std::string::npos : end - start, currentVersion) == 0)
+        if (remoteVersion.compare(start, end == std::string::npos ? std::string::npos : end - start, currentVersion) ==
+            0)
             return true;
         if (end == std::string::npos) return false;
         start = end + 1;

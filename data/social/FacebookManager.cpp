@@ -17,9 +17,12 @@ void FacebookManager::LinkDataByFacebook(Finish, bool reload) {
     // No social login here yet: the login fails.
     popups->LockScene2(false);
     Engine::Ref<PopupController> self(popups);
-    popups->ShowNotification("noti_fb_title_fail", {}, "noti_fb_message_fail", {}, [self] {
-        if (self) self->ReleaseStack();
-    }, false);
+    popups->ShowNotification(
+        "noti_fb_title_fail", {}, "noti_fb_message_fail", {},
+        [self] {
+            if (self) self->ReleaseStack();
+        },
+        false);
 }
 
 ENGINE_COMPONENT(FacebookManager)

@@ -1,5 +1,6 @@
 #pragma once
-// The reward for linking a Facebook account, with the button that starts the link. onConnectFinish hears the resolve result of a completed link; fail runs when it fails.
+// The reward for linking a Facebook account, with the button that starts the link. onConnectFinish hears the resolve
+// result of a completed link; fail runs when it fails.
 #include <functional>
 
 #include "data/userdata/UserDataResolveResponse.h"
@@ -15,6 +16,5 @@ public:
     bool isShowAskLife = false;
     Action fail;
 
-    virtual void Initialize(Finish onConnectFinish, bool isReloadSceneMenuImmediately, bool isShowAskLife,
-                            Action fail);
+    virtual void Initialize(Finish onConnectFinish, bool isReloadSceneMenuImmediately, bool isShowAskLife, Action fail);
 };

@@ -11,7 +11,7 @@
 
 // The saved result of one level.
 struct RestaurantLevel {
-    int id = 0;          // level number
+    int id = 0;  // level number
     int star = 0;
     int loseStreak = 0;  // losses in a row
     std::string state;   // EStateLevel name
@@ -23,9 +23,9 @@ struct RestaurantLevel {
 };
 
 struct Restaurant {
-    int id = 0;          // the ERestaurant number for the playable restaurants
-    std::string name;    // an ERestaurant name for the playable restaurants
-    std::string state;   // EState name
+    int id = 0;         // the ERestaurant number for the playable restaurants
+    std::string name;   // an ERestaurant name for the playable restaurants
+    std::string state;  // EState name
     RestaurantLevel bonusLevel;
     std::vector<RestaurantLevel> levels;
 
@@ -48,15 +48,15 @@ struct UserRewardUnlockLevel {
 }  // namespace Panterra::UserData
 
 struct Country {
-    int id = 0;                  // the ECountry number
-    std::string countryName;     // the ECountry name; the current country is found by it
-    std::int64_t coins = 0;      // the secondary currency, per country
+    int id = 0;               // the ECountry number
+    std::string countryName;  // the ECountry name; the current country is found by it
+    std::int64_t coins = 0;   // the secondary currency, per country
     std::int64_t tickets = 0;
-    float scrollPositionX = 0;   // road-map scroll
+    float scrollPositionX = 0;  // road-map scroll
     std::int64_t bonusLevelLastPlayedTime = 0;
     std::string currentRestaurant;  // ERestaurant name
     int currentMapLevel = 0;
-    int nextMapLevel = 0;        // highest reached map level
+    int nextMapLevel = 0;  // highest reached map level
     int nextMapLevelToUnlockNextPath = 10;
     std::vector<Restaurant> restaurants;
     std::vector<Panterra::GameData::StringIntSerialize> machineUpgrade;  // machine type -> upgrade level

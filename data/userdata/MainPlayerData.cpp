@@ -7,14 +7,14 @@
 #include <exception>
 #include <utility>
 
-#include "data/userdata/RecordJson.h"
-#include "engine/base/Json.h"
 #include "data/gamedata/UserDefault.h"
-#include "engine/core/Application.h"
+#include "data/userdata/RecordJson.h"
 #include "engine/base/Clock.h"
+#include "engine/base/Json.h"
 #include "engine/base/Log.h"
 #include "engine/base/StaticReset.h"
 #include "engine/base/StringUtil.h"
+#include "engine/core/Application.h"
 #include "foundation/utility/Id64Generator.h"
 
 namespace Panterra::UserData {
@@ -155,14 +155,18 @@ void MainPlayerData::SetUserTaskData(const UserTask& v) { WriteSub(userTask_, kU
 void MainPlayerData::SetUserAssetData(const ::UserAsset& v) { WriteSub(userAsset_, kUserAssetKey, v, kAsset); }
 UserTemp* MainPlayerData::UserTempData() { return ReadSub(userTemp_, kUserTempKey, kTemp); }
 void MainPlayerData::SetUserTempData(const UserTemp& v) { WriteSub(userTemp_, kUserTempKey, v, kTemp); }
-::UserGameProgress* MainPlayerData::UserProgressData() { return ReadSub(userGameProgress_, kUserGameProgressKey, kProgress); }
+::UserGameProgress* MainPlayerData::UserProgressData() {
+    return ReadSub(userGameProgress_, kUserGameProgressKey, kProgress);
+}
 void MainPlayerData::SetUserProgressData(const ::UserGameProgress& v) {
     WriteSub(userGameProgress_, kUserGameProgressKey, v, kProgress);
 }
 UserHighScore* MainPlayerData::UserScoreData() { return ReadSub(userHighScore_, kUserScoreKey, kScore); }
 void MainPlayerData::SetUserScoreData(const UserHighScore& v) { WriteSub(userHighScore_, kUserScoreKey, v, kScore); }
 UserTraining* MainPlayerData::UserTutorialData() { return ReadSub(userTraining_, kUserTutorialKey, kTutorial); }
-void MainPlayerData::SetUserTutorialData(const UserTraining& v) { WriteSub(userTraining_, kUserTutorialKey, v, kTutorial); }
+void MainPlayerData::SetUserTutorialData(const UserTraining& v) {
+    WriteSub(userTraining_, kUserTutorialKey, v, kTutorial);
+}
 
 void MainPlayerData::PrepareLoad() {
     GetUserTask();

@@ -150,9 +150,9 @@ private:
     template <class T>
     void Refresh(const std::optional<T>& cache, const char* key, SubRecord bit);
 
-    Engine::JsonBox values_;  // the document itself, behind a pointer to keep this header light
-    std::uint8_t handedOut_ = 0;  // sub-records handed out writable since the last PrepareSave
-    bool valuesChanged_ = true;   // a value was set since the last PrepareSave serialised the document
+    Engine::JsonBox values_;         // the document itself, behind a pointer to keep this header light
+    std::uint8_t handedOut_ = 0;     // sub-records handed out writable since the last PrepareSave
+    bool valuesChanged_ = true;      // a value was set since the last PrepareSave serialised the document
     std::size_t savedJsonSize_ = 0;  // jsonRawCached's size then, so a changed cache is noticed
     // The buffer the next PrepareSave dumps into; it holds the text before jsonRawCached, kept so that a
     // save of a changed document allocates no new document-sized text.

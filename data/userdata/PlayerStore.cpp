@@ -6,11 +6,11 @@
 #include <system_error>
 #include <utility>
 
-#include "engine/base/Json.h"
+#include <fmt/format.h>
 #include "engine/assets/Assets.h"
 #include "engine/base/Clock.h"
+#include "engine/base/Json.h"
 #include "engine/base/Log.h"
-#include <fmt/format.h>
 
 #include "engine/base/Files.h"
 #include "engine/base/StaticReset.h"
@@ -38,8 +38,8 @@ bool IsDamaged(const Engine::Db::DbError& e) {
 std::string SafeName(std::string_view text) {
     std::string out;
     for (char c : text.substr(0, 60)) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-                           c == '_';
+        const bool plain =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
         out += plain ? c : '_';
     }
     return out.empty() ? std::string("empty") : out;
@@ -143,8 +143,9 @@ void PlayerStore::Open() {
     std::error_code ec;
     const auto status = fs::symlink_status(file_, ec);
     if (fs::exists(status) && !fs::is_regular_file(status)) {
-        OpenMemory("The local database " + file_.string() + " cannot be made: something that is no file stands in its place",
-                   nullptr);
+        OpenMemory(
+            "The local database " + file_.string() + " cannot be made: something that is no file stands in its place",
+            nullptr);
         return;
     }
     fs::path wal = file_;
@@ -161,8 +162,9 @@ bool PlayerStore::OpenFile() {
         db_.Open(file_);
         if (sqlite3_db_readonly(db_.Handle(), "main") == 1) {
             db_.Close();
-            OpenMemory("The local database " + file_.string() + " cannot be written (the file or its folder is read-only)",
-                       &file_);
+            OpenMemory(
+                "The local database " + file_.string() + " cannot be written (the file or its folder is read-only)",
+                &file_);
             return false;
         }
         // The open reads only the first page; a file damaged behind it shows here, not at the first save.
@@ -224,7 +226,8 @@ void PlayerStore::OpenMemory(const std::string& why, const fs::path* copyFrom) {
 bool PlayerStore::Recover(const std::string& what) {
     CloseTables();
     db_.Close();
-    auto kept = Engine::Files::SetAside(file_, "is damaged (" + what + "); a new local database is made", {"-wal", "-shm"});
+    auto kept =
+        Engine::Files::SetAside(file_, "is damaged (" + what + "); a new local database is made", {"-wal", "-shm"});
     if (!kept) {
         OpenMemory("The damaged local database " + file_.string() + " could not be set aside", nullptr);
         return false;
@@ -326,7 +329,8 @@ std::optional<fs::path> PlayerStore::SetAsideRow(std::string_view table, std::st
                           std::to_string(Engine::Clock::UtcNowTicks()) + ".json");
     std::string why;
     if (!Engine::Files::WriteAtomic(out, text, Engine::Files::kShared, Engine::Files::Durability::Durable, &why)) {
-        Engine::LogError("Could not keep the unreadable " + std::string(table) + " row aside in " + dir.string() + ": " + why);
+        Engine::LogError("Could not keep the unreadable " + std::string(table) + " row aside in " + dir.string() +
+                         ": " + why);
         return std::nullopt;
     }
     return out;

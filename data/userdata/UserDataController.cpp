@@ -4,27 +4,27 @@
 #include <utility>
 #include <vector>
 
-#include "data/gamedata/DataAssetJson.h"
-#include "data/firebase/FirebaseHandlerJson.h"
-#include "engine/base/Json.h"
 #include "data/firebase/FirebaseAuthController.h"
 #include "data/firebase/FirebaseDatabaseController.h"
 #include "data/firebase/FirebaseHandler.h"
+#include "data/firebase/FirebaseHandlerJson.h"
+#include "data/gamedata/DataAssetJson.h"
 #include "data/gamedata/JsonHelper.h"
 #include "data/userdata/HashObject.h"
-#include "data/userdata/UserDatabaseController.h"
-#include "foundation/sound/SoundPlayerData.h"
 #include "data/userdata/MainPlayerData.h"
 #include "data/userdata/PlayerStore.h"
 #include "data/userdata/UserDatabase.h"
-#include "engine/core/Application.h"
+#include "data/userdata/UserDatabaseController.h"
+#include "engine/base/Json.h"
 #include "engine/base/Log.h"
 #include "engine/base/StaticReset.h"
+#include "engine/core/Application.h"
+#include "engine/core/ComponentRegistrar.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/task/Routines.h"
 #include "foundation/core/ServiceLocator.h"
-#include "engine/core/ComponentRegistrar.h"
 #include "foundation/popup/PopupController.h"
+#include "foundation/sound/SoundPlayerData.h"
 
 using Panterra::DataHelper::FirebaseHandler;
 using Panterra::DataHelper::ReadOutcome;
@@ -88,7 +88,8 @@ void UserDataController::Awake() {
     ServiceLocator::Instance().Register<UserDataController>(this);
     isShowedStarterPack = false;
     // The sound code reads the effect switch and the current country through these two hooks.
-    VeloraModule::Sound::SoundPlayerData::SetSfx([] { return Panterra::UserData::UserDatabaseController::UserAssetSfx(); });
+    VeloraModule::Sound::SoundPlayerData::SetSfx(
+        [] { return Panterra::UserData::UserDatabaseController::UserAssetSfx(); });
     VeloraModule::Sound::SoundPlayerData::SetCurrentCountry([]() -> std::string {
         try {
             return Panterra::UserData::UserDatabaseController::UserAssetCurrentCountry();
@@ -102,9 +103,7 @@ void UserDataController::Start() {
     if (!defaultsRead_) ReadDefaultUser();
 }
 
-void UserDataController::OnDestroy() {
-    ServiceLocator::Instance().Remove<UserDataController>(this);
-}
+void UserDataController::OnDestroy() { ServiceLocator::Instance().Remove<UserDataController>(this); }
 
 void UserDataController::OnApplicationFocus(bool hasFocus) {
     if (!hasFocus) SaveCurrentPlayer(true, true);
@@ -118,8 +117,8 @@ void UserDataController::ReadDefaultUser() {
     std::string text = defaultUserData.data;
     if (text.empty() && defaultUserData.assetKey.empty()) {
         try {
-            auto asset = VeloraModule::DataStorage::LoadDataAsset<VeloraModule::DataStorage::StringData>(
-                kDefaultUserDataAsset);
+            auto asset =
+                VeloraModule::DataStorage::LoadDataAsset<VeloraModule::DataStorage::StringData>(kDefaultUserDataAsset);
             text = asset.data;
             source = kDefaultUserDataAsset;
         } catch (const std::exception& e) {
@@ -146,7 +145,9 @@ const Panterra::GameData::UserDefault& UserDataController::DefaultUser() {
     return defaultDataUser;
 }
 
-MainPlayerData UserDataController::NewPlayer(const std::string& id) { return MainPlayerData::Register(id, DefaultUser()); }
+MainPlayerData UserDataController::NewPlayer(const std::string& id) {
+    return MainPlayerData::Register(id, DefaultUser());
+}
 
 // ---- local database -----------------------------------------------------------------------------------
 
@@ -300,7 +301,8 @@ void UserDataController::EndLoad(LoadDataOutcome outcome, std::string error) {
 }
 
 void UserDataController::RegisterNewUser() {
-    MainPlayerData::currentPlayer = std::make_shared<MainPlayerData>(NewPlayer(kNewIdPrefix + MainPlayerData::GetNewIDString()));
+    MainPlayerData::currentPlayer =
+        std::make_shared<MainPlayerData>(NewPlayer(kNewIdPrefix + MainPlayerData::GetNewIDString()));
     AfterLocalOnly();
 }
 
@@ -415,7 +417,8 @@ Engine::Task<> UserDataController::LoadRemote(std::string backendId, std::option
 // ---- old saves ----------------------------------------------------------------------------------------
 
 void UserDataController::MigrateData(Panterra::UserData::UserDatabase* oldDB) {
-    MainPlayerData::currentPlayer = std::make_shared<MainPlayerData>(NewPlayer(kNewIdPrefix + MainPlayerData::GetNewIDString()));
+    MainPlayerData::currentPlayer =
+        std::make_shared<MainPlayerData>(NewPlayer(kNewIdPrefix + MainPlayerData::GetNewIDString()));
     if (MainPlayerData::currentPlayer->MergeFromOldDB(oldDB)) SaveCurrentPlayer(true, true);
 }
 
@@ -431,7 +434,9 @@ std::string UserDataController::MigrateDataFacebook(Panterra::UserData::UserData
 
 // ---- conflict and session -----------------------------------------------------------------------------
 
-void UserDataController::showConflictPopup(std::function<void(bool)> callback) { callBackConflict = std::move(callback); }
+void UserDataController::showConflictPopup(std::function<void(bool)> callback) {
+    callBackConflict = std::move(callback);
+}
 
 void UserDataController::OnCallbackConflict(bool value) {
     auto callback = std::move(callBackConflict);

@@ -12,9 +12,9 @@
 #include "data/gamedata/UserDefault.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Enum.h"
-#include "engine/core/GameObject.h"
 #include "engine/base/Fields.h"
 #include "engine/base/JsonFwd.h"
+#include "engine/core/GameObject.h"
 #include "engine/task/Task.h"
 
 namespace Panterra::UserData {

@@ -53,8 +53,7 @@ ResolveDataResult UserDataResolveResponse::CompareHashes(std::string_view local,
         bool remoteWins = false;
         if (Engine::TextUtil::TryParseBool(r[3], remoteWins))
             provisional = remoteWins ? ResolveDataResult::REMOTE_DATA_SYNC : ResolveDataResult::CONFLICT;
-        else
-            Engine::LogError("Save hash \"" + std::string(remote) + "\": its last field is not true or false");
+        else Engine::LogError("Save hash \"" + std::string(remote) + "\": its last field is not true or false");
         const std::int64_t localTime = ParseInt64OrZero(l[2]);
         const std::int64_t remoteTime = ParseInt64OrZero(r[2]);
         if (localTime < 0 || remoteTime < 0) return provisional;

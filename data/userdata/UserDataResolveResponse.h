@@ -12,10 +12,10 @@ ENGINE_ENUM(ResolveDataResult, int, (NONE, 0), (NEW_USER, 1), (LOCAL_DATA_ONLY, 
 
 struct UserDataResolveResponse {
     ResolveDataResult Result = ResolveDataResult::NONE;
-    std::string ActiveUserId;                    // "" when no player was saved on this device
-    std::optional<std::string> LocalDataHash;    // none without an active id
-    std::optional<std::string> RemoteDataHash;   // none without a signed-in backend user
-    std::optional<std::string> FirebaseUserId;   // none without a signed-in backend user
+    std::string ActiveUserId;                   // "" when no player was saved on this device
+    std::optional<std::string> LocalDataHash;   // none without an active id
+    std::optional<std::string> RemoteDataHash;  // none without a signed-in backend user
+    std::optional<std::string> FirebaseUserId;  // none without a signed-in backend user
 
     // Reads the stored preferences and asks the backend authentication for the signed-in user.
     static UserDataResolveResponse Resolve(const std::string& remoteHash);

@@ -3,14 +3,14 @@
 #include <exception>
 #include <utility>
 
-#include "data/firebase/FirebaseHandlerJson.h"
 #include "data/firebase/FirebaseHandler.h"
+#include "data/firebase/FirebaseHandlerJson.h"
 #include "data/userdata/MainPlayerData.h"
 #include "data/userdata/UserDataController.h"
 #include "engine/base/Log.h"
-#include "engine/task/MainThread.h"
 #include "engine/base/StaticReset.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/task/MainThread.h"
 #include "foundation/GlobalFunction.h"
 #include "foundation/core/ServiceLocator.h"
 #include "retention/LivesManager.h"
@@ -42,7 +42,8 @@ Quillmoor::Common::LivesManager* InitialisedLivesManager() {
 // The saving service; null (logged) when the scene has none.
 UserDataController* SavingService(const char* forWhat) {
     auto& registry = ServiceLocator::Instance();
-    UserDataController* service = registry.Contains<UserDataController>() ? registry.Resolve<UserDataController>() : nullptr;
+    UserDataController* service =
+        registry.Contains<UserDataController>() ? registry.Resolve<UserDataController>() : nullptr;
     if (!service) Engine::LogError(std::string("No UserDataController is running: ") + forWhat);
     return service;
 }
@@ -241,10 +242,8 @@ std::shared_ptr<UserHighScore> UserDatabaseController::GetUserScoreByFacebookId(
         FirebaseHandler::GetDatabaseFromFirebaseByPath(*path, record, std::move(finish));
     };
     // The friends scan may ask from a worker thread; the backend is driven from the main loop.
-    if (Engine::MainThread::IsMainThread())
-        start();
-    else
-        Engine::MainThread::Post(std::move(start));
+    if (Engine::MainThread::IsMainThread()) start();
+    else Engine::MainThread::Post(std::move(start));
     return record;
 }
 

@@ -156,10 +156,8 @@ void UserDatabaseController::RandomWeekIndex() {
         Engine::LogError("RandomWeekIndex: the current restaurant \"" + UserAssetCurrentRestaurant() +
                          "\" has no saved record; the week is picked as for a restaurant");
     Engine::Random::InitState(Engine::Clock::NowMillisecond());
-    if (gift.receiveWeekIndex == 0)
-        gift.receiveWeekIndex = Engine::Random::Range(1, 3);
-    else
-        gift.receiveWeekIndex = gift.receiveWeekIndex == 1 ? 2 : 1;
+    if (gift.receiveWeekIndex == 0) gift.receiveWeekIndex = Engine::Random::Range(1, 3);
+    else gift.receiveWeekIndex = gift.receiveWeekIndex == 1 ? 2 : 1;
 }
 
 void UserDatabaseController::ResetDailyLogin() {

@@ -22,10 +22,8 @@ StringIntSerialize* FirstWithKey(std::vector<StringIntSerialize>& list, std::str
 }
 
 void SetLevelOf(std::vector<StringIntSerialize>& list, std::string_view key, int level) {
-    if (auto* entry = FirstWithKey(list, key))
-        entry->value = level;
-    else
-        list.emplace_back(std::string(key), level);
+    if (auto* entry = FirstWithKey(list, key)) entry->value = level;
+    else list.emplace_back(std::string(key), level);
 }
 
 UserScore* ScoresOfCountry(UserHighScore& scores, int countryId) {
@@ -151,8 +149,7 @@ void UserDatabaseController::SetUserLevelMapData(int countryId, int restaurantId
     if (!restaurant) return;
 
     auto& scores = Scores();
-    if (UserScore* own = ScoresOfCountry(scores, countryId))
-        SetScore(own->listScore, levelId, coins);
+    if (UserScore* own = ScoresOfCountry(scores, countryId)) SetScore(own->listScore, levelId, coins);
     else
         scores.listHighScore.emplace_back(countryId, std::vector<Score>{Score(levelId, coins)},
                                           std::vector<Score>{Score(0, 0)});
@@ -184,8 +181,7 @@ void UserDatabaseController::SetBonusLevelUserData(int countryId, int restaurant
     restaurant->bonusLevel = bonus;
 
     auto& scores = Scores();
-    if (UserScore* own = ScoresOfCountry(scores, countryId))
-        SetScore(own->listBonusScore, restaurantId, coins);
+    if (UserScore* own = ScoresOfCountry(scores, countryId)) SetScore(own->listBonusScore, restaurantId, coins);
     else
         scores.listHighScore.emplace_back(countryId, std::vector<Score>{Score(0, 0)},
                                           std::vector<Score>{Score(restaurantId, coins)});

@@ -20,13 +20,16 @@ float TrackEntry::AnimationTime() const {
     return TrackTime < d ? TrackTime : d;
 }
 
-AnimationState::AnimationState(std::shared_ptr<const SkeletonData> data) : data_(std::move(data)), serial_(++g_nextSerial) {
+AnimationState::AnimationState(std::shared_ptr<const SkeletonData> data)
+    : data_(std::move(data)), serial_(++g_nextSerial) {
     if (!data_) throw std::invalid_argument("an animation state needs skeleton data");
 }
 
 AnimationState::Track& AnimationState::TrackAt(int trackIndex) {
-    if (trackIndex < 0 || trackIndex >= kMaxTracks) throw std::out_of_range("track index " + std::to_string(trackIndex));
-    if (static_cast<std::size_t>(trackIndex) >= tracks_.size()) tracks_.resize(static_cast<std::size_t>(trackIndex) + 1);
+    if (trackIndex < 0 || trackIndex >= kMaxTracks)
+        throw std::out_of_range("track index " + std::to_string(trackIndex));
+    if (static_cast<std::size_t>(trackIndex) >= tracks_.size())
+        tracks_.resize(static_cast<std::size_t>(trackIndex) + 1);
     return tracks_[static_cast<std::size_t>(trackIndex)];
 }
 

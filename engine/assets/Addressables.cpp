@@ -5,9 +5,9 @@
 #include <set>
 
 #include "engine/assets/Assets.h"
+#include "engine/base/Json.h"
 #include "engine/base/Log.h"
 #include "engine/base/StaticReset.h"
-#include "engine/base/Json.h"
 
 namespace Engine {
 
@@ -18,9 +18,7 @@ const std::string& EmptyText() {
 }
 }  // namespace
 
-const std::string& AsyncOperationHandleBase::OperationException() const {
-    return state_ ? state_->error : EmptyText();
-}
+const std::string& AsyncOperationHandleBase::OperationException() const { return state_ ? state_->error : EmptyText(); }
 const std::string& AsyncOperationHandleBase::Key() const { return state_ ? state_->key : EmptyText(); }
 
 namespace Addressables {

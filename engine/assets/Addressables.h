@@ -40,7 +40,9 @@ struct LoadedAsset {
     std::shared_ptr<const void> asset;
     explicit operator bool() const { return static_cast<bool>(asset); }
     template <class T>
-    bool Is() const { return type == typeid(T); }
+    bool Is() const {
+        return type == typeid(T);
+    }
 };
 
 namespace detail {

@@ -7,9 +7,9 @@
 
 #include <unistd.h>
 
+#include "engine/base/Files.h"
 #include "engine/base/Json.h"
 #include "engine/base/StaticReset.h"
-#include "engine/base/Files.h"
 
 namespace Engine::Assets {
 namespace fs = std::filesystem;

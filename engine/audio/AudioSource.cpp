@@ -5,9 +5,9 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/base/Log.h"
 #include "engine/base/StaticReset.h"
+#include "engine/core/ComponentRegistrar.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/core/ComponentRegistrar.h"
 
 namespace Engine {
 namespace {
@@ -60,9 +60,10 @@ float AudioSource::EffectiveVolume() const {
             float atten = 1;
             if (d > minDistance) {
                 if (rolloffMode == AudioRolloffMode::Linear)
-                    atten = maxDistance > minDistance ? std::clamp(1 - (d - minDistance) / (maxDistance - minDistance), 0.0f, 1.0f) : 0;
-                else
-                    atten = minDistance / std::min(d, std::max(maxDistance, minDistance));
+                    atten = maxDistance > minDistance
+                                ? std::clamp(1 - (d - minDistance) / (maxDistance - minDistance), 0.0f, 1.0f)
+                                : 0;
+                else atten = minDistance / std::min(d, std::max(maxDistance, minDistance));
             }
             v *= Mathf::Lerp(1, atten, spatialBlend);
         }

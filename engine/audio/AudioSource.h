@@ -3,8 +3,8 @@
 // time times its pitch at the start of each frame; a clip that runs out stops, or starts over when looping.
 #include <vector>
 
-#include "engine/base/Enum.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/base/Enum.h"
 #include "engine/core/GameObject.h"
 
 namespace Engine {

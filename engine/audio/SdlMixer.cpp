@@ -8,9 +8,9 @@
 #include <string>
 #include <unordered_map>
 
+#include "engine/assets/Assets.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/assets/Assets.h"
 #include "engine/base/Log.h"
 #include "engine/base/StaticReset.h"
 #include "engine/core/World.h"

@@ -81,8 +81,7 @@ Civil CivilFromDays(std::int64_t days) {
 }
 
 std::int64_t SystemUtcTicks() {
-    auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                  std::chrono::system_clock::now().time_since_epoch())
+    auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
                   .count();
     return UnixEpochTicks + ns / 100;
 }
@@ -112,12 +111,11 @@ std::int64_t RoundToMillisecondTicks(double value, double ticksPerUnit) {
 // ---- DateTime ----
 
 DateTime::DateTime(int year, int month, int day, int hour, int minute, int second, int millisecond) {
-    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) ||
-        hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 || millisecond < 0 ||
-        millisecond > 999)
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) || hour < 0 ||
+        hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 || millisecond < 0 || millisecond > 999)
         throw std::out_of_range("date and time fields out of range: " + std::to_string(year) + "-" +
-                                std::to_string(month) + "-" + std::to_string(day) + " " + std::to_string(hour) +
-                                ":" + std::to_string(minute) + ":" + std::to_string(second));
+                                std::to_string(month) + "-" + std::to_string(day) + " " + std::to_string(hour) + ":" +
+                                std::to_string(minute) + ":" + std::to_string(second));
     ticks_ = DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) * TicksPerDay +
              hour * TicksPerHour + minute * TicksPerMinute + second * TicksPerSecond +
              millisecond * TicksPerMillisecond;

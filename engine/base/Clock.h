@@ -31,9 +31,9 @@ public:
     // Throws std::out_of_range for a field outside its calendar range.
     DateTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0, int millisecond = 0);
 
-    static DateTime Now();     // local
+    static DateTime Now();  // local
     static DateTime UtcNow();
-    static DateTime Today();   // local midnight
+    static DateTime Today();  // local midnight
     static constexpr DateTime MinValue() { return DateTime(0); }
     static constexpr DateTime MaxValue() { return DateTime(MaxTicks); }
     static bool IsLeapYear(int year);
@@ -49,7 +49,7 @@ public:
     int Millisecond() const;
     int DayOfYear() const;
     Engine::DayOfWeek DayOfWeek() const;
-    DateTime Date() const;                 // midnight of the same day
+    DateTime Date() const;  // midnight of the same day
     std::int64_t TimeOfDayTicks() const;
 
     // Fractional amounts are rounded to the nearest millisecond. Results outside the representable range
@@ -73,7 +73,7 @@ private:
 
 class Clock {
 public:
-    static std::int64_t NowTicks();      // local wall-clock time
+    static std::int64_t NowTicks();  // local wall-clock time
     static std::int64_t UtcNowTicks();
     static DateTime Now() { return DateTime(NowTicks()); }
     static DateTime UtcNow() { return DateTime(UtcNowTicks()); }
@@ -100,13 +100,13 @@ public:
     static void SetUtcOffsetMinutes(int minutes);
     static void UseSystemUtcOffset();
     static bool HasFixedUtcOffset();
-    static int UtcOffsetMinutes();                               // at now
+    static int UtcOffsetMinutes();  // at now
     static std::int64_t UtcOffsetTicksAt(std::int64_t utcTicks);
     static std::int64_t ToLocalTicks(std::int64_t utcTicks);
     static std::int64_t ToUtcTicks(std::int64_t localTicks);
 
     // Date helpers on tick values.
-    static std::int64_t LocalDate(std::int64_t localTicks);      // midnight of that day
+    static std::int64_t LocalDate(std::int64_t localTicks);  // midnight of that day
     // Whole calendar days from the date of `from` to the date of `to` (negative when `to` is earlier);
     // the times of day do not count.
     static int DaysBetween(std::int64_t fromLocalTicks, std::int64_t toLocalTicks);

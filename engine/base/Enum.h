@@ -34,7 +34,9 @@ std::span<const EnumEntry<E>> EnumEntries() {
 }
 
 template <NamedEnum E>
-std::size_t EnumCount() { return EnumEntries<E>().size(); }
+std::size_t EnumCount() {
+    return EnumEntries<E>().size();
+}
 
 template <NamedEnum E>
 std::vector<E> EnumValues() {
@@ -79,7 +81,9 @@ std::optional<E> EnumParseNameOrNumber(std::string_view text, bool ignoreCase = 
 }
 
 template <NamedEnum E>
-constexpr auto ToUnderlying(E v) { return static_cast<std::underlying_type_t<E>>(v); }
+constexpr auto ToUnderlying(E v) {
+    return static_cast<std::underlying_type_t<E>>(v);
+}
 
 }  // namespace Engine
 
@@ -89,13 +93,12 @@ constexpr auto ToUnderlying(E v) { return static_cast<std::underlying_type_t<E>>
 #define ENGINE_ENUM_ENTRY_ONE_(E, name) ENGINE_ENUM_ENTRY_ONE__(E, name)
 #define ENGINE_ENUM_ENTRY_ONE__(E, name) ::Engine::EnumEntry<E>{E::name, #name},
 
-#define ENGINE_ENUM_NAMES(E, ...)                                                            \
-    [[maybe_unused]] inline std::span<const ::Engine::EnumEntry<E>> EngineEnumEntries(E*) { \
-        static const ::Engine::EnumEntry<E> table[] = {                                      \
-            ENGINE_PP_FOR_EACH_ARG(ENGINE_ENUM_ENTRY_ONE, E, __VA_ARGS__)};                   \
-        return table;                                                                        \
+#define ENGINE_ENUM_NAMES(E, ...)                                                                                      \
+    [[maybe_unused]] inline std::span<const ::Engine::EnumEntry<E>> EngineEnumEntries(E*) {                            \
+        static const ::Engine::EnumEntry<E> table[] = {ENGINE_PP_FOR_EACH_ARG(ENGINE_ENUM_ENTRY_ONE, E, __VA_ARGS__)}; \
+        return table;                                                                                                  \
     }
 
-#define ENGINE_ENUM(E, Underlying, ...)                                 \
+#define ENGINE_ENUM(E, Underlying, ...)                                                  \
     enum class E : Underlying { ENGINE_PP_FOR_EACH(ENGINE_ENUM_DECL_ONE, __VA_ARGS__) }; \
     ENGINE_ENUM_NAMES(E, __VA_ARGS__)

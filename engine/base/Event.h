@@ -47,7 +47,9 @@ private:
         Id id;
         std::function<void(Args...)> fn;
     };
-    void Compact() { std::erase_if(handlers_, [](const Handler& h) { return !h.fn; }); }
+    void Compact() {
+        std::erase_if(handlers_, [](const Handler& h) { return !h.fn; });
+    }
     std::vector<Handler> handlers_;
     Id next_ = 0;
     int depth_ = 0;

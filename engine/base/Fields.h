@@ -9,25 +9,27 @@
 namespace Engine {
 
 template <class T>
-concept HasFields = requires(T& t) { t.EngineHasFields(); };
+concept HasFields = requires(T& t) {
+    t.EngineHasFields();
+};
 
 }  // namespace Engine
 
 #define ENGINE_FIELD_VISIT_ONE(f) v(#f, f);
 // Lists the serialised fields of a record or component, in their saved order.
-#define ENGINE_FIELDS(Type, ...)                              \
-public:                                                       \
-    void EngineHasFields() {}                                 \
-    template <class V>                                        \
-    void VisitFields(V& v) {                                  \
+#define ENGINE_FIELDS(Type, ...)                                \
+public:                                                         \
+    void EngineHasFields() {}                                   \
+    template <class V>                                          \
+    void VisitFields(V& v) {                                    \
         ENGINE_PP_FOR_EACH(ENGINE_FIELD_VISIT_ONE, __VA_ARGS__) \
     }
 // The same for a type whose base has fields of its own: the base's come first.
-#define ENGINE_FIELDS_BASE(Type, Base, ...)                   \
-public:                                                       \
-    void EngineHasFields() {}                                 \
-    template <class V>                                        \
-    void VisitFields(V& v) {                                  \
-        Base::VisitFields(v);                                 \
+#define ENGINE_FIELDS_BASE(Type, Base, ...)                     \
+public:                                                         \
+    void EngineHasFields() {}                                   \
+    template <class V>                                          \
+    void VisitFields(V& v) {                                    \
+        Base::VisitFields(v);                                   \
         ENGINE_PP_FOR_EACH(ENGINE_FIELD_VISIT_ONE, __VA_ARGS__) \
     }

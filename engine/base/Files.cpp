@@ -148,7 +148,8 @@ bool WriteAtomic(const fs::path& path, std::string_view bytes, unsigned mode, Du
         return fail(why);
     }
     // The rename is on the disk only once the folder is.
-    if (durability == Durability::Durable && !SyncFolder(folder)) return fail(Errno("cannot flush the folder of " + path.string()));
+    if (durability == Durability::Durable && !SyncFolder(folder))
+        return fail(Errno("cannot flush the folder of " + path.string()));
     RunProbe(path, "renamed");
     return true;
 }
@@ -176,7 +177,8 @@ std::optional<fs::path> SetAside(const fs::path& path, std::string_view reason,
             from += c;
             to += c;
             if (Taken(from) && !RenameNoReplace(from, to))
-                LogError("'" + from.string() + "' could not be kept beside '" + kept.string() + "': " + std::strerror(errno));
+                LogError("'" + from.string() + "' could not be kept beside '" + kept.string() +
+                         "': " + std::strerror(errno));
         }
         LogError("'" + path.string() + "' " + std::string(reason) + "; it was kept as '" + kept.string() + "'");
         return kept;

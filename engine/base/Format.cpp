@@ -40,14 +40,10 @@ StaticReset cultureReset{[] {
 
 std::string FormatValue(const FormatArg& v, std::string_view layout, const Culture& c) {
     switch (v.kind()) {
-        case FormatArg::Kind::String:
-            return v.asString();  // texts take no format
-        case FormatArg::Kind::Bool:
-            return v.asBool() ? "True" : "False";
-        case FormatArg::Kind::Date:
-            return FormatInternal::FormatDate(DateTime(v.asInt()), layout, c);
-        default:
-            return FormatInternal::FormatNumber(v, layout, c);
+        case FormatArg::Kind::String: return v.asString();  // texts take no format
+        case FormatArg::Kind::Bool: return v.asBool() ? "True" : "False";
+        case FormatArg::Kind::Date: return FormatInternal::FormatDate(DateTime(v.asInt()), layout, c);
+        default: return FormatInternal::FormatNumber(v, layout, c);
     }
 }
 
@@ -156,10 +152,8 @@ std::string FormatList(std::string_view format, std::span<const FormatArg> args,
                 if (pos == len) Bad(format, "an item without its '}'");
                 char ch = format[pos++];
                 if (ch == '{') {
-                    if (pos < len && format[pos] == '{')
-                        ++pos;
-                    else
-                        Bad(format, "a '{' inside a format at position " + std::to_string(pos - 1));
+                    if (pos < len && format[pos] == '{') ++pos;
+                    else Bad(format, "a '{' inside a format at position " + std::to_string(pos - 1));
                 } else if (ch == '}') {
                     if (pos < len && format[pos] == '}') {
                         ++pos;
@@ -181,10 +175,8 @@ std::string FormatList(std::string_view format, std::span<const FormatArg> args,
         std::size_t cps = CodePoints(text);
         if (width > cps) {
             std::string pad(width - cps, ' ');
-            if (leftAlign)
-                text += pad;
-            else
-                text.insert(0, pad);
+            if (leftAlign) text += pad;
+            else text.insert(0, pad);
         }
         out += text;
     }
@@ -272,10 +264,8 @@ std::string FormatTimeSpan(std::int64_t ticks, std::string_view format) {
                 out += format[i + 1];
                 n = 2;
                 break;
-            case '%':
-                break;
-            default:
-                throw bad(std::string("'") + ch + "' must be quoted or escaped");
+            case '%': break;
+            default: throw bad(std::string("'") + ch + "' must be quoted or escaped");
         }
         i += static_cast<std::size_t>(n);
     }

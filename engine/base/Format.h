@@ -71,14 +71,12 @@ public:
     enum class Kind : unsigned char { Int, UInt, Float, Double, Bool, String, Date };
 
     template <class T>
-        requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char> &&
-                 !std::is_same_v<T, char8_t> && !std::is_same_v<T, char16_t> && !std::is_same_v<T, char32_t> &&
-                 !std::is_same_v<T, wchar_t>)
-    FormatArg(T v) : kind_(std::is_signed_v<T> ? Kind::Int : Kind::UInt), bytes_(sizeof(T)) {
-        if constexpr (std::is_signed_v<T>)
-            i_ = v;
-        else
-            u_ = v;
+    requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char> &&
+             !std::is_same_v<T, char8_t> && !std::is_same_v<T, char16_t> && !std::is_same_v<T, char32_t> &&
+             !std::is_same_v<T, wchar_t>) FormatArg(T v)
+        : kind_(std::is_signed_v<T> ? Kind::Int : Kind::UInt), bytes_(sizeof(T)) {
+        if constexpr (std::is_signed_v<T>) i_ = v;
+        else u_ = v;
     }
     FormatArg(float v) : kind_(Kind::Float), d_(v) {}
     FormatArg(double v) : kind_(Kind::Double), d_(v) {}
@@ -92,8 +90,8 @@ public:
     template <NamedEnum E>
     FormatArg(E e) : kind_(Kind::String), s_(EnumName(e)) {}
     template <class E>
-        requires(std::is_enum_v<E> && !NamedEnum<E>)
-    FormatArg(E e) : FormatArg(static_cast<std::underlying_type_t<E>>(e)) {}
+    requires(std::is_enum_v<E> && !NamedEnum<E>) FormatArg(E e)
+        : FormatArg(static_cast<std::underlying_type_t<E>>(e)) {}
 
     Kind kind() const { return kind_; }
     std::int64_t asInt() const { return i_; }

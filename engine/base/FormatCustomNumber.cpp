@@ -50,7 +50,7 @@ struct Section {
 Section ParseSection(std::string_view s) {
     Section sec;
     bool afterPoint = false;
-    int firstZero = -1;  // index among integer placeholders
+    int firstZero = -1;            // index among integer placeholders
     std::vector<int> commaBefore;  // integer placeholders seen when each integer-part comma came
     for (std::size_t i = 0; i < s.size(); ++i) {
         char ch = s[i];
@@ -92,8 +92,7 @@ Section ParseSection(std::string_view s) {
                 i = end;
                 break;
             }
-            default:
-                sec.tokens.push_back({Token::Literal, 0, !afterPoint, std::string(1, ch)});
+            default: sec.tokens.push_back({Token::Literal, 0, !afterPoint, std::string(1, ch)});
         }
     }
     // A comma between integer placeholders groups; commas right after the last one scale by 1000 each.
@@ -154,9 +153,7 @@ std::string RenderSection(const Section& sec, Number n, bool withSign, const Cul
                 if (!frac.empty()) out += c.decimalSeparator;
                 break;
             case Token::Percent:
-            case Token::Literal:
-                out += t.text;
-                break;
+            case Token::Literal: out += t.text; break;
         }
     }
     if (withSign && n.negative && (!intDigits.empty() || !frac.empty())) out.insert(0, c.negativeSign);
@@ -172,10 +169,8 @@ std::string CustomNumber(const NumericArg& a, std::string_view layout, const Cul
     bool negative = n.negative;
     bool zero = n.digits.empty();
     std::size_t which = 0;
-    if (zero && sections.size() >= 3)
-        which = 2;
-    else if (negative && sections.size() >= 2)
-        which = 1;
+    if (zero && sections.size() >= 3) which = 2;
+    else if (negative && sections.size() >= 2) which = 1;
     std::string_view chosen = sections[which];
     // An empty negative or zero section stands for the first one.
     bool explicitNegative = which == 1 && !chosen.empty();

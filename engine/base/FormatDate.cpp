@@ -101,14 +101,9 @@ std::string CustomDate(DateTime t, std::string_view f, const Culture& c) {
                 else out += Pad(minutes / 60, 2) + ":" + Pad(minutes % 60, 2);
                 break;
             }
-            case 'K':
-                break;  // a date here carries no kind
-            case ':':
-                out += c.timeSeparator;
-                break;
-            case '/':
-                out += c.dateSeparator;
-                break;
+            case 'K': break;  // a date here carries no kind
+            case ':': out += c.timeSeparator; break;
+            case '/': out += c.dateSeparator; break;
             case '\'':
             case '"': {
                 std::size_t end = f.find(ch, i + 1);
@@ -118,15 +113,13 @@ std::string CustomDate(DateTime t, std::string_view f, const Culture& c) {
                 n = static_cast<int>(end - i + 1);
                 break;
             }
-            case '%':
-                break;  // marks a one-letter custom format
+            case '%': break;  // marks a one-letter custom format
             case '\\':
                 if (i + 1 >= f.size()) throw FormatError("date format \"" + std::string(f) + "\": trailing escape");
                 out += f[i + 1];
                 n = 2;
                 break;
-            default:
-                out += ch;
+            default: out += ch;
         }
         i += static_cast<std::size_t>(n);
     }

@@ -22,7 +22,7 @@ struct NumericArg {
     bool isFloat = false;  // single precision
     bool special = false;  // NaN or an infinity
     double value = 0;
-    Number exact;          // integers only
+    Number exact;  // integers only
     int intBytes = 8;
     bool isUnsigned = false;
     std::uint64_t bits = 0;  // two's complement of an integer, for hex

@@ -62,9 +62,9 @@ Number FromDouble(double v, int precision) {
 Number FromDoubleShortest(double v, bool isFloat) {
     if (v == 0) return Number{};
     char buf[64];
-    std::to_chars_result r = isFloat
-        ? std::to_chars(buf, buf + sizeof buf, static_cast<float>(std::fabs(v)), std::chars_format::scientific)
-        : std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific);
+    std::to_chars_result r =
+        isFloat ? std::to_chars(buf, buf + sizeof buf, static_cast<float>(std::fabs(v)), std::chars_format::scientific)
+                : std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific);
     *r.ptr = '\0';
     return FromScientific(buf, std::signbit(v));
 }
@@ -221,8 +221,7 @@ std::optional<std::string> StandardNumber(const NumericArg& a, std::string_view 
             int maxDigits = static_cast<int>(n.digits.size()) <= typeDigits ? typeDigits : (a.isFloat ? 9 : 17);
             return General(n, maxDigits, letter == 'r' ? 'e' : 'E', c);
         }
-        default:
-            throw FormatError("unknown number format \"" + std::string(layout) + "\"");
+        default: throw FormatError("unknown number format \"" + std::string(layout) + "\"");
     }
 }
 
@@ -248,8 +247,7 @@ NumericArg ToNumeric(const FormatArg& v) {
             a.value = v.asDouble();
             a.special = !std::isfinite(a.value);
             break;
-        default:
-            break;
+        default: break;
     }
     return a;
 }

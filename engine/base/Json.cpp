@@ -93,7 +93,10 @@ double ReadNumber(const Json& j, ReadContext& c) {
 }
 
 void ReadString(const Json& j, std::string& v, ReadContext& c) {
-    if (j.is_null()) { v.clear(); return; }
+    if (j.is_null()) {
+        v.clear();
+        return;
+    }
     if (!j.is_string()) c.Fail(std::string("expected a string, got ") + JsonKindName(j));
     v = j.get_ref<const std::string&>();
 }
@@ -237,23 +240,23 @@ Json JsonObjectOf(void* walk, std::size_t n, Json (*next)(void* walk, const std:
 
 // Elements of a bool vector are no addressable bools: read and written one by one.
 const FieldCodec& BoolVectorCodec() {
-    static constexpr FieldCodec codec{
-        [](const Json& j, void* field, ReadContext& c) {
-            auto& v = *static_cast<std::vector<bool>*>(field);
-            const std::size_t n = ReadArraySize(j, c);
-            v.clear();
-            v.resize(n);
-            for (std::size_t i = 0; i < n; ++i) {
-                c.path.push_back(ArrayIndexName(i));
-                v[i] = ReadBool(j[i], c);
-                c.path.pop_back();
-            }
-        },
-        [](const void* field, WriteContext&) {
-            Json out = Json::array();
-            for (bool e : *static_cast<const std::vector<bool>*>(field)) out.push_back(Json(e));
-            return out;
-        }};
+    static constexpr FieldCodec codec{[](const Json& j, void* field, ReadContext& c) {
+                                          auto& v = *static_cast<std::vector<bool>*>(field);
+                                          const std::size_t n = ReadArraySize(j, c);
+                                          v.clear();
+                                          v.resize(n);
+                                          for (std::size_t i = 0; i < n; ++i) {
+                                              c.path.push_back(ArrayIndexName(i));
+                                              v[i] = ReadBool(j[i], c);
+                                              c.path.pop_back();
+                                          }
+                                      },
+                                      [](const void* field, WriteContext&) {
+                                          Json out = Json::array();
+                                          for (bool e : *static_cast<const std::vector<bool>*>(field))
+                                              out.push_back(Json(e));
+                                          return out;
+                                      }};
     return codec;
 }
 
@@ -341,7 +344,8 @@ Json ParseJson(std::string_view text, const std::string& asset) {
     if (builder.tooDeep)
         throw FieldError(name + ": not read: nested deeper than " + std::to_string(builder.limit) + " levels");
     if (!ok || builder.dom.is_errored())
-        throw FieldError(name + ": not valid JSON: " + (builder.error.empty() ? std::string("parse error") : builder.error));
+        throw FieldError(name +
+                         ": not valid JSON: " + (builder.error.empty() ? std::string("parse error") : builder.error));
     return out;
 }
 

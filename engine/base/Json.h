@@ -21,9 +21,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/base/Enum.h"
-#include "engine/base/Math.h"
 #include "engine/base/Fields.h"
 #include "engine/base/JsonFwd.h"
+#include "engine/base/Math.h"
 
 namespace Engine {
 
@@ -35,8 +35,8 @@ public:
 class GameObject;
 
 struct ReadContext {
-    std::string asset;            // named in every error
-    bool strictUnknown = false;   // scenes and prefabs: an unknown field name is an error
+    std::string asset;           // named in every error
+    bool strictUnknown = false;  // scenes and prefabs: an unknown field name is an error
     std::vector<std::string> path;
     // Scene loading: resolve an object path once every object of the asset exists.
     std::function<void(const std::string& objectPath, std::function<void(GameObject*)> assign)> deferRef;
@@ -53,7 +53,9 @@ struct WriteContext {
 };
 
 template <class T>
-concept HasCodec = requires { JsonCodec<T>::Read; };
+concept HasCodec = requires {
+    JsonCodec<T>::Read;
+};
 
 template <class T>
 struct IsVector : std::false_type {};
@@ -131,9 +133,8 @@ Json JsonFromUnsigned(std::uint64_t v);
 Json JsonFromDouble(double v);
 Json JsonFromText(std::string_view v);
 // An array of `n` elements, element `i` written by `element(container, i, c)`.
-Json JsonArrayOf(const void* container, std::size_t n, Json (*element)(const void* container, std::size_t i,
-                                                                       WriteContext& c),
-                 WriteContext& c);
+Json JsonArrayOf(const void* container, std::size_t n,
+                 Json (*element)(const void* container, std::size_t i, WriteContext& c), WriteContext& c);
 // An object of `n` members in order: each call of `next(walk, key, c)` writes the next member's value and
 // names its key.
 Json JsonObjectOf(void* walk, std::size_t n, Json (*next)(void* walk, const std::string*& key, WriteContext& c),
@@ -178,13 +179,19 @@ void ReadField(const Json& j, T& v, ReadContext& c) {
             c.path.pop_back();
         }
     } else if constexpr (IsStringMap<T>::value) {
-        if (!BeginJsonMembers(j, c)) { v.clear(); return; }
+        if (!BeginJsonMembers(j, c)) {
+            v.clear();
+            return;
+        }
         v.clear();
         ReadJsonMembers(j, c, &v, [](void* map, const std::string& key, const Json& value, ReadContext& c) {
             CodecOf<typename T::mapped_type>().read(value, &(*static_cast<T*>(map))[key], c);
         });
     } else if constexpr (IsOptional<T>::value) {
-        if (IsJsonNull(j)) { v.reset(); return; }
+        if (IsJsonNull(j)) {
+            v.reset();
+            return;
+        }
         typename T::value_type inner{};
         CodecOf<typename T::value_type>().read(j, &inner, c);
         v = std::move(inner);
@@ -218,19 +225,25 @@ Json WriteField(const T& v, WriteContext& c) {
         if (!EnumIsDefined(v)) return JsonFromSigned(static_cast<std::int64_t>(ToUnderlying(v)));
         return JsonFromText(EnumName(v));
     } else if constexpr (IsVector<T>::value) {
-        return JsonArrayOf(&v, v.size(), [](const void* vec, std::size_t i, WriteContext& c) {
-            return CodecOf<typename T::value_type>().write(&(*static_cast<const T*>(vec))[i], c);
-        }, c);
+        return JsonArrayOf(
+            &v, v.size(),
+            [](const void* vec, std::size_t i, WriteContext& c) {
+                return CodecOf<typename T::value_type>().write(&(*static_cast<const T*>(vec))[i], c);
+            },
+            c);
     } else if constexpr (IsStringMap<T>::value) {
         // The members in the map's order, one step on from the last each time.
         typename T::const_iterator at = v.begin();
-        return JsonObjectOf(&at, v.size(), [](void* walk, const std::string*& key, WriteContext& c) {
-            auto& it = *static_cast<typename T::const_iterator*>(walk);
-            key = &it->first;
-            const auto& value = it->second;
-            ++it;
-            return CodecOf<typename T::mapped_type>().write(&value, c);
-        }, c);
+        return JsonObjectOf(
+            &at, v.size(),
+            [](void* walk, const std::string*& key, WriteContext& c) {
+                auto& it = *static_cast<typename T::const_iterator*>(walk);
+                key = &it->first;
+                const auto& value = it->second;
+                ++it;
+                return CodecOf<typename T::mapped_type>().write(&value, c);
+            },
+            c);
     } else if constexpr (IsOptional<T>::value) {
         if (!v) return JsonNull();
         return CodecOf<typename T::value_type>().write(&*v, c);

@@ -9,12 +9,15 @@
 #define ENGINE_PP_EXPAND1(...) __VA_ARGS__
 
 #define ENGINE_PP_FOR_EACH(macro, ...) __VA_OPT__(ENGINE_PP_EXPAND(ENGINE_PP_FOR_EACH_HELPER(macro, __VA_ARGS__)))
-#define ENGINE_PP_FOR_EACH_HELPER(macro, a1, ...) macro(a1) __VA_OPT__(ENGINE_PP_FOR_EACH_AGAIN ENGINE_PP_PARENS(macro, __VA_ARGS__))
+#define ENGINE_PP_FOR_EACH_HELPER(macro, a1, ...) \
+    macro(a1) __VA_OPT__(ENGINE_PP_FOR_EACH_AGAIN ENGINE_PP_PARENS(macro, __VA_ARGS__))
 #define ENGINE_PP_FOR_EACH_AGAIN() ENGINE_PP_FOR_EACH_HELPER
 
 // Same, passing a fixed first argument to the macro.
-#define ENGINE_PP_FOR_EACH_ARG(macro, arg, ...) __VA_OPT__(ENGINE_PP_EXPAND(ENGINE_PP_FOR_EACH_ARG_HELPER(macro, arg, __VA_ARGS__)))
-#define ENGINE_PP_FOR_EACH_ARG_HELPER(macro, arg, a1, ...) macro(arg, a1) __VA_OPT__(ENGINE_PP_FOR_EACH_ARG_AGAIN ENGINE_PP_PARENS(macro, arg, __VA_ARGS__))
+#define ENGINE_PP_FOR_EACH_ARG(macro, arg, ...) \
+    __VA_OPT__(ENGINE_PP_EXPAND(ENGINE_PP_FOR_EACH_ARG_HELPER(macro, arg, __VA_ARGS__)))
+#define ENGINE_PP_FOR_EACH_ARG_HELPER(macro, arg, a1, ...) \
+    macro(arg, a1) __VA_OPT__(ENGINE_PP_FOR_EACH_ARG_AGAIN ENGINE_PP_PARENS(macro, arg, __VA_ARGS__))
 #define ENGINE_PP_FOR_EACH_ARG_AGAIN() ENGINE_PP_FOR_EACH_ARG_HELPER
 
 #define ENGINE_PP_STR(x) #x

@@ -102,8 +102,6 @@ void Random::SetState(const State& s) {
     S().gen.SetState(s);
 }
 
-Random::Generator Random::NewGenerator() {
-    return Generator(static_cast<int>(NextUInt()));
-}
+Random::Generator Random::NewGenerator() { return Generator(static_cast<int>(NextUInt())); }
 
 }  // namespace Engine

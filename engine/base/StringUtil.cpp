@@ -184,9 +184,8 @@ std::vector<std::string> Split(std::string_view text, char separator, SplitOptio
 }
 
 std::vector<std::string> SplitAny(std::string_view text, std::string_view separators, SplitOptions options) {
-    if (separators.empty()) return SplitWith(text, options, [](std::size_t) {
-        return std::pair{std::string_view::npos, std::size_t{0}};
-    });
+    if (separators.empty())
+        return SplitWith(text, options, [](std::size_t) { return std::pair{std::string_view::npos, std::size_t{0}}; });
     return SplitWith(text, options, [&](std::size_t from) {
         return std::pair{text.find_first_of(separators, from), std::size_t{1}};
     });

@@ -11,9 +11,9 @@
 #include <unistd.h>
 
 #include "engine/assets/Assets.h"
+#include "engine/base/Files.h"
 #include "engine/base/Log.h"
 #include "engine/base/StaticReset.h"
-#include "engine/base/Files.h"
 #include "engine/core/World.h"
 
 namespace Engine {

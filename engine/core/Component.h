@@ -36,7 +36,9 @@ public:
     const ComponentType& type() const { return *type_; }
 
     template <class T>
-    T* GetComponent() const { return gameObject_->GetComponent<T>(); }
+    T* GetComponent() const {
+        return gameObject_->GetComponent<T>();
+    }
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
         return gameObject_->GetComponentInChildren<T>(includeInactive);
@@ -151,8 +153,7 @@ T* GameObject::GetComponentInParent() const {
 }
 
 template <class T>
-    requires std::is_base_of_v<Component, T>
-T* Instantiate(const T& original, Transform* parent, bool worldPositionStays) {
+requires std::is_base_of_v<Component, T> T* Instantiate(const T& original, Transform* parent, bool worldPositionStays) {
     GameObject* copy = Instantiate(original.gameObject(), parent, worldPositionStays);
     return copy ? copy->GetComponent<T>() : nullptr;
 }

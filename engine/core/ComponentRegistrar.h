@@ -17,7 +17,9 @@ struct ComponentRegistrar {
         auto& type = const_cast<ComponentType&>(ComponentTypeOf<T>());
         if constexpr (HasFields<T>) {
             type.read = [](Component& c, const Json& j, ReadContext& ctx) { ReadRecord(j, static_cast<T&>(c), ctx); };
-            type.write = [](const Component& c, WriteContext& ctx) { return WriteRecord(static_cast<const T&>(c), ctx); };
+            type.write = [](const Component& c, WriteContext& ctx) {
+                return WriteRecord(static_cast<const T&>(c), ctx);
+            };
         }
         RegisterComponentType(&type);
     }
@@ -36,7 +38,10 @@ void ReadObjectReference(const Json& j, ReadContext& c, void* ref, bool (*take)(
 template <class T>
 struct JsonCodec<Ref<T>> {
     static void Read(const Json& j, Ref<T>& v, ReadContext& c) {
-        if (IsJsonNull(j)) { v = nullptr; return; }
+        if (IsJsonNull(j)) {
+            v = nullptr;
+            return;
+        }
         ReadObjectReference(j, c, &v, &Take, &TypeName<T>);
     }
     static bool Take(void* ref, GameObject* g) {
@@ -60,8 +65,6 @@ struct JsonCodec<Ref<T>> {
         return c.writeRef(g);
     }
 };
-
-
 
 }  // namespace Engine
 

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <map>
 
-#include "engine/core/ComponentRegistrar.h"
-#include "engine/base/Json.h"
 #include "engine/assets/Assets.h"
+#include "engine/base/Json.h"
 #include "engine/base/Log.h"
+#include "engine/core/ComponentRegistrar.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 
@@ -251,7 +251,10 @@ GameObject* GameObject::FindChild(std::string_view path) const {
         if (seg.empty() || seg == ".") continue;
         const GameObject* next = nullptr;
         for (auto& c : cur->children_)
-            if (c->name == seg) { next = c.get(); break; }
+            if (c->name == seg) {
+                next = c.get();
+                break;
+            }
         if (!next) return nullptr;
         cur = next;
     }
@@ -302,7 +305,10 @@ const ComponentType* FindComponentType(std::string_view name) {
 // ---- Prefab field -------------------------------------------------------------------------------
 
 void JsonCodec<Prefab>::Read(const Json& j, Prefab& v, ReadContext& c) {
-    if (j.is_null()) { v.key.clear(); return; }
+    if (j.is_null()) {
+        v.key.clear();
+        return;
+    }
     if (!j.is_string()) c.Fail(std::string("expected a prefab key, got ") + JsonKindName(j));
     v.key = j.get<std::string>();
     if (!v.key.empty() && !Assets::Exists(v.key)) c.Fail("missing prefab '" + v.key + "'");
@@ -328,7 +334,10 @@ GameObject* FindGameObject(std::string_view nameOrPath) {
         GameObject* found = nullptr;
         std::function<void(GameObject&)> walk = [&](GameObject& g) {
             if (found || !g.activeInHierarchy() || g.IsDestroyed()) return;
-            if (g.name == nameOrPath) { found = &g; return; }
+            if (g.name == nameOrPath) {
+                found = &g;
+                return;
+            }
             for (auto& c : g.children()) walk(*c);
         };
         for (GameObject* r : s->GetRootGameObjects()) walk(*r);

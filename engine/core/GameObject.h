@@ -59,7 +59,7 @@ class GameObject final : public Object {
     // the cache line of the object's header, the two lists in the next; the names and the placement follow.
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
-    bool woken_ = false;  // the load or creation that made it has finished building
+    bool woken_ = false;     // the load or creation that made it has finished building
     bool released_ = false;  // OnDisable and OnDestroy have run; freed by the end-of-frame pass's sweep
     GameObject* parent_ = nullptr;
     Scene* scene_ = nullptr;
@@ -138,8 +138,8 @@ void DontDestroyOnLoad(GameObject* obj);
 GameObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr, bool worldPositionStays = false);
 GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr, bool worldPositionStays = false);
 template <class T>
-    requires std::is_base_of_v<Component, T>
-T* Instantiate(const T& original, Transform* parent = nullptr, bool worldPositionStays = false);
+requires std::is_base_of_v<Component, T> T* Instantiate(const T& original, Transform* parent = nullptr,
+                                                        bool worldPositionStays = false);
 
 // Active objects of a type in the loaded scenes, in creation order.
 std::vector<Component*> FindComponentsByPredicate(bool (*match)(Component*), bool includeInactive);
@@ -151,7 +151,8 @@ T* FindObjectOfType(bool includeInactive = false) {
 template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
     std::vector<T*> out;
-    for (auto* c : FindComponentsByPredicate([](Component* c) { return dynamic_cast<T*>(c) != nullptr; }, includeInactive))
+    for (auto* c :
+         FindComponentsByPredicate([](Component* c) { return dynamic_cast<T*>(c) != nullptr; }, includeInactive))
         out.push_back(dynamic_cast<T*>(c));
     return out;
 }

@@ -85,13 +85,17 @@ public:
     Ref(T* p) { Reset(p); }
     Ref(T& p) { Reset(&p); }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& o) : ptr_(o.GetUnchecked()), slot_(o.SlotIndex()), gen_(o.SlotGeneration()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& o)
+        : ptr_(o.GetUnchecked()), slot_(o.SlotIndex()), gen_(o.SlotGeneration()) {}
 
     // A handle to an interface implemented by a scene object: alive as long as the owner is.
     static Ref FromOwner(T* p, const Object* owner) {
         Ref r;
-        if (p && owner) { r.ptr_ = p; r.slot_ = owner->Slot(); r.gen_ = owner->Generation(); }
+        if (p && owner) {
+            r.ptr_ = p;
+            r.slot_ = owner->Slot();
+            r.gen_ = owner->Generation();
+        }
         return r;
     }
 
@@ -114,16 +118,23 @@ public:
     void Reset(T* p = nullptr) {
         ptr_ = p;
         if constexpr (std::is_base_of_v<Object, T>) {
-            if (p) { slot_ = p->Slot(); gen_ = p->Generation(); }
+            if (p) {
+                slot_ = p->Slot();
+                gen_ = p->Generation();
+            }
         } else {
             if (p) {
                 const Object* o = nullptr;
                 if constexpr (std::is_polymorphic_v<T>) o = dynamic_cast<const Object*>(p);
                 if (!o) detail::ThrowDead("Ref of a non-object without an owner (use Ref::FromOwner)");
-                slot_ = o->Slot(); gen_ = o->Generation();
+                slot_ = o->Slot();
+                gen_ = o->Generation();
             }
         }
-        if (!p) { slot_ = 0; gen_ = 0; }
+        if (!p) {
+            slot_ = 0;
+            gen_ = 0;
+        }
     }
     template <class U>
     Ref<U> As() const {
@@ -135,7 +146,9 @@ public:
     }
     static Ref FromOwnerSlot(T* p, std::uint32_t slot, std::uint32_t gen) {
         Ref r;
-        r.ptr_ = p; r.slot_ = slot; r.gen_ = gen;
+        r.ptr_ = p;
+        r.slot_ = slot;
+        r.gen_ = gen;
         return r;
     }
 
@@ -156,11 +169,16 @@ private:
 template <class T>
 class WeakList {
 public:
-    void Add(Ref<T> r) { if (r) items_.push_back(r); }
+    void Add(Ref<T> r) {
+        if (r) items_.push_back(r);
+    }
     void Add(T* p) { Add(Ref<T>(p)); }
     bool Remove(const T* p) {
         for (auto it = items_.begin(); it != items_.end(); ++it)
-            if (it->GetUnchecked() == p) { items_.erase(it); return true; }
+            if (it->GetUnchecked() == p) {
+                items_.erase(it);
+                return true;
+            }
         return false;
     }
     bool Contains(const T* p) const {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/base/Json.h"
 #include "engine/assets/Assets.h"
+#include "engine/base/Json.h"
 #include "engine/base/Log.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/World.h"
@@ -33,8 +33,8 @@ GameObject* Scene::FindByPath(std::string_view path) const {
 // ---- loading ------------------------------------------------------------------------------------
 
 namespace {
-const char* const kObjectKeys[] = {"name", "tag", "active", "position", "rotation", "scale",
-                                   "components", "children", "prefab"};
+const char* const kObjectKeys[] = {"name",  "tag",        "active",   "position", "rotation",
+                                   "scale", "components", "children", "prefab"};
 
 void ReadPlacement(const Json& o, Transform& t, ReadContext& c) {
     if (auto it = o.find("position"); it != o.end()) {
@@ -182,7 +182,8 @@ GameObject* SceneLoader::BuildObject(const Json& o, GameObject* parent, Scene* s
             if (auto en = cj.find("enabled"); en != cj.end()) ReadValue(*en, comp->enabled_, c);
             if (auto fields = cj.find("fields"); fields != cj.end()) {
                 if (!type->read) {
-                    if (type->hasFields) c.Fail("component type '" + typeName + "' is not registered with ENGINE_COMPONENT");
+                    if (type->hasFields)
+                        c.Fail("component type '" + typeName + "' is not registered with ENGINE_COMPONENT");
                     if (!fields->empty()) {
                         c.path.push_back(fields->begin().key());
                         c.Fail("unknown field");
@@ -206,8 +207,7 @@ GameObject* SceneLoader::BuildObject(const Json& o, GameObject* parent, Scene* s
 void SceneLoader::ResolveRefs(Scene* scene, GameObject* prefabRoot) {
     for (auto& p : pending_) {
         GameObject* target = prefabRoot ? FindFrom(prefabRoot, p.path) : (scene ? scene->FindByPath(p.path) : nullptr);
-        if (!target)
-            throw FieldError(ctx_.asset + ": broken reference '" + p.path + "'");
+        if (!target) throw FieldError(ctx_.asset + ": broken reference '" + p.path + "'");
         p.assign(target);
     }
     pending_.clear();

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/GameObject.h"
 #include "engine/base/Fields.h"
 #include "engine/base/JsonFwd.h"
+#include "engine/core/GameObject.h"
 
 namespace Engine {
 

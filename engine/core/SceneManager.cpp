@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <map>
 
-#include "engine/base/Json.h"
 #include "engine/assets/Assets.h"
+#include "engine/base/Json.h"
 #include "engine/base/Log.h"
-#include "engine/core/SceneLoader.h"
 #include "engine/base/StaticReset.h"
+#include "engine/core/SceneLoader.h"
 #include "engine/core/World.h"
 
 namespace Engine {
@@ -154,7 +154,8 @@ Scene& SceneManager::LoadJsonNow(const Json& doc, const std::string& assetName, 
     CheckSceneDocument(doc, assetName);
     std::string name = assetName;
     if (auto it = doc.find("name"); it != doc.end()) {
-        if (!it->is_string()) throw FieldError(assetName + ": field 'name': expected a string, got " + JsonKindName(*it));
+        if (!it->is_string())
+            throw FieldError(assetName + ": field 'name': expected a string, got " + JsonKindName(*it));
         name = it->get<std::string>();
     }
     Scene& scene = BeginLoad(name, mode);

@@ -7,7 +7,7 @@ struct Time {
     static inline float deltaTime = 0;
     static inline float unscaledDeltaTime = 0;
     static inline float timeScale = 1;
-    static inline float time = 0;            // scaled seconds since the world began
+    static inline float time = 0;  // scaled seconds since the world began
     static inline float unscaledTime = 0;
     static inline int frameCount = 0;
     static inline float maximumDeltaTime = 1.0f / 3.0f;

@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "engine/base/Log.h"
-#include "engine/task/MainThread.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/task/MainThread.h"
 
 namespace Engine {
 namespace {
@@ -146,8 +146,7 @@ void World::Track(Component& c) {
     Append(components_.items, c, at.all);
     if (c.type_->hasUpdate) Append(updaters_.items, c, at.update);
     if (c.type_->hasLateUpdate) Append(lateUpdaters_.items, c, at.late);
-    if (c.type_->kind != ComponentKind::None)
-        Append(kinds_[static_cast<std::size_t>(c.type_->kind)].items, c, at.kind);
+    if (c.type_->kind != ComponentKind::None) Append(kinds_[static_cast<std::size_t>(c.type_->kind)].items, c, at.kind);
 }
 
 void World::Untrack(Component& c) {
@@ -445,7 +444,10 @@ void World::RemoveScenes(const std::vector<Scene*>& gone) {
     }
     if (!active_) {
         for (auto it = scenes_.rbegin(); it != scenes_.rend(); ++it)
-            if (it->get() != dontDestroy_) { active_ = it->get(); break; }
+            if (it->get() != dontDestroy_) {
+                active_ = it->get();
+                break;
+            }
     }
     if (!active_) {
         scenes_.push_back(std::unique_ptr<Scene>(new Scene("Untitled", nextSceneHandle_++)));
@@ -508,17 +510,29 @@ void ForEachEnabled(const std::vector<Component*>& list, F&& f) {
 
 void World::SendApplicationFocus(bool focus) {
     ForEachEnabled(components_.items, [&](Component& c) {
-        try { c.OnApplicationFocus(focus); } catch (const std::exception& e) { LogException(e); }
+        try {
+            c.OnApplicationFocus(focus);
+        } catch (const std::exception& e) {
+            LogException(e);
+        }
     });
 }
 void World::SendApplicationPause(bool paused) {
     ForEachEnabled(components_.items, [&](Component& c) {
-        try { c.OnApplicationPause(paused); } catch (const std::exception& e) { LogException(e); }
+        try {
+            c.OnApplicationPause(paused);
+        } catch (const std::exception& e) {
+            LogException(e);
+        }
     });
 }
 void World::SendApplicationQuit() {
     ForEachEnabled(components_.items, [&](Component& c) {
-        try { c.OnApplicationQuit(); } catch (const std::exception& e) { LogException(e); }
+        try {
+            c.OnApplicationQuit();
+        } catch (const std::exception& e) {
+            LogException(e);
+        }
     });
 }
 

@@ -46,7 +46,9 @@ public:
         return slot < slots_.size() && slots_[slot].gen == gen && slots_[slot].obj;
     }
     std::size_t LiveObjectCount() const { return live_; }
-    Object* Lookup(std::uint32_t slot, std::uint32_t gen) const { return Alive(slot, gen) ? slots_[slot].obj : nullptr; }
+    Object* Lookup(std::uint32_t slot, std::uint32_t gen) const {
+        return Alive(slot, gen) ? slots_[slot].obj : nullptr;
+    }
 
     // Scenes.
     Scene& ActiveScene();

@@ -33,10 +33,8 @@ void Database::Open(const std::filesystem::path& file, const OpenOptions& option
         if (ec) throw DbError(fmt::format("cannot create the folder of {}: {}", file.string(), ec.message()));
     }
     int flags = SQLITE_OPEN_FULLMUTEX;
-    if (options.readOnly)
-        flags |= SQLITE_OPEN_READONLY;
-    else
-        flags |= SQLITE_OPEN_READWRITE | (options.create ? SQLITE_OPEN_CREATE : 0);
+    if (options.readOnly) flags |= SQLITE_OPEN_READONLY;
+    else flags |= SQLITE_OPEN_READWRITE | (options.create ? SQLITE_OPEN_CREATE : 0);
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(file.string().c_str(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
@@ -70,7 +68,8 @@ void Database::Open(const std::filesystem::path& file, const OpenOptions& option
                     std::this_thread::sleep_for(std::chrono::milliseconds(2));
                 }
             }
-            if (mode != "wal") throw DbError(fmt::format("cannot switch {} to WAL (journal mode {})", file.string(), mode));
+            if (mode != "wal")
+                throw DbError(fmt::format("cannot switch {} to WAL (journal mode {})", file.string(), mode));
             // In WAL mode NORMAL loses no committed data on a crash of the process, only on power loss.
             Execute("PRAGMA synchronous=NORMAL");
         }

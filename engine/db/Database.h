@@ -15,7 +15,7 @@ struct sqlite3;
 namespace Engine::Db {
 
 struct OpenOptions {
-    bool create = true;        // make the file (and its folder) when missing
+    bool create = true;  // make the file (and its folder) when missing
     bool readOnly = false;
     bool wal = true;
     int busyTimeoutMs = 5000;  // how long a statement waits for another connection's lock

@@ -89,10 +89,8 @@ Statement& Statement::Bind(int index, double value) {
 Statement& Statement::Bind(int index, std::span<const std::uint8_t> blob) {
     RequireValid();
     // A zero-length blob is still a blob, not NULL.
-    if (blob.empty())
-        Check(sqlite3_bind_zeroblob(stmt_, index, 0), "bind");
-    else
-        Check(sqlite3_bind_blob64(stmt_, index, blob.data(), blob.size(), SQLITE_TRANSIENT), "bind");
+    if (blob.empty()) Check(sqlite3_bind_zeroblob(stmt_, index, 0), "bind");
+    else Check(sqlite3_bind_blob64(stmt_, index, blob.data(), blob.size(), SQLITE_TRANSIENT), "bind");
     return *this;
 }
 
@@ -126,8 +124,7 @@ bool Statement::Step() {
 }
 
 void Statement::Run() {
-    while (Step()) {
-    }
+    while (Step()) {}
 }
 
 void Statement::Reset() {

@@ -28,8 +28,7 @@ void Transaction::Commit() {
         if (db_.IsOpen() && db_.InTransaction()) {
             try {
                 db_.Execute("ROLLBACK");
-            } catch (...) {
-            }
+            } catch (...) {}
         }
         active_ = false;
         throw;

@@ -1,14 +1,14 @@
 #include "engine/input/EventSystem.h"
 
 #include "engine/base/StaticReset.h"
+#include "engine/core/ComponentRegistrar.h"
 #include "engine/core/World.h"
 #include "engine/input/ExecuteEvents.h"
 #include "engine/input/Input.h"
-#include "engine/input/StandaloneInputModule.h"
 #include "engine/input/PointerArea.h"
+#include "engine/input/StandaloneInputModule.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/UiRaycast.h"
-#include "engine/core/ComponentRegistrar.h"
 
 namespace Engine {
 namespace {

@@ -23,7 +23,7 @@ struct RawEvent {
 
 struct State {
     std::vector<RawEvent> queue;
-    std::vector<Touch> touches;  // in the order the fingers went down
+    std::vector<Touch> touches;    // in the order the fingers went down
     std::set<int> ignoredFingers;  // went down while multitouch was off and another finger was down
     bool multiTouch = true;
     std::set<KeyCode> held, down, up;
@@ -105,9 +105,7 @@ bool Apply(State& s, const RawEvent& e) {
         case RawKind::KeyUp:
             if (s.held.erase(e.key)) s.up.insert(e.key);
             return true;
-        case RawKind::MouseMove:
-            s.mouse = e.pos;
-            return true;
+        case RawKind::MouseMove: s.mouse = e.pos; return true;
     }
     return true;
 }
@@ -119,7 +117,8 @@ void Queue(RawEvent e) { S().queue.push_back(e); }
 void Input::Update() {
     auto& s = S();
     s.time += Time::unscaledDeltaTime;
-    std::erase_if(s.touches, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+    std::erase_if(s.touches,
+                  [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
     for (auto& t : s.touches) {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = {};

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/ComponentRegistrar.h"
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
-#include "engine/core/ComponentRegistrar.h"
 
 namespace Engine {
 

@@ -2,8 +2,8 @@
 // Pointer events of the event system and the handler interfaces components implement to receive them.
 // A component takes part by deriving from the interface as well as from Component.
 #include "engine/base/Enum.h"
-#include "engine/render/Camera.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
 
 namespace Engine {
 

@@ -1,13 +1,13 @@
 #include "engine/input/StandaloneInputModule.h"
 
-#include "engine/input/EventSystem.h"
 #include "engine/base/StaticReset.h"
+#include "engine/core/ComponentRegistrar.h"
 #include "engine/core/World.h"
+#include "engine/input/EventSystem.h"
 #include "engine/input/ExecuteEvents.h"
 #include "engine/input/Input.h"
 #include "engine/input/PointerArea.h"
 #include "engine/ui/UiRaycast.h"
-#include "engine/core/ComponentRegistrar.h"
 
 namespace Engine {
 
@@ -97,7 +97,8 @@ void StandaloneInputModule::Drag(PointerEventData& data) {
 void StandaloneInputModule::Release(PointerEventData& data, bool cancelled) {
     GameObject* press = data.pointerPress.Get();
     if (press) ExecuteEvents::Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
-    GameObject* upHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(data.pointerCurrentRaycast.gameObject.Get());
+    GameObject* upHandler =
+        ExecuteEvents::GetEventHandler<IPointerClickHandler>(data.pointerCurrentRaycast.gameObject.Get());
     if (!cancelled && press && press == upHandler && data.eligibleForClick)
         ExecuteEvents::Execute<IPointerClickHandler>(press, [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
     if (GameObject* d = data.pointerDrag.Get(); d && data.dragging)

@@ -13,9 +13,9 @@
 #include <optional>
 
 #include "engine/base/Enum.h"
-#include "engine/render/Camera.h"
 #include "engine/base/Event.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
 
 namespace Engine {
 

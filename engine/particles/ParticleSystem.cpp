@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/core/Time.h"
 #include "engine/core/ComponentRegistrar.h"
+#include "engine/core/Time.h"
 
 namespace Engine {
 

@@ -7,8 +7,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/StaticReset.h"
-#include "engine/core/World.h"
 #include "engine/core/ComponentRegistrar.h"
+#include "engine/core/World.h"
 
 namespace Engine {
 namespace {
@@ -32,9 +32,7 @@ StaticReset reset{[] {
 
 bool Takes(const Collider2D* c) { return c && !c->IsDestroyed() && c->isActiveAndEnabled(); }
 
-bool Same(const Contact& x, const Collider2D* a, const Collider2D* b) {
-    return x.a.Get() == a && x.b.Get() == b;
-}
+bool Same(const Contact& x, const Collider2D* a, const Collider2D* b) { return x.a.Get() == a && x.b.Get() == b; }
 
 // The listeners of one object, snapshot first: a handler may add or remove components.
 void Raise(Collider2D& self, Collider2D& other, bool enter) {
@@ -49,7 +47,8 @@ void Raise(Collider2D& self, Collider2D& other, bool enter) {
             if (enter) l->OnTriggerEnter2D(other);
             else l->OnTriggerExit2D(other);
         } catch (const std::exception& e) {
-            LogException(std::string(enter ? "OnTriggerEnter2D" : "OnTriggerExit2D") + " on '" + c->name() + "': " + e.what());
+            LogException(std::string(enter ? "OnTriggerEnter2D" : "OnTriggerExit2D") + " on '" + c->name() +
+                         "': " + e.what());
         }
     }
 }
@@ -98,11 +97,13 @@ void Simulate() {
     std::vector<Contact> before = std::move(Contacts());
     Contacts() = now;
     for (auto& old : before) {
-        bool still = std::any_of(now.begin(), now.end(), [&](const Contact& c) { return Same(c, old.a.Get(), old.b.Get()); });
+        bool still =
+            std::any_of(now.begin(), now.end(), [&](const Contact& c) { return Same(c, old.a.Get(), old.b.Get()); });
         if (!still) RaiseBoth(old.a.Get(), old.b.Get(), false);
     }
     for (auto& c : now) {
-        bool was = std::any_of(before.begin(), before.end(), [&](const Contact& o) { return Same(o, c.a.Get(), c.b.Get()); });
+        bool was =
+            std::any_of(before.begin(), before.end(), [&](const Contact& o) { return Same(o, c.a.Get(), c.b.Get()); });
         // A handler earlier in this pass may have deactivated or destroyed one of the two.
         if (!was && Takes(c.a.Get()) && Takes(c.b.Get())) RaiseBoth(c.a.Get(), c.b.Get(), true);
     }

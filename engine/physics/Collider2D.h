@@ -7,8 +7,8 @@
 // overlapping leaves the overlap and enters anew once it is active and overlapping again.
 #include <cstddef>
 
-#include "engine/core/GameObject.h"
 #include "engine/base/Math.h"
+#include "engine/core/GameObject.h"
 
 namespace Engine {
 
@@ -24,7 +24,9 @@ public:
 
 struct Bounds2D {
     Vector2 min, max;
-    bool Overlaps(const Bounds2D& o) const { return min.x <= o.max.x && o.min.x <= max.x && min.y <= o.max.y && o.min.y <= max.y; }
+    bool Overlaps(const Bounds2D& o) const {
+        return min.x <= o.max.x && o.min.x <= max.x && min.y <= o.max.y && o.min.y <= max.y;
+    }
 };
 
 class Collider2D : public Component {

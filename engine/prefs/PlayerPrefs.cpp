@@ -6,12 +6,12 @@
 #include <mutex>
 #include <system_error>
 
-#include "engine/base/Files.h"
-#include "engine/core/Application.h"
 #include "engine/assets/Assets.h"
+#include "engine/base/Files.h"
 #include "engine/base/Json.h"
 #include "engine/base/Log.h"
 #include "engine/base/StaticReset.h"
+#include "engine/core/Application.h"
 
 namespace Engine {
 namespace fs = std::filesystem;
@@ -20,11 +20,11 @@ namespace {
 struct PrefsState {
     std::mutex mutex;
     bool loaded = false;
-    std::string folder;        // the data folder the values belong to, as the application names it
-    fs::path file;             // where the values came from and go back to
+    std::string folder;  // the data folder the values belong to, as the application names it
+    fs::path file;       // where the values came from and go back to
     Json values = Json::object();
     bool dirty = false;
-    bool writeBlocked = false;  // a broken file could not be set aside: never overwrite it
+    bool writeBlocked = false;   // a broken file could not be set aside: never overwrite it
     bool writeFailSaid = false;  // a folder that cannot be written is said once, not at every save
 
     void Forget() {

@@ -1,8 +1,8 @@
 #include "engine/render/Camera.h"
 
-#include "engine/render/Screen.h"
 #include "engine/core/ComponentRegistrar.h"
 #include "engine/core/World.h"
+#include "engine/render/Screen.h"
 
 namespace Engine {
 
@@ -21,13 +21,15 @@ float Camera::PixelsPerUnit() const { return orthographicSize > 0 ? Screen::heig
 Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
     Vector3 cam = transform().position();
     float k = PixelsPerUnit();
-    return {(world.x - cam.x) * k + Screen::width / 2.0f, (world.y - cam.y) * k + Screen::height / 2.0f, world.z - cam.z};
+    return {(world.x - cam.x) * k + Screen::width / 2.0f, (world.y - cam.y) * k + Screen::height / 2.0f,
+            world.z - cam.z};
 }
 
 Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
     Vector3 cam = transform().position();
     float k = PixelsPerUnit();
-    return {(screen.x - Screen::width / 2.0f) / k + cam.x, (screen.y - Screen::height / 2.0f) / k + cam.y, screen.z + cam.z};
+    return {(screen.x - Screen::width / 2.0f) / k + cam.x, (screen.y - Screen::height / 2.0f) / k + cam.y,
+            screen.z + cam.z};
 }
 
 }  // namespace Engine

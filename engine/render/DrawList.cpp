@@ -43,8 +43,10 @@ bool CanvasShows(const GameObject& g) {
 }
 
 void Place(DrawItem& item, const GameObject& g, Rect local) {
-    const Vector3 corners[4] = {{local.xMin(), local.yMin(), 0}, {local.xMin(), local.yMax(), 0},
-                                {local.xMax(), local.yMax(), 0}, {local.xMax(), local.yMin(), 0}};
+    const Vector3 corners[4] = {{local.xMin(), local.yMin(), 0},
+                                {local.xMin(), local.yMax(), 0},
+                                {local.xMax(), local.yMax(), 0},
+                                {local.xMax(), local.yMin(), 0}};
     float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
     for (int i = 0; i < 4; ++i) {
         Vector2 s = RectTransformUtility::WorldToScreenPoint(g, g.transform().TransformPoint(corners[i]));

@@ -24,7 +24,7 @@ struct DrawItem {
     Rect bounds;         // the corners' bounding box, screen pixels
 
     Color color;
-    std::string name;   // image: the sprite; skeleton: its current animation; text: the text as shown
+    std::string name;  // image: the sprite; skeleton: its current animation; text: the text as shown
     float fillAmount = 1;
     bool grayScale = false;
     // Texts.

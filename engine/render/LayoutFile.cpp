@@ -3,14 +3,14 @@
 #include <cmath>
 #include <map>
 
-#include "engine/core/Application.h"
 #include "engine/assets/Assets.h"
 #include "engine/base/Json.h"
 #include "engine/base/Log.h"
-#include "engine/render/Screen.h"
 #include "engine/base/StaticReset.h"
+#include "engine/core/Application.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/render/Screen.h"
 
 namespace Engine::LayoutFile {
 namespace {
@@ -73,7 +73,8 @@ std::string Describe(const DrawList& list) {
     text.pop_back();
     text += ",\n \"objects\": [";
     for (std::size_t i = 0; i < objects.size(); ++i)
-        text += (i ? ",\n  " : "\n  ") + JsonText(Json{{"path", objects[i].first}, {"rect", RectJson(objects[i].second)}});
+        text +=
+            (i ? ",\n  " : "\n  ") + JsonText(Json{{"path", objects[i].first}, {"rect", RectJson(objects[i].second)}});
     text += objects.empty() ? "]}" : "\n ]}";
     return text;
 }

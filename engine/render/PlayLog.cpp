@@ -3,10 +3,10 @@
 #include <fstream>
 #include <mutex>
 
-#include "engine/core/Application.h"
 #include "engine/base/Json.h"
 #include "engine/base/Log.h"
 #include "engine/base/StaticReset.h"
+#include "engine/core/Application.h"
 #include "engine/core/Time.h"
 
 namespace Engine::PlayLog {
@@ -44,8 +44,7 @@ void Write(std::string_view event, std::initializer_list<PlayLogField> fields) {
     Json line = Json::object();
     line["frame"] = Time::frameCount;
     line["event"] = std::string(event);
-    for (const auto& f : fields)
-        std::visit([&](const auto& v) { line[f.name] = v; }, f.value);
+    for (const auto& f : fields) std::visit([&](const auto& v) { line[f.name] = v; }, f.value);
     std::function<void(std::string_view)> listener;
     {
         auto& s = S();

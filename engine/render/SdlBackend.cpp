@@ -11,13 +11,13 @@
 #include <set>
 #include <unordered_map>
 
-#include "engine/core/Application.h"
 #include "engine/assets/Assets.h"
 #include "engine/base/Log.h"
-#include "engine/render/Screen.h"
+#include "engine/core/Application.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/Screen.h"
 
 namespace Engine {
 namespace {
@@ -137,8 +137,7 @@ struct SdlBackend::Impl {
         if (found.empty() && missingFontReported.insert(name).second) {
             std::string where;
             for (const auto& folder : FontFolders()) where += (where.empty() ? "" : ", ") + folder.string();
-            LogError("Text: the font '" + name + "' (" + file + ") is not in " + where +
-                     "; texts in it are not drawn");
+            LogError("Text: the font '" + name + "' (" + file + ") is not in " + where + "; texts in it are not drawn");
         }
         fontFiles[name] = found;
         return found;
@@ -157,7 +156,8 @@ struct SdlBackend::Impl {
         const std::string key = gray ? sprite + "#gray" : sprite;
         if (auto it = pictures.find(key); it != pictures.end()) return it->second;
         Picture p;
-        std::filesystem::path folder = settings.spriteFolder.empty() ? Assets::Root() / "sprites" : settings.spriteFolder;
+        std::filesystem::path folder =
+            settings.spriteFolder.empty() ? Assets::Root() / "sprites" : settings.spriteFolder;
         if (!sprite.empty() && Assets::IsSafeKey(sprite)) {
             std::filesystem::path file = folder / (sprite + ".png");
             std::error_code ec;
@@ -470,7 +470,8 @@ bool SdlBackend::SaveScreenshot(const std::filesystem::path& file) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    bool ok = shot && SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0;
+    bool ok =
+        shot && SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0;
     if (ok) {
         // Written beside, then renamed, so a reader never sees half a picture.
         std::filesystem::path tmp = file;

@@ -85,7 +85,8 @@ public:
     virtual Disposable Subscribe(ObserverPtr<T> observer) = 0;
     // The handlers given to Subscribe, as one observer at the end of the chain. A stream whose last stage
     // only maps its values may fold that stage into the observer: one object and one call less per value.
-    virtual Disposable SubscribeHandlers(std::function<void(const T&)> next, std::function<void(std::exception_ptr)> error,
+    virtual Disposable SubscribeHandlers(std::function<void(const T&)> next,
+                                         std::function<void(std::exception_ptr)> error,
                                          std::function<void()> completed);
     // True when an observer that can be a link joins this source as its own entry (a subject's does), so
     // an observer made for it needs no link to a subscription above it.
@@ -293,7 +294,8 @@ template <class T>
 Disposable SubscribeLambda(IObservable<T>* src, std::function<void(const T&)> next,
                            std::function<void(std::exception_ptr)> error, std::function<void()> completed) {
     if (src && src->LinksDirectly()) {
-        auto obs = std::make_shared<LambdaObserver<T, T, NoMap, false>>(std::move(next), std::move(error), std::move(completed));
+        auto obs = std::make_shared<LambdaObserver<T, T, NoMap, false>>(std::move(next), std::move(error),
+                                                                        std::move(completed));
         src->Subscribe(ObserverPtr<T>(obs));
         return Disposable(obs);
     }
@@ -347,7 +349,8 @@ public:
             src_.Subscribe(ObserverPtr<In>(obs));
             return Disposable(obs);
         }
-        auto obs = std::make_shared<LambdaObserver<Out, In, F>>(std::move(next), std::move(error), std::move(completed), f_);
+        auto obs =
+            std::make_shared<LambdaObserver<Out, In, F>>(std::move(next), std::move(error), std::move(completed), f_);
         obs->Attach(src_.Subscribe(ObserverPtr<In>(obs)));
         return Disposable(obs);
     }
@@ -587,19 +590,17 @@ template <class Derived, class T>
 class ObservableOps {
 public:
     template <class F>
-        requires std::invocable<F&, const T&> || std::invocable<F&>
-    Disposable Subscribe(F onNext) const {
-        return SubscribeWith(detail::WrapNext<T>(std::move(onNext)), nullptr, nullptr);
-    }
+    requires std::invocable<F&, const T&> || std::invocable<F&> Disposable Subscribe(F onNext)
+    const { return SubscribeWith(detail::WrapNext<T>(std::move(onNext)), nullptr, nullptr); }
     template <class F, class C>
-        requires(std::invocable<F&, const T&> || std::invocable<F&>) && std::invocable<C&>
-    Disposable Subscribe(F onNext, C onCompleted) const {
+    requires(std::invocable<F&, const T&> || std::invocable<F&>) && std::invocable<C&> Disposable
+        Subscribe(F onNext, C onCompleted) const {
         return SubscribeWith(detail::WrapNext<T>(std::move(onNext)), nullptr, std::move(onCompleted));
     }
     template <class F, class E, class C>
-        requires(std::invocable<F&, const T&> || std::invocable<F&>) && std::invocable<E&, std::exception_ptr> &&
-                std::invocable<C&>
-    Disposable Subscribe(F onNext, E onError, C onCompleted) const {
+    requires(std::invocable<F&, const T&> || std::invocable<F&>) &&
+        std::invocable<E&, std::exception_ptr>&& std::invocable<C&> Disposable
+        Subscribe(F onNext, E onError, C onCompleted) const {
         return SubscribeWith(detail::WrapNext<T>(std::move(onNext)), std::move(onError), std::move(onCompleted));
     }
 
@@ -748,7 +749,8 @@ private:
 };
 
 template <class T>
-Disposable IObservable<T>::SubscribeHandlers(std::function<void(const T&)> next, std::function<void(std::exception_ptr)> error,
+Disposable IObservable<T>::SubscribeHandlers(std::function<void(const T&)> next,
+                                             std::function<void(std::exception_ptr)> error,
                                              std::function<void()> completed) {
     return detail::SubscribeLambda<T>(this, std::move(next), std::move(error), std::move(completed));
 }

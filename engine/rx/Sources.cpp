@@ -17,19 +17,14 @@ std::string Describe(std::exception_ptr error) {
         if (error) std::rethrow_exception(error);
     } catch (const std::exception& e) {
         return e.what();
-    } catch (...) {
-    }
+    } catch (...) {}
     return "unknown error";
 }
 }  // namespace
 
-void ReportUnhandledError(std::exception_ptr error) {
-    LogException("unhandled error in a stream: " + Describe(error));
-}
+void ReportUnhandledError(std::exception_ptr error) { LogException("unhandled error in a stream: " + Describe(error)); }
 
-void ReportHandlerException(std::exception_ptr error) {
-    LogException("a stream subscriber threw: " + Describe(error));
-}
+void ReportHandlerException(std::exception_ptr error) { LogException("a stream subscriber threw: " + Describe(error)); }
 }  // namespace detail
 
 namespace Rx {
@@ -107,7 +102,8 @@ Observable<std::int64_t> MakeTimer(float due, float period, bool periodic, bool 
 
 Observable<float> EveryUpdate() {
     // Looked up at subscription, so a stream made before a world change still follows the current frames.
-    return Engine::detail::MakeObservable<float>([](ObserverPtr<float> down) { return Frames()->Subscribe(std::move(down)); });
+    return Engine::detail::MakeObservable<float>(
+        [](ObserverPtr<float> down) { return Frames()->Subscribe(std::move(down)); });
 }
 
 Observable<std::int64_t> Timer(float dueSeconds, bool ignoreTimeScale) {

@@ -6,12 +6,12 @@
 #include <thread>
 #include <vector>
 
-#include "engine/core/GameObject.h"
 #include "engine/base/Log.h"
-#include "engine/task/MainThread.h"
 #include "engine/base/StaticReset.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/task/MainThread.h"
 #include "engine/task/Routines.h"
 #include "engine/task/Task.h"
 
@@ -217,9 +217,7 @@ void Tick() {
                 e->remaining -= e->unscaled ? Time::unscaledDeltaTime : Time::deltaTime;
                 resume = e->remaining <= kTolerance;
                 break;
-            case WaitEntry::Kind::NextFrame:
-                resume = e->frame != frame;
-                break;
+            case WaitEntry::Kind::NextFrame: resume = e->frame != frame; break;
             case WaitEntry::Kind::Until:
                 if (e->frame == frame) break;
                 try {
@@ -230,9 +228,7 @@ void Tick() {
                 }
                 if (!e->handle) continue;  // the predicate ended its own task
                 break;
-            case WaitEntry::Kind::External:
-                resume = e->ready;
-                break;
+            case WaitEntry::Kind::External: resume = e->ready; break;
         }
         if (!resume) {
             kept.push_back(std::move(e));
@@ -332,7 +328,8 @@ void StartWorker(std::unique_ptr<Work> work, WaitPtr entry) {
         });
         s.workers.push_back({std::move(t), std::move(done)});
     } catch (const std::system_error& e) {
-        entry->error = std::make_exception_ptr(std::runtime_error(std::string("cannot start a worker thread: ") + e.what()));
+        entry->error =
+            std::make_exception_ptr(std::runtime_error(std::string("cannot start a worker thread: ") + e.what()));
         entry->ready = true;
     }
 }
@@ -377,7 +374,8 @@ TaskHandle Run(Task<> routine, Component* owner) { return Run(std::move(routine)
 TaskHandle Run(Task<> routine, std::string_view tag, Component* owner) {
     if (!routine.IsValid()) return {};
     if (!owner) {
-        LogError("a routine was started without an owner" + (tag.empty() ? std::string() : " ('" + std::string(tag) + "')"));
+        LogError("a routine was started without an owner" +
+                 (tag.empty() ? std::string() : " ('" + std::string(tag) + "')"));
         return {};
     }
     if (owner->IsDestroyed() || !owner->gameObject().activeInHierarchy()) {

@@ -201,8 +201,7 @@ Task<> Discard(Task<T> task) {
 }  // namespace detail
 
 template <class T>
-    requires(!std::is_void_v<T>)
-TaskHandle Run(Task<T> task, Object* owner = nullptr) {
+requires(!std::is_void_v<T>) TaskHandle Run(Task<T> task, Object* owner = nullptr) {
     return Run(detail::Discard(std::move(task)), owner);
 }
 

@@ -130,8 +130,7 @@ inline Task<> WhenAll(std::vector<Task<>> tasks) {
 }
 
 template <class T>
-    requires(!std::is_void_v<T>)
-Task<std::vector<T>> WhenAll(std::vector<Task<T>> tasks) {
+requires(!std::is_void_v<T>) Task<std::vector<T>> WhenAll(std::vector<Task<T>> tasks) {
     std::vector<std::optional<T>> results(tasks.size());
     detail::JoinAwaiter join(false);
     for (std::size_t i = 0; i < tasks.size(); ++i) join.Add(detail::StartStoring(tasks[i], results[i]));
@@ -150,11 +149,13 @@ Task<std::tuple<detail::ValueOf<Ts>...>> WhenAll(Task<Ts>... tasks) {
     detail::JoinAwaiter join(false);
     [&]<std::size_t... I>(std::index_sequence<I...>) {
         (join.Add(detail::StartStoring(std::get<I>(refs), std::get<I>(results))), ...);
-    }(std::index_sequence_for<Ts...>{});
+    }
+    (std::index_sequence_for<Ts...>{});
     co_await join;
     co_return [&]<std::size_t... I>(std::index_sequence<I...>) {
         return std::tuple<detail::ValueOf<Ts>...>(std::move(*std::get<I>(results))...);
-    }(std::index_sequence_for<Ts...>{});
+    }
+    (std::index_sequence_for<Ts...>{});
 }
 
 // Ends with the first task that ends and gives its index (its exception, if it threw); the others are
@@ -168,8 +169,7 @@ Task<std::size_t> WhenAny(std::vector<Task<T>> tasks) {
 }
 
 template <class... Ts>
-    requires(sizeof...(Ts) > 0)
-Task<std::size_t> WhenAny(Task<Ts>... tasks) {
+requires(sizeof...(Ts) > 0) Task<std::size_t> WhenAny(Task<Ts>... tasks) {
     detail::JoinAwaiter join(true);
     (join.Add(detail::StartJoined(tasks)), ...);
     co_return co_await join;

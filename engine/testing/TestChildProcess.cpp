@@ -23,8 +23,7 @@ TestChildProcess TestChildProcess::Spawn(std::string_view test, const std::vecto
     posix_spawn_file_actions_init(&actions);
     if (quiet) posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     TestChildProcess child;
-    if (::posix_spawn(&child.pid_, "/proc/self/exe", &actions, nullptr, argv.data(), envp.data()) != 0)
-        child.pid_ = 0;
+    if (::posix_spawn(&child.pid_, "/proc/self/exe", &actions, nullptr, argv.data(), envp.data()) != 0) child.pid_ = 0;
     posix_spawn_file_actions_destroy(&actions);
     return child;
 }

@@ -7,14 +7,14 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Application.h"
 #include "engine/assets/Assets.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
-#include "engine/task/MainThread.h"
 #include "engine/base/Random.h"
-#include "engine/core/SceneManager.h"
 #include "engine/base/StaticReset.h"
+#include "engine/core/Application.h"
+#include "engine/core/SceneManager.h"
+#include "engine/task/MainThread.h"
 
 namespace Engine {
 

@@ -3,8 +3,8 @@
 #include <map>
 #include <stdexcept>
 
-#include "engine/core/GameObject.h"
 #include "engine/base/StaticReset.h"
+#include "engine/core/GameObject.h"
 #include "engine/tween/Sequence.h"
 
 namespace Engine::LegacyTween {

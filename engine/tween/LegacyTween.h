@@ -17,8 +17,7 @@ namespace LegacyTween {
 int DelayedCall(float delay, std::function<void()> fn, GameObject* owner = nullptr);
 // Moves the object's world (or local) position to `to` in `time` seconds; onComplete runs at the end.
 int Move(GameObject* obj, Vector3 to, float time, std::function<void()> onComplete = {}, Ease ease = Ease::Linear);
-int MoveLocal(GameObject* obj, Vector3 to, float time, std::function<void()> onComplete = {},
-              Ease ease = Ease::Linear);
+int MoveLocal(GameObject* obj, Vector3 to, float time, std::function<void()> onComplete = {}, Ease ease = Ease::Linear);
 // Stops the call or move where it is, without finishing it; false when the id is not running.
 bool Cancel(int id);
 // Cancels every move of the object; the number cancelled.

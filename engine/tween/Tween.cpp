@@ -130,9 +130,7 @@ public:
         Vector3 v = from_ + (end_ - from_) * k;
         Write(t, channel_, snap_ ? Snap(v) : v);
     }
-    TweenDirect Direct() const override {
-        return LocalDirect(channel_, snap_, TweenDirect::Form::Line, from_, end_);
-    }
+    TweenDirect Direct() const override { return LocalDirect(channel_, snap_, TweenDirect::Form::Line, from_, end_); }
 
 private:
     Channel channel_;
@@ -144,7 +142,12 @@ private:
 class PunchStep final : public TransformBoxed<PunchStep> {
 public:
     PunchStep(GameObject& g, Channel c, Vector3 strength, int vibrato, float elasticity, bool snap)
-        : TransformBoxed(g), channel_(c), strength_(strength), vibrato_(vibrato), elasticity_(elasticity), snap_(snap) {}
+        : TransformBoxed(g),
+          channel_(c),
+          strength_(strength),
+          vibrato_(vibrato),
+          elasticity_(elasticity),
+          snap_(snap) {}
     void Begin(bool) override {
         if (Transform* t = tr()) from_ = Read(*t, channel_);
     }

@@ -47,7 +47,8 @@ DrawKey DrawKeyOf(const GameObject& g) {
         k.layer = SortingLayer::GetLayerValueFromName(skeleton->sortingLayerName);
         k.order = skeleton->sortingOrder;
     }
-    for (const GameObject* t = &g; t; t = t->parent()) k.hierarchy.insert(k.hierarchy.begin(), t->transform().GetSiblingIndex());
+    for (const GameObject* t = &g; t; t = t->parent())
+        k.hierarchy.insert(k.hierarchy.begin(), t->transform().GetSiblingIndex());
     return k;
 }
 

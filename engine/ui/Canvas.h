@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "engine/base/Enum.h"
-#include "engine/render/Camera.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
 
 namespace Engine {
 
@@ -29,7 +29,6 @@ public:
     const Canvas& SortingCanvas() const;
     int sortingLayerValue() const { return SortingLayer::GetLayerValueFromName(SortingCanvas().sortingLayerName); }
 };
-
 
 // One draw-order key for canvases and world renderers alike: layer, then order, then hierarchy order. An
 // object under a canvas takes its sorting canvas's layer and order; a scene skeleton on no canvas its own.

@@ -3,8 +3,8 @@
 #include <map>
 
 #include "engine/base/StaticReset.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/core/ComponentRegistrar.h"
+#include "engine/ui/RectTransform.h"
 
 namespace Engine {
 namespace Sprites {

@@ -1,9 +1,9 @@
 #pragma once
 #include <string>
 
+#include "engine/assets/Resources.h"
 #include "engine/base/Enum.h"
 #include "engine/core/GameObject.h"
-#include "engine/assets/Resources.h"
 
 namespace Engine {
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/core/ComponentRegistrar.h"
 #include "engine/core/World.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/core/ComponentRegistrar.h"
 
 namespace Engine {
 namespace {

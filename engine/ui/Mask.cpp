@@ -1,7 +1,7 @@
 #include "engine/ui/Mask.h"
 
-#include "engine/ui/RectTransform.h"
 #include "engine/core/ComponentRegistrar.h"
+#include "engine/ui/RectTransform.h"
 
 namespace Engine {
 

@@ -1,8 +1,8 @@
 #include "engine/ui/RawImage.h"
 
+#include "engine/core/ComponentRegistrar.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/core/ComponentRegistrar.h"
 
 namespace Engine {
 
@@ -31,7 +31,9 @@ void JsonCodec<Rect>::Read(const Json& j, Rect& v, ReadContext& c) {
 }
 
 Json JsonCodec<Rect>::Write(const Rect& v, WriteContext&) {
-    return Json{{"x", FloatToJson(v.x)}, {"y", FloatToJson(v.y)}, {"width", FloatToJson(v.width)},
+    return Json{{"x", FloatToJson(v.x)},
+                {"y", FloatToJson(v.y)},
+                {"width", FloatToJson(v.width)},
                 {"height", FloatToJson(v.height)}};
 }
 

@@ -1,9 +1,9 @@
 #include "engine/ui/RectTransform.h"
 
-#include "engine/ui/CanvasScaler.h"
+#include "engine/core/ComponentRegistrar.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
-#include "engine/core/ComponentRegistrar.h"
+#include "engine/ui/CanvasScaler.h"
 
 namespace Engine {
 

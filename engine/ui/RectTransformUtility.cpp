@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/ui/CanvasScaler.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/CanvasScaler.h"
 
 namespace Engine::RectTransformUtility {
 namespace {

@@ -19,8 +19,7 @@ const Camera* EventCamera(const GameObject& g, const Camera* cam = nullptr);
 
 // The world point on the object's plane under a screen point; false when no camera can place it.
 bool ScreenPointToWorldPoint(const GameObject& g, Vector2 screen, const Camera* cam, Vector3& world);
-bool ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vector2 screen, const Camera* cam,
-                                        Vector2& local);
+bool ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vector2 screen, const Camera* cam, Vector2& local);
 bool RectangleContainsScreenPoint(const RectTransform& rect, Vector2 screen, const Camera* cam = nullptr);
 Vector2 WorldToScreenPoint(const GameObject& g, Vector3 world, const Camera* cam = nullptr);
 // The screen point at the centre of an element's rectangle (or of an object's position).

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/ComponentRegistrar.h"
 #include "engine/core/Time.h"
 #include "engine/ui/RectTransformUtility.h"
-#include "engine/core/ComponentRegistrar.h"
 
 namespace Engine {
 namespace {
@@ -201,7 +201,8 @@ void ScrollRect::LateUpdate() {
         for (int a = 0; a < 2; ++a) {
             if (movementType == ScrollMovementType::Elastic && Axis(offset, a) != 0) {
                 float speed = Axis(velocity, a);
-                Axis(position, a) = SmoothDamp(Axis(position, a), Axis(position, a) + Axis(offset, a), speed, elasticity, dt);
+                Axis(position, a) =
+                    SmoothDamp(Axis(position, a), Axis(position, a) + Axis(offset, a), speed, elasticity, dt);
                 if (std::fabs(speed) < 1) speed = 0;
                 Axis(velocity, a) = speed;
             } else if (inertia) {
@@ -212,7 +213,8 @@ void ScrollRect::LateUpdate() {
                 Axis(velocity, a) = 0;
             }
         }
-        if (movementType == ScrollMovementType::Clamped) position = position + CalculateOffset(position - ContentPosition());
+        if (movementType == ScrollMovementType::Clamped)
+            position = position + CalculateOffset(position - ContentPosition());
         SetContentPosition(position);
     }
     if (dragging_ && inertia && dt > 0) {

@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "engine/base/StringUtil.h"
+#include "engine/core/ComponentRegistrar.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
-#include "engine/core/ComponentRegistrar.h"
 
 namespace Engine {
 
@@ -31,9 +31,10 @@ struct Text::Layout {
 namespace {
 
 constexpr std::array<std::string_view, 33> kTags = {
-    "b", "i", "u", "s", "color", "size", "link", "sup", "sub", "mark", "font", "material", "alpha", "align", "br",
-    "sprite", "noparse", "nobr", "lowercase", "uppercase", "smallcaps", "style", "cspace", "mspace", "indent",
-    "line-height", "voffset", "width", "margin", "pos", "space", "rotate", "gradient"};
+    "b",         "i",         "u",         "s",     "color",  "size",    "link",   "sup",         "sub",
+    "mark",      "font",      "material",  "alpha", "align",  "br",      "sprite", "noparse",     "nobr",
+    "lowercase", "uppercase", "smallcaps", "style", "cspace", "mspace",  "indent", "line-height", "voffset",
+    "width",     "margin",    "pos",       "space", "rotate", "gradient"};
 
 std::size_t CodePointLength(unsigned char lead) {
     if (lead < 0x80) return 1;
@@ -47,10 +48,10 @@ std::string LinkIdOf(std::string_view inside) {
     auto eq = inside.find('=');
     if (eq == std::string_view::npos) return {};
     std::string_view v = TextUtil::Trim(inside.substr(eq + 1));
-    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) v = v.substr(1, v.size() - 2);
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        v = v.substr(1, v.size() - 2);
     return std::string(v);
 }
-
 
 void AddGlyphs(Text::Layout& L, std::string_view s, int link) {
     for (std::size_t i = 0; i < s.size();) {

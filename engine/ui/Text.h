@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/base/Enum.h"
-#include "engine/render/Camera.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
 
 namespace Engine {
 
@@ -25,7 +25,7 @@ struct TextCharacterInfo {
     std::string character;  // one UTF-8 code point
     Rect box;               // in the element's local space
     int line = 0;
-    int link = -1;          // index into linkInfo, or -1
+    int link = -1;  // index into linkInfo, or -1
 };
 
 class Text : public Component {

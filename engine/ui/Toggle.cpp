@@ -1,7 +1,7 @@
 #include "engine/ui/Toggle.h"
 
-#include "engine/ui/ToggleGroup.h"
 #include "engine/core/ComponentRegistrar.h"
+#include "engine/ui/ToggleGroup.h"
 
 namespace Engine {
 

@@ -1,7 +1,7 @@
 #include "engine/ui/ToggleGroup.h"
 
-#include "engine/ui/Toggle.h"
 #include "engine/core/ComponentRegistrar.h"
+#include "engine/ui/Toggle.h"
 
 namespace Engine {
 

@@ -1,8 +1,8 @@
 #include "foundation/animation/AnimationController.h"
 
+#include "engine/core/ComponentRegistrar.h"
 #include "foundation/core/ServiceLocator.h"
 #include "level/GameplayController.h"
-#include "engine/core/ComponentRegistrar.h"
 
 using Panterra::Controller::GameplayController;
 

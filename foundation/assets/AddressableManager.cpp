@@ -65,7 +65,8 @@ Engine::Task<Engine::Ref<Engine::GameObject>> AddressableManager::Instantiate(st
     auto prefab = co_await load;
     auto& list = T().ObjectInstantiateDictionary[reference];
     Engine::Transform* under = parentRef ? &parentRef->transform() : nullptr;
-    if (hadParent && !under) Engine::LogWarning("addressable '" + reference + "': the parent is gone; copy at the root");
+    if (hadParent && !under)
+        Engine::LogWarning("addressable '" + reference + "': the parent is gone; copy at the root");
     Engine::GameObject* copy = Engine::Instantiate(*prefab, under);
     copy->AddComponent<ReferenceFollower>()->Initialized(
         reference, [](const std::string& key, Engine::GameObject* game) { ReleaseObject(key, game); },
@@ -78,9 +79,8 @@ Engine::Task<Engine::Ref<Engine::GameObject>> AddressableManager::Instantiate(st
 void AddressableManager::ReleaseObject(const std::string& reference, Engine::GameObject* game) {
     auto& dict = T().ObjectInstantiateDictionary;
     if (auto it = dict.find(reference); it != dict.end()) {
-        std::erase_if(it->second, [game](const Engine::Ref<Engine::GameObject>& r) {
-            return r.GetUnchecked() == game || !r;
-        });
+        std::erase_if(it->second,
+                      [game](const Engine::Ref<Engine::GameObject>& r) { return r.GetUnchecked() == game || !r; });
         if (it->second.empty()) dict.erase(it);
     }
     if (game) Engine::Addressables::ReleaseInstance(game);

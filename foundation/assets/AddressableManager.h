@@ -51,6 +51,6 @@ public:
 
 private:
     static Engine::Task<Engine::LoadedAsset> LoadUntyped(std::string reference, std::type_index type,
-                                                          Engine::Addressables::AssetReader reader);
+                                                         Engine::Addressables::AssetReader reader);
     static std::string ConversionMessage(const std::string& reference, const std::string& wanted);
 };

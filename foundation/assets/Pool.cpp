@@ -2,8 +2,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/StaticReset.h"
-#include "engine/task/Routines.h"
 #include "engine/core/ComponentRegistrar.h"
+#include "engine/task/Routines.h"
 
 namespace {
 struct Shared {

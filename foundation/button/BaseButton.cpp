@@ -1,10 +1,11 @@
-#include "engine/render/PlayLog.h"
 #include "foundation/button/BaseButton.h"
+#include "engine/render/PlayLog.h"
 
 #include <cmath>
 
-#include "engine/base/Random.h"
 #include "engine/assets/Resources.h"
+#include "engine/base/Random.h"
+#include "engine/core/ComponentRegistrar.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Image.h"
 #include "foundation/core/ServiceLocator.h"
@@ -12,7 +13,6 @@
 #include "foundation/tween/SequenceExtension.h"
 #include "foundation/tween/SequenceObservableExtensions.h"
 #include "map/TestScrollHelper.h"
-#include "engine/core/ComponentRegistrar.h"
 
 namespace Panterra::Utility {
 
@@ -211,8 +211,8 @@ void BaseButton::ButtonCall() {
 // ---- punch --------------------------------------------------------------------------------------
 
 Engine::SequenceRef BaseButton::PunchSequence(Engine::Transform* t, Engine::Vector3 strength) {
-    return SequenceExtension::CreateSequence(t, strength, pressCurve, punchPressDuration, pressVibrato,
-                                             pressElasticity, 1, GameData::ESequenceType::PunchScale);
+    return SequenceExtension::CreateSequence(t, strength, pressCurve, punchPressDuration, pressVibrato, pressElasticity,
+                                             1, GameData::ESequenceType::PunchScale);
 }
 
 void BaseButton::Punch(Engine::Transform* t, Action action) {

@@ -84,9 +84,7 @@ public:
 
 private:
     bool IsOwn(const Engine::Gesture& g) const { return g.picked() == &gameObject(); }
-    bool PickedOther(const Engine::Gesture& g) const {
-        return g.isOverGui && g.pickedUIElement.Get() != &gameObject();
-    }
+    bool PickedOther(const Engine::Gesture& g) const { return g.isOverGui && g.pickedUIElement.Get() != &gameObject(); }
     void RecordTouch(const Engine::Gesture& g);
     Engine::SequenceRef PunchSequence(Engine::Transform* t, Engine::Vector3 strength);
     void RunPressActions();

@@ -8,27 +8,37 @@
 #include <typeindex>
 #include <unordered_map>
 
-#include "engine/core/Object.h"
 #include "engine/base/TypeName.h"
+#include "engine/core/Object.h"
 
 class ServiceLocator {
 public:
     static ServiceLocator& Instance();
 
     template <class T>
-    void Register(T* service) { Put(Service(), typeid(T), Entry::Of(service)); }
+    void Register(T* service) {
+        Put(Service(), typeid(T), Entry::Of(service));
+    }
     template <class T>
-    void RegisterCache(T* service) { Put(ServiceCache(), typeid(T), Entry::Of(service)); }
+    void RegisterCache(T* service) {
+        Put(ServiceCache(), typeid(T), Entry::Of(service));
+    }
 
     // Throws std::invalid_argument "Type 'T' has not been registered." when there is no entry;
     // an entry holding an empty (or destroyed) reference gives nullptr.
     template <class T>
-    T* Resolve() { return Get<T>(Service()); }
+    T* Resolve() {
+        return Get<T>(Service());
+    }
     template <class T>
-    T* ResolveCache() { return Get<T>(ServiceCache()); }
+    T* ResolveCache() {
+        return Get<T>(ServiceCache());
+    }
 
     template <class T>
-    void Remove() { Service().erase(typeid(T)); }
+    void Remove() {
+        Service().erase(typeid(T));
+    }
     // Removes T's entry from both tables, but only where it still holds `instance`: a service that a newer
     // instance has replaced keeps the newer entry when the old one is destroyed. The test is by identity
     // (address and object generation), so it also works from OnDestroy, when the instance no longer
@@ -40,9 +50,13 @@ public:
         RemoveIfHolds(ServiceCache(), typeid(T), e);
     }
     template <class T>
-    bool Contains() const { return Contains(typeid(T)); }
+    bool Contains() const {
+        return Contains(typeid(T));
+    }
     template <class T>
-    bool ContainsCache() const { return ContainsCache(typeid(T)); }
+    bool ContainsCache() const {
+        return ContainsCache(typeid(T));
+    }
     bool Contains(std::type_index key) const { return Service().count(key) != 0; }
     bool ContainsCache(std::type_index key) const { return ServiceCache().count(key) != 0; }
     void ClearCache() { ServiceCache().clear(); }
@@ -58,7 +72,11 @@ private:
             Entry e;
             e.raw = const_cast<T*>(p);
             if constexpr (std::is_base_of_v<Engine::Object, T>) {
-                if (p) { e.weak = true; e.slot = p->Slot(); e.gen = p->Generation(); }
+                if (p) {
+                    e.weak = true;
+                    e.slot = p->Slot();
+                    e.gen = p->Generation();
+                }
             }
             return e;
         }
@@ -68,6 +86,7 @@ private:
             return raw;
         }
     };
+
 public:
     using Table = std::unordered_map<std::type_index, Entry>;
 

@@ -1,9 +1,9 @@
 #include "foundation/core/Singleton.h"
 
-#include "engine/input/StandaloneInputModule.h"
 #include "engine/audio/AudioListener.h"
-#include "engine/input/EventSystem.h"
 #include "engine/core/ComponentRegistrar.h"
+#include "engine/input/EventSystem.h"
+#include "engine/input/StandaloneInputModule.h"
 
 namespace VeloraModule::Singleton {
 

@@ -1,8 +1,8 @@
 #pragma once
 // A scene component that must exist once and survive scene changes. A later duplicate removes its own
 // component at wake and leaves the first instance in place.
-#include "engine/core/GameObject.h"
 #include "engine/base/StaticReset.h"
+#include "engine/core/GameObject.h"
 
 namespace VeloraModule::Singleton {
 

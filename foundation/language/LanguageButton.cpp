@@ -1,8 +1,8 @@
 #include "foundation/language/LanguageButton.h"
 
+#include "engine/core/ComponentRegistrar.h"
 #include "engine/ui/Toggle.h"
 #include "foundation/language/LanguageManager.h"
-#include "engine/core/ComponentRegistrar.h"
 
 void LanguageButton::Start() {
     _toggle = GetComponent<Engine::Toggle>();

@@ -1,14 +1,14 @@
 #include "foundation/language/LanguageManager.h"
 
+#include "data/gamedata/DataAssetJson.h"
 #include "engine/assets/Addressables.h"
-#include "engine/core/Application.h"
-#include "engine/base/Log.h"
 #include "engine/assets/Resources.h"
+#include "engine/base/Log.h"
 #include "engine/base/StringUtil.h"
+#include "engine/core/Application.h"
+#include "engine/core/ComponentRegistrar.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "foundation/language/LanguageTextManager.h"
-#include "engine/core/ComponentRegistrar.h"
-#include "data/gamedata/DataAssetJson.h"
 
 namespace {
 std::string Lookup(const std::optional<LanguagePack>& pack, const std::string& key) {
@@ -36,9 +36,9 @@ void LanguageManager::Awake() {
 Language LanguageManager::FromSystemLanguage(const std::string& systemLanguage) {
     if (systemLanguage == "Chinese" || systemLanguage == "ChineseSimplified") return Language::Chinese_Simplified;
     if (systemLanguage == "ChineseTraditional") return Language::Chinese_Traditional;
-    for (Language l : {Language::Dutch, Language::French, Language::German, Language::Italian, Language::Japanese,
-                       Language::Korean, Language::Portuguese, Language::Russian, Language::Spanish,
-                       Language::Vietnamese})
+    for (Language l :
+         {Language::Dutch, Language::French, Language::German, Language::Italian, Language::Japanese, Language::Korean,
+          Language::Portuguese, Language::Russian, Language::Spanish, Language::Vietnamese})
         if (systemLanguage == Engine::EnumName(l)) return l;
     return Language::English;
 }

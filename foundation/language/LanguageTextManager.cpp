@@ -1,10 +1,10 @@
 #include "foundation/language/LanguageTextManager.h"
 
 #include "engine/base/Log.h"
+#include "engine/core/ComponentRegistrar.h"
 #include "engine/ui/Text.h"
 #include "foundation/language/LanguageFontsData.h"
 #include "foundation/language/LanguageManager.h"
-#include "engine/core/ComponentRegistrar.h"
 
 void LanguageTextManager::TakeText() {
     if (!txTmpText) txTmpText = GetComponent<Engine::Text>();

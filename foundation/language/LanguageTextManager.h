@@ -16,7 +16,7 @@ class Text;
 
 class LanguageTextManager : public Engine::Component {
 public:
-    std::string languageId;               // empty: not localised, only the font follows the language
+    std::string languageId;                // empty: not localised, only the font follows the language
     std::vector<Engine::FormatArg> param;  // none when empty: the text then shows its braces as they are
     Engine::Ref<Engine::Text> txTmpText;
     Engine::FontAsset _baseFont;

@@ -1,10 +1,10 @@
 #include "foundation/language/OpenHyperlinks.h"
 
 #include "engine/core/Application.h"
-#include "engine/render/Camera.h"
-#include "engine/input/Input.h"
-#include "engine/ui/Text.h"
 #include "engine/core/ComponentRegistrar.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Text.h"
 
 void OpenHyperlinks::OnPointerClick(Engine::PointerEventData&) {
     auto* text = GetComponent<Engine::Text>();

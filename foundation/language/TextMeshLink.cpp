@@ -1,8 +1,8 @@
 #include "foundation/language/TextMeshLink.h"
 
 #include "engine/core/Application.h"
-#include "engine/ui/Text.h"
 #include "engine/core/ComponentRegistrar.h"
+#include "engine/ui/Text.h"
 
 void TextMeshLink::OnPointerClick(Engine::PointerEventData& eventData) {
     if (!pRichText) return;

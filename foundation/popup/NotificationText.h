@@ -5,7 +5,6 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 
-
 // One toast: its text and its own canvas.
 class NotificationText : public Engine::Component {
 public:

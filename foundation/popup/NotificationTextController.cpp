@@ -1,6 +1,7 @@
 #include "foundation/popup/NotificationTextController.h"
 
 #include "engine/base/Log.h"
+#include "engine/core/ComponentRegistrar.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Canvas.h"
 #include "foundation/core/ServiceLocator.h"
@@ -8,7 +9,6 @@
 #include "foundation/tween/SequenceExtension.h"
 #include "foundation/tween/SequenceObservableExtensions.h"
 #include "foundation/utility/UtilExtend.h"
-#include "engine/core/ComponentRegistrar.h"
 
 void NotificationTextController::Start() {
     ServiceLocator::Instance().Register<NotificationTextController>(this);
@@ -42,9 +42,9 @@ Engine::Task<> NotificationTextController::Show(std::string text, int sortingOrd
         co_return;
     }
     if (auto* view = toast->GetComponent<NotificationText>()) view->Initialized(text, sortingOrder);
-    auto sequence = Panterra::Utility::SequenceExtension::CreateSequence(
-        &toast->transform(), {0, 200, 0}, RiseSeconds, 2, 0.5f, 1, Engine::Ease::InOutQuad,
-        Panterra::GameData::ESequenceType::LocalMove);
+    auto sequence = Panterra::Utility::SequenceExtension::CreateSequence(&toast->transform(), {0, 200, 0}, RiseSeconds,
+                                                                         2, 0.5f, 1, Engine::Ease::InOutQuad,
+                                                                         Panterra::GameData::ESequenceType::LocalMove);
     Engine::Ref<Engine::GameObject> toastRef(toast);
     SequenceObservableExtensions::PlayAsObservable(sequence)
         .Subscribe([](const Engine::SequenceRef&) {},

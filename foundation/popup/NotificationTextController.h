@@ -8,7 +8,6 @@
 #include "engine/task/Task.h"
 #include "engine/ui/Canvas.h"
 
-
 class NotificationTextController : public Engine::Component {
 public:
     static constexpr float RiseSeconds = 0.7f;

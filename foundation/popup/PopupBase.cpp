@@ -1,11 +1,11 @@
 #include "foundation/popup/PopupBase.h"
 
+#include "engine/core/ComponentRegistrar.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "foundation/core/ServiceLocator.h"
 #include "foundation/popup/PopupController.h"
 #include "foundation/sound/SoundManager.h"
-#include "engine/core/ComponentRegistrar.h"
 
 Engine::Canvas* PopupBase::CanvasPopup() { return canvasPopup.Get(); }
 

@@ -7,8 +7,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/tween/Sequence.h"
-#include "foundation/popup/IPopup.h"
 #include "engine/ui/Canvas.h"
+#include "foundation/popup/IPopup.h"
 
 class PopupController;
 

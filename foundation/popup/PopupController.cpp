@@ -4,10 +4,12 @@
 #include <climits>
 
 #include "data/firebase/FirebaseHandler.h"
-#include "engine/core/Application.h"
+#include "data/gamedata/DataAssetJson.h"
 #include "engine/base/Log.h"
-#include "engine/core/SceneManager.h"
 #include "engine/base/StringUtil.h"
+#include "engine/core/Application.h"
+#include "engine/core/ComponentRegistrar.h"
+#include "engine/core/SceneManager.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -17,11 +19,9 @@
 #include "foundation/popup/PopupNotification.h"
 #include "level/GameplayController.h"
 #include "map/RealMenuController.h"
-#include "shop/AppLovinManager.h"
 #include "platform/backend/RemoteConfig.h"
+#include "shop/AppLovinManager.h"
 #include "tutorial/TutorialController.h"
-#include "engine/core/ComponentRegistrar.h"
-#include "data/gamedata/DataAssetJson.h"
 
 namespace {
 // A popup whose object was destroyed counts as gone at once, not only at the end of the frame.

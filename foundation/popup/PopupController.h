@@ -11,22 +11,22 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/Format.h"
-#include "engine/core/GameObject.h"
-#include "engine/task/Task.h"
-#include "foundation/popup/IPopup.h"
 #include "data/gamedata/ERestaurant.h"
+#include "data/gamedata/EStateLevel.h"
 #include "data/gamedata/FoodData.h"
 #include "data/gamedata/MachineData.h"
 #include "data/gamedata/StringIntSerialize.h"
-#include "data/gamedata/EStateLevel.h"
 #include "data/userdata/UserDataResolveResponse.h"
+#include "engine/base/Format.h"
+#include "engine/core/GameObject.h"
+#include "engine/task/Task.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "foundation/popup/IPopup.h"
 #include "foundation/popup/PopupReference.h"
 #include "retention/records/DailyGiftData.h"
 #include "retention/records/RewardOnlineData.h"
 #include "shop/records/EOffer.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
 
 class BonusLevelHandle;
 class BoosterController;
@@ -63,19 +63,18 @@ public:
     static constexpr const char* PauseTimeKey = "pause_time";
     static constexpr const char* DefaultKeyLoading = "loading_lock_scene";
 
-    Engine::Ref<Engine::Image> block;          // the dim; its enabled flag turns it on and off
-    Engine::Ref<Engine::Canvas> canvasPopup;   // carries the dim
+    Engine::Ref<Engine::Image> block;         // the dim; its enabled flag turns it on and off
+    Engine::Ref<Engine::Canvas> canvasPopup;  // carries the dim
     VeloraModule::DataStorage::PopupReference reference;
     Engine::Ref<Engine::Canvas> lockScene;         // swallows input while a popup is being built
     Engine::Ref<Engine::Canvas> lockSceneLoaData;  // swallows input while account or save data resolve
     std::string keyLoading = DefaultKeyLoading;
     std::string storePageUrl = "market://details?id=com.panterra.game";  // the update notice's OK opens it
-    ENGINE_FIELDS(PopupController, block, canvasPopup, reference, lockScene, lockSceneLoaData, keyLoading,
-                  storePageUrl)
+    ENGINE_FIELDS(PopupController, block, canvasPopup, reference, lockScene, lockSceneLoaData, keyLoading, storePageUrl)
 
     bool isForceUpdate = false;  // the installed version is not accepted (fixed once the gate has run)
     std::vector<Engine::Ref<IPopupOfController>> stackPopup;  // top = back
-    Engine::Ref<PopupNotification> Notification;             // the shared notice
+    Engine::Ref<PopupNotification> Notification;              // the shared notice
     // The one lives manager of the run, made by GlobalFunction::CreatLivesManager; it outlives scenes
     // with this controller.
     Engine::Ref<Quillmoor::Common::LivesManager> LivesManager;
@@ -168,8 +167,7 @@ public:
                                int value, int cost, const std::string& description, Action actionBuy,
                                Action actionExit);
     void ShowPopupBoosterInfo(const std::string& type, const std::string& title, const std::string& iconBooster,
-                              int value, int cost, const std::string& description, Action actionBuy,
-                              Action actionExit);
+                              int value, int cost, const std::string& description, Action actionBuy, Action actionExit);
     void ShowConfirmBuySupportBooster(const std::string& keyTitle, const std::string& keyDescription,
                                       const std::string& keyName, const std::string& iconMission,
                                       const std::string& iconBooster, int value, int cost, Action actionBuy,
@@ -233,9 +231,8 @@ public:
                         const Mission& missionTier3, Action actionUpgrade, Action actionStart, Action actionExit);
     void ShowStartLevel(int level, RealMenuController* realMenuController, const std::string& keyTitle,
                         Params titleMultilangParams, const std::string& keyGoal, Params goalMultilangParams,
-                        ERestaurant currentRestaurantSelected, const Mission& missionTier1,
-                        const Mission& missionTier2, const Mission& missionTier3, Action actionUpgrade,
-                        Action actionStart, Action actionExit);
+                        ERestaurant currentRestaurantSelected, const Mission& missionTier1, const Mission& missionTier2,
+                        const Mission& missionTier3, Action actionUpgrade, Action actionStart, Action actionExit);
     void ShowStartLevel(int level, RealMenuController* realMenuController, const std::string& keyTitle,
                         Params titleMultilangParams, const std::string& keyGoal, Params goalMultilangParams,
                         Action actionFindAJob, Action actionExit);
@@ -243,8 +240,8 @@ public:
                         const std::string& keyLimit, ERestaurant currentRestaurantSelected, Action actionUpgrade,
                         Action actionStart, Action actionExit);
     void ShowStartLevel(const std::string& titleText, RealMenuController* realMenuController,
-                        ERestaurant currentRestaurantSelected, BonusLevelHandle* bonusLevelHandle,
-                        Action actionUpgrade, Action actionStart, Action actionExit);
+                        ERestaurant currentRestaurantSelected, BonusLevelHandle* bonusLevelHandle, Action actionUpgrade,
+                        Action actionStart, Action actionExit);
 
     // The upgrade board of a restaurant (menu registered): loads the restaurant's board and its two picture
     // tables only when the restaurant changes (the old board destroyed first). A failed load is logged and

@@ -19,10 +19,12 @@
 #include "app/PopupUpgradeMax.h"
 #include "app/RatingPopup.h"
 #include "app/RestaurantUpgradeController.h"
+#include "data/gamedata/DataAssetJson.h"
 #include "data/gamedata/IdentifiSpriteData.h"
 #include "data/social/PopupLoginFacebookReward.h"
 #include "data/social/PopupSignInOption.h"
 #include "data/userdata/UserDatabaseController.h"
+#include "engine/assets/AddressablesJson.h"
 #include "engine/assets/Assets.h"
 #include "engine/base/Log.h"
 #include "foundation/assets/AddressableManager.h"
@@ -65,8 +67,6 @@
 #include "shop/ScupscriptionDetails.h"
 #include "shop/StarterPackPopup.h"
 #include "tutorial/TutorialController.h"
-#include "data/gamedata/DataAssetJson.h"
-#include "engine/assets/AddressablesJson.h"
 
 using Panterra::UserData::UserDatabaseController;
 
@@ -597,8 +597,7 @@ void PopupController::ShowOffer(Panterra::Shop::EOffer offer, Action Callback, b
         case 0:
             if (!enabled) popup = Create<OldStarterPackPopup>(reference.starterPack, "first starter-pack offer");
             break;
-        default:
-            break;
+        default: break;
     }
     if (!popup) return;
     popup->Init(offer, std::move(Callback), isCooldown);
@@ -651,10 +650,8 @@ void PopupController::ShowSetting() {
 
 void PopupController::AfterSettingHidden(Action open) {
     auto* popup = _setting.Get();
-    if (popup && popup->gameObject().activeSelf())
-        popup->Hide(std::move(open));
-    else if (open)
-        open();
+    if (popup && popup->gameObject().activeSelf()) popup->Hide(std::move(open));
+    else if (open) open();
 }
 
 void PopupController::ShowSelectAvatar() {
@@ -782,10 +779,8 @@ void PopupController::ShowRewardVideo(const std::string& placement, BoolAction o
     AppLovinManager* ads = registry.Contains<AppLovinManager>() ? registry.Resolve<AppLovinManager>() : nullptr;
     if (!ads || !ads->IsRewardedAdReady()) {
         // Nothing is asked of the ad service, so no request is left waiting there.
-        if (loadFail)
-            loadFail();
-        else if (onCloseAd)
-            onCloseAd(false);
+        if (loadFail) loadFail();
+        else if (onCloseAd) onCloseAd(false);
         return;
     }
     auto request = std::make_shared<RewardRequest>();

@@ -149,10 +149,8 @@ void PopupController::ShowWin(int level, const std::string& title, bool isDouble
         const int count = UserDatabaseController::UserAssetCountWatchAdsDoubleCoin();
         const bool earlyNewYork = UserDatabaseController::UserAssetCurrentMapLevelUnlock() <= 10 &&
                                   UserDatabaseController::UserAssetCurrentCountry() == "NewYork";
-        if (count < limit && level != 0 && !earlyNewYork)
-            Panterra::GameData::FirebaseEvents::LogOfferView("end_game");
-        else
-            win->HideButtonWatchAds();
+        if (count < limit && level != 0 && !earlyNewYork) Panterra::GameData::FirebaseEvents::LogOfferView("end_game");
+        else win->HideButtonWatchAds();
 
         Engine::Ref<PopupController> self(this);
         Engine::Ref<PopupWin> winRef(win);

@@ -1,6 +1,7 @@
 #include "foundation/popup/PopupNotification.h"
 
 #include "engine/base/Log.h"
+#include "engine/core/ComponentRegistrar.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
@@ -10,7 +11,6 @@
 #include "foundation/language/LanguageTextManager.h"
 #include "foundation/popup/PopupController.h"
 #include "platform/backend/RemoteConfig.h"
-#include "engine/core/ComponentRegistrar.h"
 
 void PopupNotification::SetMultiLanguageParam(Params titleParam, Params messageParam) {
     titleMultilangueParams = std::move(titleParam);

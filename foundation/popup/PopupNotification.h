@@ -6,13 +6,12 @@
 #include <vector>
 
 #include "engine/base/Format.h"
-#include "engine/ui/UIEvent.h"
-#include "foundation/popup/PopupBase.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIEvent.h"
 #include "foundation/button/BaseButton.h"
-
+#include "foundation/popup/PopupBase.h"
 
 class PopupNotification : public PopupBase {
 public:

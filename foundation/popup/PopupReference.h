@@ -28,8 +28,8 @@ struct PopupReference : DataAsset {
     // Lives, rewards, cupcakes, social.
     Prefab rewardOnline, getMoreLifeReference, infinityLiveReference, cupcakeLevelUp, cupcakeNotActive,
         popupFullCupcake, PopupCupcakeReachLimit;
-    Prefab LoginFacebookRewardPopup, signinaccountpopup, popupReceiveDailyGift, popupDoubleDailyGift,
-        claimFreeReward, AvatarSelect, FriendPopup, FreeReward1;
+    Prefab LoginFacebookRewardPopup, signinaccountpopup, popupReceiveDailyGift, popupDoubleDailyGift, claimFreeReward,
+        AvatarSelect, FriendPopup, FreeReward1;
     // Settings and its sub-popups.
     Prefab settingReference, credit, language, help, PopupNotificationSetting, popupFeedback, popupFeedbackStar,
         popupRating, popupDownload;

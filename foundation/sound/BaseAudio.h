@@ -3,9 +3,9 @@
 // voice drives its playback with its own routines on frame time; there is no other timer.
 #include <functional>
 
-#include "engine/base/Enum.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/base/Enum.h"
 #include "engine/core/GameObject.h"
 #include "engine/task/Task.h"
 

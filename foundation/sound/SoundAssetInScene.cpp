@@ -1,7 +1,7 @@
 #include "foundation/sound/SoundAssetInScene.h"
 
-#include "engine/base/Json.h"
 #include "engine/assets/Assets.h"
+#include "engine/base/Json.h"
 
 namespace VeloraModule::Sound {
 namespace {
@@ -32,7 +32,7 @@ SoundAssetInScene SoundAssetInScene::Load(const std::string& key) {
 namespace Engine {
 
 void JsonCodec<VeloraModule::Sound::SoundAssetInScene>::Read(const Json& j, VeloraModule::Sound::SoundAssetInScene& v,
-                                                            ReadContext& c) {
+                                                             ReadContext& c) {
     if (j.is_null()) {
         v = {};
         return;
@@ -51,7 +51,7 @@ void JsonCodec<VeloraModule::Sound::SoundAssetInScene>::Read(const Json& j, Velo
 }
 
 Json JsonCodec<VeloraModule::Sound::SoundAssetInScene>::Write(const VeloraModule::Sound::SoundAssetInScene& v,
-                                                             WriteContext& c) {
+                                                              WriteContext& c) {
     Json out = Json::object();
     out["soundEffects"] = WriteValue(v.soundEffects, c);
     out["backGroundMusics"] = WriteValue(v.backGroundMusics, c);

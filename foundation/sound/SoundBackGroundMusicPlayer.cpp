@@ -1,8 +1,8 @@
 #include "foundation/sound/SoundBackGroundMusicPlayer.h"
 
+#include "engine/core/ComponentRegistrar.h"
 #include "engine/core/Time.h"
 #include "foundation/sound/SoundManager.h"
-#include "engine/core/ComponentRegistrar.h"
 
 namespace VeloraModule::Sound {
 

@@ -1,11 +1,11 @@
 #include "foundation/sound/SoundButton.h"
 
+#include "engine/core/ComponentRegistrar.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
 #include "foundation/core/ServiceLocator.h"
 #include "foundation/sound/SoundManager.h"
 #include "foundation/sound/SoundPlayerData.h"
-#include "engine/core/ComponentRegistrar.h"
 
 namespace VeloraModule::Sound {
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "foundation/sound/AudioStructSe.h"
 #include "engine/core/GameObject.h"
+#include "foundation/sound/AudioStructSe.h"
 
 namespace VeloraModule::Sound {
 

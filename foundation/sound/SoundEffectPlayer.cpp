@@ -1,8 +1,8 @@
 #include "foundation/sound/SoundEffectPlayer.h"
 
+#include "engine/core/ComponentRegistrar.h"
 #include "engine/core/Time.h"
 #include "engine/rx/Sources.h"
-#include "engine/core/ComponentRegistrar.h"
 
 namespace VeloraModule::Sound {
 

@@ -2,14 +2,14 @@
 
 #include <stdexcept>
 
-#include "foundation/utility/UtilJson.h"
-#include "engine/core/Application.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/core/Application.h"
+#include "engine/core/ComponentRegistrar.h"
 #include "engine/core/SceneManager.h"
 #include "foundation/core/ServiceLocator.h"
 #include "foundation/utility/Util.h"
-#include "engine/core/ComponentRegistrar.h"
+#include "foundation/utility/UtilJson.h"
 
 namespace VeloraModule::Sound {
 
@@ -17,7 +17,8 @@ void SoundManager::Awake() {
     ServiceLocator::Instance().Register<SoundManager>(this);
     Engine::Ref<SoundManager> self = this;
     sceneUnloadedId_ = Engine::SceneManager::sceneUnloaded.Subscribe([self](Engine::Scene&) {
-        if (SoundManager* m = self.Get(); m && !m->IsDestroyed() && m->soundData.isChangeSceneStopSe) m->StopSoundEffect();
+        if (SoundManager* m = self.Get(); m && !m->IsDestroyed() && m->soundData.isChangeSceneStopSe)
+            m->StopSoundEffect();
     });
     _soundEffectPool = std::make_unique<SoundEffectPool>(soundEffectPrefab, &transform());
     if (!mainBgmPlayer && transform().childCount() > 0)

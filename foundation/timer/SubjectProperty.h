@@ -19,7 +19,9 @@ public:
     // Passed to the inner subject, which ends its subscribers; the stored value stays.
     void OnError(std::exception_ptr error) override { Subject.OnError(error); }
     void OnCompleted() override { Subject.OnCompleted(); }
-    Engine::Disposable Subscribe(Engine::ObserverPtr<T> observer) override { return Subject.Subscribe(std::move(observer)); }
+    Engine::Disposable Subscribe(Engine::ObserverPtr<T> observer) override {
+        return Subject.Subscribe(std::move(observer));
+    }
     Engine::Disposable SubscribeGated(Engine::ObserverPtr<T> observer) override {
         return Subject.SubscribeGated(std::move(observer));
     }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <memory>
 
-
 namespace VeloraModule::Timer {
 
 struct Timer::Events {
@@ -28,9 +27,13 @@ Engine::Subject<float>& Timer::StoppedTimeSubject() { return Subjects()._stopped
 Engine::Subject<float>& Timer::PausedTimeSubject() { return Subjects()._pausedTimeSubject; }
 Engine::Subject<Engine::Unit>& Timer::ResumedSubject() { return Subjects()._resumedSubject; }
 
-Engine::Observable<Engine::Unit> Timer::StartedAsObservable() const { return Subjects()._startedSubject.AsObservable(); }
+Engine::Observable<Engine::Unit> Timer::StartedAsObservable() const {
+    return Subjects()._startedSubject.AsObservable();
+}
 
-Engine::Observable<float> Timer::StoppedTimeAsObservable() const { return Subjects()._stoppedTimeSubject.AsObservable(); }
+Engine::Observable<float> Timer::StoppedTimeAsObservable() const {
+    return Subjects()._stoppedTimeSubject.AsObservable();
+}
 
 Engine::Observable<Engine::Unit> Timer::FinishedAsObservable() const { return GetFinishedAsObservable(); }
 

@@ -2,8 +2,8 @@
 
 #include <exception>
 
-#include "engine/core/GameObject.h"
 #include "engine/base/Log.h"
+#include "engine/core/GameObject.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
 
@@ -40,12 +40,8 @@ void AppendTransformStep(Engine::Sequence& seq, Engine::Transform* transform, En
         case ESequenceType::PunchPosition:
             seq.Append(Tween::PunchPosition(transform, value, duration, vibrato, elasticity, false));
             return;
-        case ESequenceType::Move:
-            seq.Append(Tween::MoveTo(transform, value, duration, false));
-            return;
-        case ESequenceType::LocalMove:
-            seq.Append(Tween::LocalMoveTo(transform, value, duration, false));
-            return;
+        case ESequenceType::Move: seq.Append(Tween::MoveTo(transform, value, duration, false)); return;
+        case ESequenceType::LocalMove: seq.Append(Tween::LocalMoveTo(transform, value, duration, false)); return;
         case ESequenceType::Path:
             if (path) {
                 seq.Append(Tween::PathTo(transform, *path, duration, 10));
@@ -94,8 +90,8 @@ SequenceRef SequenceExtension::CreateSequence(Engine::Transform* transform, Engi
 
 SequenceRef SequenceExtension::CreateSequence(Engine::Transform* transform, Engine::Vector3 value,
                                               const Engine::AnimationCurve& ease, float duration, int vibrato,
-                                              float elasticity, int loop, ESequenceType eSequenceType,
-                                              Action onStart, Action onError) {
+                                              float elasticity, int loop, ESequenceType eSequenceType, Action onStart,
+                                              Action onError) {
     return Build(eSequenceType, ease, loop, onStart, onError, [&](Engine::Sequence& seq) {
         AppendTransformStep(seq, transform, value, nullptr, duration, vibrato, elasticity, eSequenceType);
     });
@@ -105,10 +101,8 @@ SequenceRef SequenceExtension::CreateSequence(Engine::Image* image, float value,
                                               Engine::Ease ease, ESequenceType eSequenceType, Action onStart,
                                               Action onError) {
     return Build(eSequenceType, ease, loop, onStart, onError, [&](Engine::Sequence& seq) {
-        if (eSequenceType == ESequenceType::FillAmount)
-            seq.Append(Engine::Tween::FillAmountTo(image, value, duration));
-        else if (eSequenceType == ESequenceType::Fade)
-            seq.Append(Engine::Tween::FadeTo(image, value, duration));
+        if (eSequenceType == ESequenceType::FillAmount) seq.Append(Engine::Tween::FillAmountTo(image, value, duration));
+        else if (eSequenceType == ESequenceType::Fade) seq.Append(Engine::Tween::FadeTo(image, value, duration));
     });
 }
 

@@ -23,24 +23,23 @@ public:
     using Action = std::function<void()>;
 
     // PunchScale, PunchPosition, Move, LocalMove; every other kind scales to value.
-    static Engine::SequenceRef CreateSequence(Engine::Transform* transform, Engine::Vector3 value,
-                                              float duration = 0.05f, int vibrato = 2, float elasticity = 0.5f,
-                                              int loop = 1, Engine::Ease ease = Engine::Ease::InOutQuad,
-                                              GameData::ESequenceType eSequenceType = GameData::ESequenceType::PunchScale,
-                                              Action onStart = {}, Action onError = {});
+    static Engine::SequenceRef CreateSequence(
+        Engine::Transform* transform, Engine::Vector3 value, float duration = 0.05f, int vibrato = 2,
+        float elasticity = 0.5f, int loop = 1, Engine::Ease ease = Engine::Ease::InOutQuad,
+        GameData::ESequenceType eSequenceType = GameData::ESequenceType::PunchScale, Action onStart = {},
+        Action onError = {});
     // As above, and Path flies through the points (from where the transform is) as a Catmull-Rom curve.
-    static Engine::SequenceRef CreateSequence(Engine::Transform* transform, Engine::Vector3 value,
-                                              std::vector<Engine::Vector3> path, float duration = 0.05f,
-                                              int vibrato = 2, float elasticity = 0.5f, int loop = 1,
-                                              Engine::Ease ease = Engine::Ease::InOutQuad,
-                                              GameData::ESequenceType eSequenceType = GameData::ESequenceType::PunchScale,
-                                              Action onStart = {}, Action onError = {});
+    static Engine::SequenceRef CreateSequence(
+        Engine::Transform* transform, Engine::Vector3 value, std::vector<Engine::Vector3> path, float duration = 0.05f,
+        int vibrato = 2, float elasticity = 0.5f, int loop = 1, Engine::Ease ease = Engine::Ease::InOutQuad,
+        GameData::ESequenceType eSequenceType = GameData::ESequenceType::PunchScale, Action onStart = {},
+        Action onError = {});
     // As the first, eased by a curve made in the editor.
-    static Engine::SequenceRef CreateSequence(Engine::Transform* transform, Engine::Vector3 value,
-                                              const Engine::AnimationCurve& ease, float duration = 0.05f,
-                                              int vibrato = 2, float elasticity = 0.5f, int loop = 1,
-                                              GameData::ESequenceType eSequenceType = GameData::ESequenceType::PunchScale,
-                                              Action onStart = {}, Action onError = {});
+    static Engine::SequenceRef CreateSequence(
+        Engine::Transform* transform, Engine::Vector3 value, const Engine::AnimationCurve& ease, float duration = 0.05f,
+        int vibrato = 2, float elasticity = 0.5f, int loop = 1,
+        GameData::ESequenceType eSequenceType = GameData::ESequenceType::PunchScale, Action onStart = {},
+        Action onError = {});
     // Fade (colour alpha) and FillAmount; any other kind gives an empty sequence.
     static Engine::SequenceRef CreateSequence(Engine::Image* image, float value, float duration = 0.5f, int loop = 1,
                                               Engine::Ease ease = Engine::Ease::Linear,

@@ -9,7 +9,8 @@ namespace VeloraModule::BezierCurves {
 Bezier2::Bezier2(EBezier type, const std::vector<Engine::Vector2>& control) {
     const int order = static_cast<int>(type);
     if (order < 1 || order > 31)
-        throw std::invalid_argument(Engine::Format("Number control can not be greater than {0} or less than {1}.", 31, 1));
+        throw std::invalid_argument(
+            Engine::Format("Number control can not be greater than {0} or less than {1}.", 31, 1));
     if (static_cast<int>(control.size()) != order + 1)
         throw std::invalid_argument(Engine::Format("Number element of Control need equals to {0}", order + 1));
     Control = control;

@@ -91,9 +91,8 @@ double PreSale(double price, float salePercent) {
 std::string CurrencyHelper::ConvertToCurrency(double price, float salePercent, const std::string& symbol,
                                               bool isHaveDecimal) {
     // The percentage comes from offer data: a full (or bad) sale must not divide by nothing.
-    double value = (std::isfinite(salePercent) && salePercent < 100 && std::isfinite(price))
-                       ? PreSale(price, salePercent)
-                       : price;
+    double value =
+        (std::isfinite(salePercent) && salePercent < 100 && std::isfinite(price)) ? PreSale(price, salePercent) : price;
     return symbol + " " + Engine::Format(isHaveDecimal ? "{0:n}" : "{0:n0}", value);
 }
 

@@ -6,8 +6,8 @@
 #include <system_error>
 
 #include "engine/assets/Assets.h"
-#include "engine/base/Log.h"
 #include "engine/base/Files.h"
+#include "engine/base/Log.h"
 
 namespace VeloraModule::Utility::FileStore {
 namespace fs = std::filesystem;

@@ -33,7 +33,8 @@ Id64Generator::Id64Generator(int generatorId, int sequence) {
 
 Id64Generator::Id64Generator(int workerId, int datacenterId, int sequence) {
     if (workerId < 0 || workerId > kMaxWorkerId)
-        throw InvalidOperationException(fmt::format("Worker Id can't be greater than {0} or less than 0", kMaxWorkerId));
+        throw InvalidOperationException(
+            fmt::format("Worker Id can't be greater than {0} or less than 0", kMaxWorkerId));
     if (datacenterId < 0 || datacenterId > kMaxDatacenterId)
         throw InvalidOperationException(
             fmt::format("Datacenter Id can't be greater than {0} or less than 0", kMaxDatacenterId));
@@ -72,8 +73,8 @@ std::int64_t Id64Generator::GenerateId() {
     std::lock_guard lock(_monitor);
     std::int64_t now = NowMilliseconds();
     if (now < _lastTimestamp)
-        throw InvalidOperationException(fmt::format(
-            "Clock moved backwards. Refusing to generate id for {0} milliseconds", _lastTimestamp - now));
+        throw InvalidOperationException(
+            fmt::format("Clock moved backwards. Refusing to generate id for {0} milliseconds", _lastTimestamp - now));
     if (now == _lastTimestamp) {
         _sequence = (_sequence + 1) & kSequenceMask;
         if (_sequence == 0) {

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <stdexcept>
 
-#include "engine/core/Application.h"
 #include "engine/base/Format.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/RectTransform.h"

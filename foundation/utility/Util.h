@@ -43,8 +43,7 @@ public:
         return collection == nullptr || std::begin(*collection) == std::end(*collection);
     }
     template <class C>
-        requires(!std::is_pointer_v<C>)
-    static bool IsNullOrEmpty(const C& collection) {
+    requires(!std::is_pointer_v<C>) static bool IsNullOrEmpty(const C& collection) {
         return std::begin(collection) == std::end(collection);
     }
 
@@ -91,7 +90,9 @@ public:
     static bool GetBool(const std::string& key);
 
     // The file store of saved records (".zq" files).
-    static bool ExistsFile(const std::string& folder, const std::string& name) { return FileStore::Exists(folder, name); }
+    static bool ExistsFile(const std::string& folder, const std::string& name) {
+        return FileStore::Exists(folder, name);
+    }
     // Overwrites the fields the stored record holds; a file that cannot be read or parsed is logged and
     // leaves the target as it was. Both record templates are defined in UtilJson.h.
     template <class T>

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <exception>
 
-#include "engine/ui/CanvasScaler.h"
-#include "engine/render/Camera.h"
 #include "engine/base/Format.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
 
 namespace VeloraModule::Utility {
 

@@ -11,8 +11,7 @@ using ::Panterra::GameData::ESequenceType;
 using ::Panterra::Utility::SequenceExtension;
 }  // namespace
 
-void BurnBlink::Start(Engine::Image* overlay, Engine::Component* owner,
-                      Engine::Ref<GameplayController> level) {
+void BurnBlink::Start(Engine::Image* overlay, Engine::Component* owner, Engine::Ref<GameplayController> level) {
     Stop();
     overlay_ = overlay;
     owner_ = owner;

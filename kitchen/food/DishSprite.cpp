@@ -1,8 +1,8 @@
 #include "kitchen/food/DishSprite.h"
 
+#include "engine/core/ComponentRegistrar.h"
 #include "kitchen/KitchenPlayerData.h"
 #include "kitchen/LevelTable.h"
-#include "engine/core/ComponentRegistrar.h"
 
 namespace Brasswick::Panterra::Core::Food {
 

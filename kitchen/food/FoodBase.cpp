@@ -6,6 +6,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/base/Log.h"
+#include "engine/core/ComponentRegistrar.h"
 #include "engine/render/PlayLog.h"
 #include "foundation/core/ServiceLocator.h"
 #include "kitchen/KitchenPlayerData.h"
@@ -13,7 +14,6 @@
 #include "kitchen/machine/Machine.h"
 #include "kitchen/tray/TrayContainer.h"
 #include "level/GameplayDataHandle.h"
-#include "engine/core/ComponentRegistrar.h"
 
 namespace Brasswick::Panterra::Core::Food {
 

@@ -1,10 +1,10 @@
 #include "kitchen/food/FoodCook.h"
 
+#include "engine/core/ComponentRegistrar.h"
 #include "kitchen/LevelServices.h"
 #include "kitchen/food/FoodProduct.h"
 #include "kitchen/tray/TrayContainer.h"
 #include "level/GameplayController.h"
-#include "engine/core/ComponentRegistrar.h"
 
 namespace Brasswick::Panterra::Core::Food {
 
@@ -36,9 +36,12 @@ void FoodCook::Mix(FoodProduct* product, std::function<void()>) {
 void FoodCook::RegisEvent() {
     UnRegisEvent();
     auto* owner = &gameObject();
-    listeners_.push_back(Engine::MessageDispatcher::AddListener(owner, "Cooked", [this](const Engine::Message& m) { Cooked(m); }));
-    listeners_.push_back(Engine::MessageDispatcher::AddListener(owner, "Burning", [this](const Engine::Message& m) { ChangeStateBurn(m); }));
-    listeners_.push_back(Engine::MessageDispatcher::AddListener(owner, "Burned", [this](const Engine::Message& m) { Burned(m); }));
+    listeners_.push_back(
+        Engine::MessageDispatcher::AddListener(owner, "Cooked", [this](const Engine::Message& m) { Cooked(m); }));
+    listeners_.push_back(Engine::MessageDispatcher::AddListener(
+        owner, "Burning", [this](const Engine::Message& m) { ChangeStateBurn(m); }));
+    listeners_.push_back(
+        Engine::MessageDispatcher::AddListener(owner, "Burned", [this](const Engine::Message& m) { Burned(m); }));
 }
 
 void FoodCook::UnRegisEvent() {

@@ -15,7 +15,7 @@ namespace Brasswick::Panterra::Core::Food {
 class FoodCook : public FoodBase, public ICook {
 public:
     ::Panterra::GameData::EFoodState state = ::Panterra::GameData::EFoodState::Fresh;
-    std::vector<std::string> listImageCooked;    // per food level
+    std::vector<std::string> listImageCooked;  // per food level
     std::vector<std::string> listImageBurned;
     std::vector<std::string> listImageBurnning;
     Engine::Ref<Engine::Image> objectImageBurning;  // the burning overlay

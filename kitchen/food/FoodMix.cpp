@@ -1,8 +1,8 @@
 #include "kitchen/food/FoodMix.h"
 
+#include "engine/core/ComponentRegistrar.h"
 #include "kitchen/food/FoodProduct.h"
 #include "kitchen/tray/TrayContainer.h"
-#include "engine/core/ComponentRegistrar.h"
 
 namespace Brasswick::Panterra::Core::Food {
 
@@ -43,7 +43,8 @@ void FoodMix::SetComponent() {
     const std::string type = FoodTypeName();
     if (type == "Greens") {
         if (auto* image = partImage(1))
-            if (const std::string* sprite = LevelSprite(salmonGreensSprite, "salmonGreensSprite")) image->sprite = *sprite;
+            if (const std::string* sprite = LevelSprite(salmonGreensSprite, "salmonGreensSprite"))
+                image->sprite = *sprite;
     } else if (type == "GrilledVegetables") {
         if (level == 2 && partObject.size() > 2 && partObject[2]) partObject[2]->SetActive(true);
         if (auto* image = partImage(2))

@@ -6,13 +6,12 @@ namespace Brasswick::Panterra::Core::Food {
 
 class FoodMix : public FoodBase {
 public:
-    int mixOrder = 0;                        // the drawing layer on a dish
-    std::vector<std::string> listSpriteMix;  // per dish level
+    int mixOrder = 0;                                         // the drawing layer on a dish
+    std::vector<std::string> listSpriteMix;                   // per dish level
     std::vector<Engine::Ref<Engine::GameObject>> partObject;  // shown by level
     std::vector<std::string> salmonGreensSprite;
     std::vector<std::string> grillVegetSprite;
-    ENGINE_FIELDS_BASE(FoodMix, FoodBase, mixOrder, listSpriteMix, partObject, salmonGreensSprite,
-                       grillVegetSprite)
+    ENGINE_FIELDS_BASE(FoodMix, FoodBase, mixOrder, listSpriteMix, partObject, salmonGreensSprite, grillVegetSprite)
 
     void Move(Engine::Component* target, Core::Machine::Machine* machineDestination,
               std::function<void()> doSomeThing) override;

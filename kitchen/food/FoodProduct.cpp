@@ -5,11 +5,11 @@
 #include <fmt/format.h>
 
 #include "engine/base/Log.h"
+#include "engine/core/ComponentRegistrar.h"
 #include "engine/ui/Canvas.h"
 #include "foundation/tween/SequenceExtension.h"
 #include "kitchen/food/DishSprite.h"
 #include "level/GameplayDataHandle.h"
-#include "engine/core/ComponentRegistrar.h"
 
 namespace Brasswick::Panterra::Core::Food {
 
@@ -38,7 +38,8 @@ void FoodProduct::GetFoodCanMix(const std::string& currentFoodType) {
     listFoodComponents.clear();
     auto* handle = dataHandle.Get();
     if (!handle) return;
-    listFoodComponents = handle->FetchNextFoodProduct(ListFoodAdded, currentFoodType, StepIndex, IgnoresDoubleTopping());
+    listFoodComponents =
+        handle->FetchNextFoodProduct(ListFoodAdded, currentFoodType, StepIndex, IgnoresDoubleTopping());
 }
 
 void FoodProduct::AttachIngredient(FoodBase& food) {
@@ -51,8 +52,7 @@ void FoodProduct::AttachIngredient(FoodBase& food) {
 void FoodProduct::RecordIngredient(FoodBase& food) {
     if (!food.gameObject().activeSelf()) food.gameObject().SetActive(true);
     auto punch = ::Panterra::Utility::SequenceExtension::CreateSequence(
-        &transform(), {0.2f, 0.2f, 0.2f}, 0.25f, 10, 1, 1, Engine::Ease::InOutQuad,
-        GD::ESequenceType::PunchScale);
+        &transform(), {0.2f, 0.2f, 0.2f}, 0.25f, 10, 1, 1, Engine::Ease::InOutQuad, GD::ESequenceType::PunchScale);
     if (punch) punch->SetLink(&gameObject());
     const std::string name = food.FoodTypeName();
     ListFoodAdded.push_back(name);
@@ -73,7 +73,8 @@ void FoodProduct::AddFoodWithOrder(FoodBase* food, int) {
     if (!food) return;
     auto slot = ToppingSlotPosition(static_cast<int>(ListFoodAdded.size()) - 1);
     if (!slot) {
-        Engine::LogError(fmt::format("dish '{}' has no topping slots for '{}'", gameObject().name, food->gameObject().name));
+        Engine::LogError(
+            fmt::format("dish '{}' has no topping slots for '{}'", gameObject().name, food->gameObject().name));
         return;
     }
     AttachIngredient(*food);

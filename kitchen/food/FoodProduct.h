@@ -15,10 +15,10 @@ public:
     bool isForceToShowInfront = false;
     ENGINE_FIELDS_BASE(FoodProduct, FoodBase, dishImage, dishSprite, isForceToShowInfront)
 
-    std::vector<std::string> listFoodComponents;      // EFood names that may be added next
-    std::vector<std::string> ListFoodAdded;           // its own type first, then each ingredient added
+    std::vector<std::string> listFoodComponents;           // EFood names that may be added next
+    std::vector<std::string> ListFoodAdded;                // its own type first, then each ingredient added
     std::vector<Engine::Ref<FoodBase>> ListFoodBaseAdded;  // itself first, then each ingredient added
-    int StepIndex = 0;                                // ingredients added
+    int StepIndex = 0;                                     // ingredients added
 
     const std::vector<std::string>& ListFoodComponents() const { return listFoodComponents; }
     bool Accepts(const std::string& foodName) const;

@@ -1,8 +1,8 @@
 #include "kitchen/food/FoodProductCook.h"
 
+#include "engine/core/ComponentRegistrar.h"
 #include "kitchen/LevelServices.h"
 #include "level/GameplayController.h"
-#include "engine/core/ComponentRegistrar.h"
 
 namespace Brasswick::Panterra::Core::Food {
 
@@ -20,7 +20,8 @@ void FoodProductCook::RegisEvent() {
     using Engine::Message;
     using Engine::MessageDispatcher;
     listeners_.push_back(MessageDispatcher::AddListener(owner, "Cooked", [this](const Message& m) { Cooked(m); }));
-    listeners_.push_back(MessageDispatcher::AddListener(owner, "Burning", [this](const Message& m) { ChangeStateBurn(m); }));
+    listeners_.push_back(
+        MessageDispatcher::AddListener(owner, "Burning", [this](const Message& m) { ChangeStateBurn(m); }));
     listeners_.push_back(MessageDispatcher::AddListener(owner, "Burned", [this](const Message& m) { Burned(m); }));
     listeners_.push_back(MessageDispatcher::AddListener(owner, "Done", [this](const Message& m) { Done(m); }));
 }

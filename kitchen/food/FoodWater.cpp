@@ -1,8 +1,8 @@
 #include "kitchen/food/FoodWater.h"
 
 #include "data/gamedata/EMachine.h"
-#include "kitchen/KitchenPlayerData.h"
 #include "engine/core/ComponentRegistrar.h"
+#include "kitchen/KitchenPlayerData.h"
 
 namespace Brasswick::Panterra::Core::Food {
 
@@ -34,7 +34,8 @@ void FoodWater::SetImage() {
 void FoodWater::Cooked(const Engine::Message&) {
     if (IsFilledOnCook())
         if (auto* image = foodImage.Get()) image->SetEnabled(true);
-    if (const std::string* sprite = LevelSprite(ListImageCooked(), PictureLevel(), "listImageCooked")) SetImage(*sprite);
+    if (const std::string* sprite = LevelSprite(ListImageCooked(), PictureLevel(), "listImageCooked"))
+        SetImage(*sprite);
     UnRegisEvent();
 }
 

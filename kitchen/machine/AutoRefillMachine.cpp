@@ -18,8 +18,9 @@ void AutoRefillMachine::Init() {
     for (const auto& ref : listTray) {
         auto* tray = dynamic_cast<TrayRavioli*>(ref.Get());
         if (!tray) {
-            if (ref) Engine::LogError(fmt::format("machine '{}': tray '{}' is no ravioli tray; it does not refill it",
-                                                  name(), ref->name()));
+            if (ref)
+                Engine::LogError(fmt::format("machine '{}': tray '{}' is no ravioli tray; it does not refill it",
+                                             name(), ref->name()));
             continue;
         }
         tray->onRemoveFoodAction.Subscribe([self] {

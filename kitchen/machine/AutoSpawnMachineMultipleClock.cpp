@@ -15,20 +15,24 @@ namespace GD = ::Panterra::GameData;
 void AutoSpawnMachineMultipleClock::Init() {
     AutoSpawnMachine::Init();
     if (foodType == GD::EFood::Mocktails)
-        if (auto entry = PlayerData::FoodEntry(Engine::EnumName(GD::EFood::Mocktails))) SetTrayImageByFoodLevel(entry->value);
+        if (auto entry = PlayerData::FoodEntry(Engine::EnumName(GD::EFood::Mocktails)))
+            SetTrayImageByFoodLevel(entry->value);
     Engine::Ref<AutoSpawnMachineMultipleClock> self = this;
-    listeners_.push_back(Engine::MessageDispatcher::AddListener(&gameObject(), "Fresh", [self](const Engine::Message& m) {
-        if (self.IsLive()) self->PlayMoveAnimation(&m);
-    }));
-    listeners_.push_back(Engine::MessageDispatcher::AddListener(&gameObject(), "Cooked", [self](const Engine::Message& m) {
-        if (self.IsLive()) self->PlayIdleAnimation(&m);
-    }));
+    listeners_.push_back(
+        Engine::MessageDispatcher::AddListener(&gameObject(), "Fresh", [self](const Engine::Message& m) {
+            if (self.IsLive()) self->PlayMoveAnimation(&m);
+        }));
+    listeners_.push_back(
+        Engine::MessageDispatcher::AddListener(&gameObject(), "Cooked", [self](const Engine::Message& m) {
+            if (self.IsLive()) self->PlayIdleAnimation(&m);
+        }));
     Engine::Rx::Timer(0.2f)
         .Subscribe([self](std::int64_t) {
             if (!self.IsLive()) return;
-            self->countFood.Subscribe([self](int n) {
-                               if (self.IsLive()) self->RefillCheck(n);
-                           })
+            self->countFood
+                .Subscribe([self](int n) {
+                    if (self.IsLive()) self->RefillCheck(n);
+                })
                 .AddTo(self.Get());
             self->SpawnOneFood();
             self->countFood.Value(self->countFood.Value() + 1);

@@ -15,8 +15,8 @@ namespace Brasswick::Panterra::Core::Machine {
 class AutoSpawnMachineMultipleClock : public AutoSpawnMachine {
 public:
     Engine::Ref<AnimationGraphicController> skeletonObject;  // optional
-    Engine::Ref<Engine::Image> topImg;                        // optional
-    std::vector<std::string> topListSpr;                      // by machine level
+    Engine::Ref<Engine::Image> topImg;                       // optional
+    std::vector<std::string> topListSpr;                     // by machine level
     ENGINE_FIELDS_BASE(AutoSpawnMachineMultipleClock, AutoSpawnMachine, skeletonObject, topImg, topListSpr)
 
     void Init() override;

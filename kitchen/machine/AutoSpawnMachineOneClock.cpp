@@ -15,9 +15,10 @@ void AutoSpawnMachineOneClock::Init() {
     AutoSpawnMachine::Init();
     boosterController = FindService<BoosterController>();
     Engine::Ref<AutoSpawnMachineOneClock> self = this;
-    countFood.Subscribe([self](int n) {
-                 if (self.IsLive()) self->RefillCheck(n);
-             })
+    countFood
+        .Subscribe([self](int n) {
+            if (self.IsLive()) self->RefillCheck(n);
+        })
         .AddTo(this);
     SpawnFood();
 }
@@ -56,7 +57,8 @@ void AutoSpawnMachineOneClock::RunClock() {
                 SpawnComplete();
                 return;
             }
-            if (Engine::Image* clock = imageGreenClock.Get()) clock->fillAmount = timeCook > 0 ? 1 - remain / timeCook : 1;
+            if (Engine::Image* clock = imageGreenClock.Get())
+                clock->fillAmount = timeCook > 0 ? 1 - remain / timeCook : 1;
         },
         [this](MachineClock::Run& run) {
             MachineClock::End(run);

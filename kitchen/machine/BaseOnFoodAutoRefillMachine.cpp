@@ -13,7 +13,8 @@ void BaseOnFoodAutoRefillMachine::Init() {
     const int foodLevel = entry ? entry->value : 0;
     AutoRefillMachine::Init();
     if (listTray.empty() || !listTray.front()) return;
-    if (const std::string* sprite = AtLevel(trayImages, foodLevel, name(), "trayImages")) listTray.front()->SetImage(*sprite);
+    if (const std::string* sprite = AtLevel(trayImages, foodLevel, name(), "trayImages"))
+        listTray.front()->SetImage(*sprite);
 }
 
 }  // namespace Brasswick::Panterra::Core::Machine

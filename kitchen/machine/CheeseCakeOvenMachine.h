@@ -14,8 +14,8 @@ class CheeseCakeOvenMachine : public ClickSpawnMachineOneClock {
 public:
     std::vector<std::string> topOven, closeOven, openOven;  // by machine level
     Engine::Ref<Engine::Image> top, close, open, image;
-    ENGINE_FIELDS_BASE(CheeseCakeOvenMachine, ClickSpawnMachineOneClock, topOven, closeOven, openOven, top, close,
-                       open, image)
+    ENGINE_FIELDS_BASE(CheeseCakeOvenMachine, ClickSpawnMachineOneClock, topOven, closeOven, openOven, top, close, open,
+                       image)
 
     // Tutorial steps add, remove and clear their listeners.
     Engine::Event<> onStartBurning;

@@ -10,7 +10,7 @@ namespace Brasswick::Panterra::Core::Machine {
 class DonutFryer : public Machine {
 public:
     std::vector<Engine::Ref<Engine::GameObject>> levelFryer;  // the pots; entries 0 and 1 used
-    std::vector<std::string> imageFryer;                       // entries 0 and 1 used
+    std::vector<std::string> imageFryer;                      // entries 0 and 1 used
     ENGINE_FIELDS_BASE(DonutFryer, Machine, levelFryer, imageFryer)
 
     void Init() override;

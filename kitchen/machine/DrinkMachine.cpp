@@ -21,9 +21,10 @@ void DrinkMachine::Init() {
     Engine::Rx::Timer(0.2f)
         .Subscribe([self](std::int64_t) {
             if (!self.IsLive()) return;
-            self->countFood.Subscribe([self](int n) {
-                               if (self.IsLive()) self->RefillCheck(n);
-                           })
+            self->countFood
+                .Subscribe([self](int n) {
+                    if (self.IsLive()) self->RefillCheck(n);
+                })
                 .AddTo(self.Get());
             self->SpawnDrink();
             self->countFood.Value(self->countFood.Value() + 1);
@@ -39,12 +40,14 @@ void DrinkMachine::OnDestroy() {
 void DrinkMachine::RegisEvent() {
     UnRegisEvent();
     Engine::Ref<DrinkMachine> self = this;
-    listeners_.push_back(Engine::MessageDispatcher::AddListener(&gameObject(), "Fresh", [self](const Engine::Message& m) {
-        if (self.IsLive()) self->PlayMoveAnimation(&m);
-    }));
-    listeners_.push_back(Engine::MessageDispatcher::AddListener(&gameObject(), "Cooked", [self](const Engine::Message& m) {
-        if (self.IsLive()) self->PlayIdleAnimation(&m);
-    }));
+    listeners_.push_back(
+        Engine::MessageDispatcher::AddListener(&gameObject(), "Fresh", [self](const Engine::Message& m) {
+            if (self.IsLive()) self->PlayMoveAnimation(&m);
+        }));
+    listeners_.push_back(
+        Engine::MessageDispatcher::AddListener(&gameObject(), "Cooked", [self](const Engine::Message& m) {
+            if (self.IsLive()) self->PlayIdleAnimation(&m);
+        }));
 }
 
 void DrinkMachine::UnRegisEvent() {
@@ -117,7 +120,8 @@ Engine::Task<> DrinkMachine::Pour(Engine::Ref<Food::FoodBase> drink, float lengt
     co_await pouring;
     for (std::size_t i = 0; i < 2 && i < skeletons.size(); ++i)
         if (AnimationGraphicController* pourer = skeletons[i].Get())
-            leanID.push_back(Engine::LegacyTween::MoveLocal(&pourer->gameObject(), Engine::Vector3{0, 0, 0} - offset, 0.3f));
+            leanID.push_back(
+                Engine::LegacyTween::MoveLocal(&pourer->gameObject(), Engine::Vector3{0, 0, 0} - offset, 0.3f));
     isDone = true;
 }
 

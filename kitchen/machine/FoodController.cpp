@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "engine/base/Log.h"
+#include "engine/core/ComponentRegistrar.h"
 #include "engine/render/PlayLog.h"
 #include "foundation/core/ServiceLocator.h"
 #include "kitchen/LevelServices.h"
@@ -13,7 +14,6 @@
 #include "kitchen/machine/MachineController.h"
 #include "kitchen/tray/TrayContainer.h"
 #include "level/GameplayDataHandle.h"
-#include "engine/core/ComponentRegistrar.h"
 
 namespace GD = Panterra::GameData;
 using Brasswick::Panterra::Core::FindCache;
@@ -60,7 +60,7 @@ FoodController::Machine* FoodController::FindMachine(GD::EMachine kind) const {
 }
 
 FoodController::FoodBase* FoodController::SpawnOnto(FoodBase& food, Engine::Component* target, Machine* machine,
-                                                     const OnSpawn& onSpawn) const {
+                                                    const OnSpawn& onSpawn) const {
     FoodBase* clone = Clone(food);
     if (!clone) return nullptr;
     clone->Move(target, machine, nullptr);
@@ -73,7 +73,8 @@ FoodController::FoodBase* FoodController::Clone(FoodBase& food) const {
     try {
         return Engine::Instantiate(food);
     } catch (const std::exception& e) {
-        Engine::LogError(fmt::format("FoodController: cannot copy the template '{}': {}", food.gameObject().name, e.what()));
+        Engine::LogError(
+            fmt::format("FoodController: cannot copy the template '{}': {}", food.gameObject().name, e.what()));
         return nullptr;
     }
 }
@@ -111,7 +112,8 @@ bool FoodController::CheckCanSpawnProduct(GD::EMachine machineDestination, FoodB
     Machine* machine = FindMachine(machineDestination);
     if (!machine) return false;
     const GD::EFood type = Engine::EnumParse<GD::EFood>(food->FoodTypeName()).value_or(food->foodType);
-    FoodProduct* dish = food->IsSushiTopping() ? machine->GetRiceOnTrayForMixSushi(type) : machine->GetFoodOnTrayForMix(type);
+    FoodProduct* dish =
+        food->IsSushiTopping() ? machine->GetRiceOnTrayForMixSushi(type) : machine->GetFoodOnTrayForMix(type);
     if (!dish) return false;
     return SpawnOnto(*food, dish, nullptr, nullptr) != nullptr;
 }

@@ -51,7 +51,8 @@ public:
                                      OnSpawn onFoodSpawn);
     bool SpawnFoodWithoutFindingMachine(Panterra::GameData::EFood type, Machine* machine);
     // By the older product records: what may follow the foods mixed so far.
-    std::vector<Panterra::GameData::EFood> GetListFoodCanMix(const std::vector<Panterra::GameData::EFood>& listFoodMixed);
+    std::vector<Panterra::GameData::EFood> GetListFoodCanMix(
+        const std::vector<Panterra::GameData::EFood>& listFoodMixed);
 
     // The templates whose record names that kind, in list order.
     std::vector<FoodBase*> TemplatesOf(Panterra::GameData::EFood type);

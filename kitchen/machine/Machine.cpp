@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "engine/base/Log.h"
+#include "engine/core/ComponentRegistrar.h"
 #include "engine/rx/Sources.h"
 #include "engine/task/Routines.h"
 #include "foundation/sound/SoundManager.h"
@@ -19,7 +20,6 @@
 #include "level/BoosterController.h"
 #include "level/GameplayController.h"
 #include "level/GameplayDataHandle.h"
-#include "engine/core/ComponentRegistrar.h"
 
 namespace Brasswick::Panterra::Core::Machine {
 
@@ -172,15 +172,16 @@ void Machine::ActiveBoosterHelper() {
     // A later start replaces the running interval rather than leaving it beyond reach.
     disposableHelper.Dispose();
     Engine::Ref<Machine> self = this;
-    disposableHelper = Engine::Rx::Interval(0.5f)
-                           .Subscribe([self](std::int64_t) {
-                               if (!self || !self->gameObject().activeInHierarchy()) return;
-                               Machine& m = *self;
-                               std::erase_if(m.helperRoutines_, [](const Engine::TaskHandle& h) { return !h.IsRunning(); });
-                               m.HelperCoroutine = Engine::Routines::Run(m.TraysGive(), &m);
-                               m.helperRoutines_.push_back(m.HelperCoroutine);
-                           })
-                           .AddTo(this);
+    disposableHelper =
+        Engine::Rx::Interval(0.5f)
+            .Subscribe([self](std::int64_t) {
+                if (!self || !self->gameObject().activeInHierarchy()) return;
+                Machine& m = *self;
+                std::erase_if(m.helperRoutines_, [](const Engine::TaskHandle& h) { return !h.IsRunning(); });
+                m.HelperCoroutine = Engine::Routines::Run(m.TraysGive(), &m);
+                m.helperRoutines_.push_back(m.HelperCoroutine);
+            })
+            .AddTo(this);
 }
 
 Engine::Task<> Machine::TraysGive() {

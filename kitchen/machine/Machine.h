@@ -48,7 +48,7 @@ public:
     ENGINE_FIELDS(Machine, machineType, listTray, trayImages, machineImagesLevel, _machineImage, smoke,
                   ForceActiveAllTray)
 
-    int level = 0;  // the player's level of this machine, from 1
+    int level = 0;                                                 // the player's level of this machine, from 1
     std::optional<::Panterra::GameData::MachineData> MachineData;  // set only while it takes part
     std::optional<::Panterra::GameData::StringIntSerialize> MachineUserData;
     Engine::Ref<::Panterra::Controller::GameplayController> gameplayController;

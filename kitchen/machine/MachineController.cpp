@@ -1,7 +1,7 @@
 #include "kitchen/machine/MachineController.h"
 
-#include "foundation/core/ServiceLocator.h"
 #include "engine/core/ComponentRegistrar.h"
+#include "foundation/core/ServiceLocator.h"
 
 void MachineController::Awake() { ServiceLocator::Instance().RegisterCache<MachineController>(this); }
 

@@ -2,8 +2,12 @@
 
 #include "engine/core/ComponentRegistrar.h"
 
-void MilkShakerAnimationController::PlayIdleAnim(int levelIndex) { PlayFromList(idleAnim, levelIndex, false, "idleAnim"); }
+void MilkShakerAnimationController::PlayIdleAnim(int levelIndex) {
+    PlayFromList(idleAnim, levelIndex, false, "idleAnim");
+}
 
-void MilkShakerAnimationController::PlayMoveAnim(int levelIndex) { PlayFromList(moveAnim, levelIndex, true, "moveAnim"); }
+void MilkShakerAnimationController::PlayMoveAnim(int levelIndex) {
+    PlayFromList(moveAnim, levelIndex, true, "moveAnim");
+}
 
 ENGINE_COMPONENT(MilkShakerAnimationController)

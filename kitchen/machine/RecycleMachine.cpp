@@ -1,8 +1,8 @@
 #include "kitchen/machine/RecycleMachine.h"
 
+#include "engine/core/ComponentRegistrar.h"
 #include "engine/tween/LegacyTween.h"
 #include "foundation/tween/SequenceExtension.h"
-#include "engine/core/ComponentRegistrar.h"
 
 namespace GD = Panterra::GameData;
 
@@ -12,9 +12,12 @@ void RecycleMachine::Animation(bool isOpen) {
     if (punch) punch->SetLink(&gameObject());
     SetImage(isOpen);
     Engine::Ref<RecycleMachine> self = this;
-    Engine::LegacyTween::DelayedCall(1.0f, [self] {
-        if (self) self->SetImage(false);
-    }, &gameObject());
+    Engine::LegacyTween::DelayedCall(
+        1.0f,
+        [self] {
+            if (self) self->SetImage(false);
+        },
+        &gameObject());
 }
 
 void RecycleMachine::SetImage(bool isOpen) {

@@ -35,13 +35,13 @@ void SmokeEffectController::HandleEvent(Engine::TrackEntry& trackEntry, const En
     auto name = Engine::EnumParse<NameAnimation>(playing);
     if (!name) return;
     switch (*name) {
-    case NameAnimation::start: PlayAnimationWithName(Engine::EnumName(NameAnimation::cooking), true); break;
-    case NameAnimation::cooked:
-    case NameAnimation::burned:
-        if (skeleton) skeleton->ClearState();
-        gameObject().SetActive(false);
-        break;
-    case NameAnimation::cooking: break;
+        case NameAnimation::start: PlayAnimationWithName(Engine::EnumName(NameAnimation::cooking), true); break;
+        case NameAnimation::cooked:
+        case NameAnimation::burned:
+            if (skeleton) skeleton->ClearState();
+            gameObject().SetActive(false);
+            break;
+        case NameAnimation::cooking: break;
     }
 }
 

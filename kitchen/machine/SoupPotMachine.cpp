@@ -22,7 +22,8 @@ void SoupPotMachine::SetManhattanChowderSprite() {
     auto entry = PlayerData::FoodEntry(Engine::EnumName(foodType));
     const int foodLevel = entry ? entry->value : 0;
     if (Engine::Image* chowder = manhattanChowder.Get())
-        if (const std::string* s = AtLevel(manhattanChowderSpritesLevel, foodLevel, name(), "manhattanChowderSpritesLevel"))
+        if (const std::string* s =
+                AtLevel(manhattanChowderSpritesLevel, foodLevel, name(), "manhattanChowderSpritesLevel"))
             chowder->sprite = *s;
     if (Engine::Image* water = waterSoup.Get())
         if (const std::string* s = AtLevel(waterSoupSpriteLevel, foodLevel, name(), "waterSoupSpriteLevel"))

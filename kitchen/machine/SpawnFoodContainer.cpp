@@ -1,8 +1,8 @@
 #include "kitchen/machine/SpawnFoodContainer.h"
 
+#include "engine/core/ComponentRegistrar.h"
 #include "foundation/core/ServiceLocator.h"
 #include "kitchen/machine/SpawnFoodMachine.h"
-#include "engine/core/ComponentRegistrar.h"
 
 void SpawnFoodContainer::Awake() { ServiceLocator::Instance().RegisterCache<SpawnFoodContainer>(this); }
 

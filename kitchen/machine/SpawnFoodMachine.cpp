@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "engine/base/Log.h"
+#include "engine/core/ComponentRegistrar.h"
 #include "foundation/animation/AnimationGraphicController.h"
 #include "kitchen/FirstUnlockEffect.h"
 #include "kitchen/KitchenPlayerData.h"
@@ -14,7 +15,6 @@
 #include "kitchen/machine/FoodController.h"
 #include "kitchen/machine/Machine.h"
 #include "level/GameplayController.h"
-#include "engine/core/ComponentRegistrar.h"
 
 namespace GD = Panterra::GameData;
 using Brasswick::Panterra::Core::AtLevel;
@@ -26,7 +26,7 @@ void SpawnFoodMachine::Start() {
     gameplayController = FindCache<Panterra::Controller::GameplayController>();
     CheckIsUnlocked(foodType);
     Brasswick::Panterra::Core::PlayFirstUnlockEffect(*this, Engine::EnumName(foodType),
-                                                      Brasswick::Panterra::Core::UnlockItemKind::Food, effectGameoject);
+                                                     Brasswick::Panterra::Core::UnlockItemKind::Food, effectGameoject);
 }
 
 void SpawnFoodMachine::CheckIsUnlocked(GD::EFood type) {
@@ -114,7 +114,8 @@ void CustomTargetMachineSpawnFood::TaskOnRelease() {
         try {
             if (auto* clone = Engine::Instantiate(*food)) clone->Move(dish, nullptr, nullptr);
         } catch (const std::exception& e) {
-            Engine::LogError(fmt::format("dispenser '{}': cannot copy '{}': {}", name(), food->gameObject().name, e.what()));
+            Engine::LogError(
+                fmt::format("dispenser '{}': cannot copy '{}': {}", name(), food->gameObject().name, e.what()));
         }
         return;
     }

@@ -20,9 +20,9 @@ class SpawnFoodMachine : public Panterra::Utility::BaseButton {
 public:
     Panterra::GameData::EFood foodType = Panterra::GameData::EFood::None;
     Panterra::GameData::EMachine machineDestination = Panterra::GameData::EMachine::None;
-    bool isToTray = true;                   // into an empty tray; false: onto a dish there
-    std::vector<std::string> levelImages;   // per food level
-    Engine::Ref<Engine::Image> isChilden;   // a child image that carries the picture
+    bool isToTray = true;                  // into an empty tray; false: onto a dish there
+    std::vector<std::string> levelImages;  // per food level
+    Engine::Ref<Engine::Image> isChilden;  // a child image that carries the picture
     ENGINE_FIELDS_BASE(SpawnFoodMachine, BaseButton, foodType, machineDestination, isToTray, levelImages, isChilden)
 
     int _level = 0;

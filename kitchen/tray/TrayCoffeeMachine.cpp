@@ -54,7 +54,8 @@ void TrayCoffeeMachine::SetFood(FoodBase* drink, float timeCook, float timeBurn)
     }
     if (Engine::SkeletonGraphic* pour = skeletonGraphic.Get()) {
         pour->gameObject().SetActive(true);
-        if (auto* chocolate = pour->GetComponent<SkeletonGraphicChocolate>()) chocolate->PlayAniamtionWithLevelMachine(F - 1);
+        if (auto* chocolate = pour->GetComponent<SkeletonGraphicChocolate>())
+            chocolate->PlayAniamtionWithLevelMachine(F - 1);
     }
     TrayCookGive::SetFood(drink, timeCook, timeBurn);
     BoosterController* boosters = Boosters();

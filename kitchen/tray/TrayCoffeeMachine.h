@@ -15,8 +15,8 @@ class AutoSpawnMachineMultipleClock;
 
 class TrayCoffeeMachine : public TrayCookGive {
 public:
-    Engine::Ref<Engine::SkeletonGraphic> cup;            // optional
-    Engine::Ref<Engine::SkeletonGraphic> tray;           // optional
+    Engine::Ref<Engine::SkeletonGraphic> cup;              // optional
+    Engine::Ref<Engine::SkeletonGraphic> tray;             // optional
     Engine::Ref<Engine::SkeletonGraphic> skeletonGraphic;  // optional: the pour, with its chocolate player
     Engine::Ref<HandleHotChocolateController> handleChocolate;
     bool isCustomizeTrayPosition = false;
@@ -25,7 +25,8 @@ public:
     std::vector<Engine::Vector3> positionWithLevel;  // by the owning machine's level
     Panterra::GameData::EMachine MachineType = Panterra::GameData::EMachine::None;
     ENGINE_FIELDS_BASE(TrayCoffeeMachine, TrayCookGive, cup, tray, skeletonGraphic, handleChocolate,
-                       isCustomizeTrayPosition, isRotation, AutoSpawnMachineMultipleClock, positionWithLevel, MachineType)
+                       isCustomizeTrayPosition, isRotation, AutoSpawnMachineMultipleClock, positionWithLevel,
+                       MachineType)
 
     int machineLevel = 0;
     float TimeCook() const { return _timeCook; }

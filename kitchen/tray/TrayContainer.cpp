@@ -1,9 +1,9 @@
 #include "kitchen/tray/TrayContainer.h"
 
+#include "engine/core/ComponentRegistrar.h"
 #include "engine/ui/Image.h"
 #include "foundation/tween/SequenceObservableExtensions.h"
 #include "kitchen/food/FoodBase.h"
-#include "engine/core/ComponentRegistrar.h"
 
 void TrayContainer::SetImage(const std::string& sprite) {
     if (auto* image = GetComponent<Engine::Image>()) image->sprite = sprite;

@@ -15,8 +15,8 @@ class TrayContainer : public Panterra::Utility::BaseButton {
 public:
     Engine::Ref<Brasswick::Panterra::Core::Food::FoodBase> food;
     Engine::Ref<Engine::GameObject> foodContainer;  // the node the slot's food sits under
-    Engine::Vector3 offsetValue;                     // added to the food's local x and y when placed
-    Engine::Vector3 scaleValue{1, 1, 1};             // the food's local scale when placed
+    Engine::Vector3 offsetValue;                    // added to the food's local x and y when placed
+    Engine::Vector3 scaleValue{1, 1, 1};            // the food's local scale when placed
     ENGINE_FIELDS_BASE(TrayContainer, BaseButton, food, foodContainer, offsetValue, scaleValue)
 
     bool IsUnlocked = false;

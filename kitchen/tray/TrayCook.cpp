@@ -4,8 +4,10 @@
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/base/Log.h"
 #include "engine/base/OutOfLine.h"
+#include "engine/core/ComponentRegistrar.h"
 #include "engine/core/Time.h"
 #include "engine/msg/MessageDispatcher.h"
+#include "engine/render/PlayLog.h"
 #include "engine/rx/Sources.h"
 #include "foundation/sound/SoundManager.h"
 #include "foundation/tween/SequenceExtension.h"
@@ -16,13 +18,11 @@
 #include "kitchen/machine/Machine.h"
 #include "kitchen/machine/MachineController.h"
 #include "kitchen/machine/RecycleMachine.h"
-#include "engine/render/PlayLog.h"
 #include "level/BoosterController.h"
 #include "level/GameplayController.h"
 #include "level/GameplayDataHandle.h"
 #include "map/ParticlePlay.h"
 #include "tutorial/TutorialController.h"
-#include "engine/core/ComponentRegistrar.h"
 
 namespace GD = Panterra::GameData;
 using Brasswick::Panterra::Core::FindCache;
@@ -218,7 +218,8 @@ void TrayCook::StartBurnTimer() {
 void TrayCook::Burned() {
     if (!Food()) return;
     PlaySound(SoundNameSe::FoodBurned, 0.6f);
-    if (SmokeEffectController* smoke = smokeEffect.Get(); smoke && smoke->Play(SmokeEffect::NameAnimation::burned, true)) {
+    if (SmokeEffectController* smoke = smokeEffect.Get();
+        smoke && smoke->Play(SmokeEffect::NameAnimation::burned, true)) {
         Engine::Ref<SmokeEffectController> smokeRef = smoke;
         Engine::Rx::Timer(3.0f)
             .Subscribe([smokeRef](std::int64_t) {
@@ -308,9 +309,9 @@ void TrayCook::ActiveBoosterAvoidBurnEffect(bool isUsing) {
     }
     mark->SetActive(true);
     Engine::Transform* t = &mark->transform();
-    Engine::SequenceRef move = SequenceExtension::CreateSequence(
-        t, isCustomerAvoidPositon ? avoidPosition : Engine::Vector3{0, 0, 0}, 0.5f, 2, 0.5f, 1, Engine::Ease::InQuart,
-        GD::ESequenceType::LocalMove);
+    Engine::SequenceRef move =
+        SequenceExtension::CreateSequence(t, isCustomerAvoidPositon ? avoidPosition : Engine::Vector3{0, 0, 0}, 0.5f, 2,
+                                          0.5f, 1, Engine::Ease::InQuart, GD::ESequenceType::LocalMove);
     Engine::Sequence* s = move.Get();
     if (!s) return;
     GameplayController* level = Level();
@@ -320,8 +321,8 @@ void TrayCook::ActiveBoosterAvoidBurnEffect(bool isUsing) {
     s->OnComplete([markRef, levelRef, move] {
         if (!markRef) return;
         Engine::Transform* mt = &markRef->transform();
-        Engine::SequenceRef punch = SequenceExtension::CreateSequence(mt, {0.2f, 0.2f, 0}, 0.4f, 2, 0.5f, 1,
-                                                                      Engine::Ease::InOutQuad, GD::ESequenceType::PunchScale);
+        Engine::SequenceRef punch = SequenceExtension::CreateSequence(
+            mt, {0.2f, 0.2f, 0}, 0.4f, 2, 0.5f, 1, Engine::Ease::InOutQuad, GD::ESequenceType::PunchScale);
         if (Engine::Sequence* p = punch.Get())
             p->OnComplete([markRef, levelRef, move] {
                 if (markRef)
@@ -340,8 +341,8 @@ void TrayCook::CreatInstaCookHat(Engine::Vector3 trayPosition) {
     Engine::GameObject* hat = Engine::Instantiate(ui->instaCookHat, container ? &container->transform() : nullptr);
     if (!hat) return;
     hat->transform().localPosition = {trayPosition.x, trayPosition.y + 100, trayPosition.z};
-    Engine::SequenceRef punch = SequenceExtension::CreateSequence(&hat->transform(), {0.2f, 0.2f, 0}, 0.5f, 2, 0.5f, 1,
-                                                                  Engine::Ease::InOutQuad, GD::ESequenceType::PunchScale);
+    Engine::SequenceRef punch = SequenceExtension::CreateSequence(
+        &hat->transform(), {0.2f, 0.2f, 0}, 0.5f, 2, 0.5f, 1, Engine::Ease::InOutQuad, GD::ESequenceType::PunchScale);
     Engine::Sequence* p = punch.Get();
     if (!p) return;
     level->ListSequence.Add(punch);
@@ -349,8 +350,8 @@ void TrayCook::CreatInstaCookHat(Engine::Vector3 trayPosition) {
     Engine::Ref<Engine::GameObject> hatRef = hat;
     p->OnComplete([hatRef, levelRef, punch] {
         if (!hatRef) return;
-        Engine::SequenceRef shrink = SequenceExtension::CreateSequence(&hatRef->transform(), {0, 0, 0}, 0.5f, 2, 0.5f, 1,
-                                                                       Engine::Ease::InOutQuad, GD::ESequenceType::Scale);
+        Engine::SequenceRef shrink = SequenceExtension::CreateSequence(
+            &hatRef->transform(), {0, 0, 0}, 0.5f, 2, 0.5f, 1, Engine::Ease::InOutQuad, GD::ESequenceType::Scale);
         auto done = [hatRef, levelRef, punch] {
             if (levelRef) levelRef->ListSequence.Remove(punch);
             if (hatRef) Engine::Destroy(hatRef.Get());

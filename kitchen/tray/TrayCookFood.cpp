@@ -1,10 +1,10 @@
 #include "kitchen/tray/TrayCookFood.h"
 
+#include "engine/core/ComponentRegistrar.h"
 #include "kitchen/food/FoodBase.h"
 #include "kitchen/food/FoodProduct.h"
 #include "kitchen/machine/Machine.h"
 #include "kitchen/machine/MachineController.h"
-#include "engine/core/ComponentRegistrar.h"
 
 void TrayCookFood::TaskOnRelease() {
     if (!CheckCanDoTask()) return;

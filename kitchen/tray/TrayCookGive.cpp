@@ -3,13 +3,13 @@
 #include <fmt/format.h>
 
 #include "engine/base/Log.h"
+#include "engine/core/ComponentRegistrar.h"
 #include "kitchen/LevelServices.h"
 #include "kitchen/machine/Machine.h"
 #include "kitchen/tray/GiveFlight.h"
 #include "level/Customer.h"
 #include "level/CustomerController.h"
 #include "level/GameplayController.h"
-#include "engine/core/ComponentRegistrar.h"
 
 using Brasswick::Panterra::Core::FindCache;
 using Brasswick::Panterra::Core::GiveFlight;
@@ -30,11 +30,13 @@ void TrayCookGive::GiveProduct() {
     Engine::Ref<TrayCookGive> self = this;
     Engine::Ref<FoodProduct> productRef = product;
     Engine::Ref<Customer> chosen = choice.customer;
-    Engine::SequenceRef flight = GiveFlight::Launch(*product, to, Level(), [self, productRef, chosen] {
-        if (!self) return true;
-        self->leaving_ = nullptr;
-        return self->StartHandOver(productRef.Get(), chosen.Get());
-    }, {});
+    Engine::SequenceRef flight = GiveFlight::Launch(*product, to, Level(),
+                                                    [self, productRef, chosen] {
+                                                        if (!self) return true;
+                                                        self->leaving_ = nullptr;
+                                                        return self->StartHandOver(productRef.Get(), chosen.Get());
+                                                    },
+                                                    {});
     if (!flight) return;
     leaving_ = product;
     // After the launch, which remembers where the drink stood in case the flight is called off.
@@ -44,8 +46,7 @@ void TrayCookGive::GiveProduct() {
 bool TrayCookGive::StartHandOver(FoodProduct* product, Customer* chosen) {
     if (!product || Food() != product || !CheckCanDoTask()) return false;
     CustomerController* customers = FindCache<CustomerController>();
-    GiveRules::Choice choice =
-        customers ? GiveRules::ChooseCustomer(*customers, *product) : GiveRules::Choice{};
+    GiveRules::Choice choice = customers ? GiveRules::ChooseCustomer(*customers, *product) : GiveRules::Choice{};
     if (!choice.customer) {
         Engine::Log(fmt::format("Drink '{}' stays on '{}': nobody waits for it any more", product->name(), name()));
         return false;
@@ -53,9 +54,12 @@ bool TrayCookGive::StartHandOver(FoodProduct* product, Customer* chosen) {
     if (choice.customer != chosen) {
         // Someone else wants it now: a new flight towards that customer.
         Engine::Ref<TrayCookGive> self = this;
-        Engine::Invoke(0, [self] {
-            if (self) self->GiveProduct();
-        }, this);
+        Engine::Invoke(
+            0,
+            [self] {
+                if (self) self->GiveProduct();
+            },
+            this);
         return false;
     }
     Brasswick::Panterra::Core::Machine::Machine* station = Machine.Get();

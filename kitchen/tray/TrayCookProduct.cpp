@@ -1,9 +1,9 @@
 #include "kitchen/tray/TrayCookProduct.h"
 
+#include "engine/core/ComponentRegistrar.h"
 #include "kitchen/food/FoodBase.h"
 #include "kitchen/machine/Machine.h"
 #include "kitchen/machine/MachineController.h"
-#include "engine/core/ComponentRegistrar.h"
 
 void TrayCookProduct::TaskOnRelease() {
     if (!CheckCanDoTask()) return;

@@ -1,8 +1,8 @@
 #include "kitchen/tray/TrayDishFoodState.h"
 
+#include "engine/core/ComponentRegistrar.h"
 #include "kitchen/food/ICook.h"
 #include "kitchen/machine/Machine.h"
-#include "engine/core/ComponentRegistrar.h"
 
 void TrayDishFoodState::GiveProduct() {
     auto* cook = dynamic_cast<Brasswick::Panterra::Core::Food::ICook*>(Food());

@@ -22,8 +22,9 @@ void TrayDonutFryer::SetFood(Brasswick::Panterra::Core::Food::FoodBase* newFood,
         if (Engine::Image* texture = fryTexture.Get()) texture->transform().localScale = *scale;
     }
     if (Engine::Sequence* old = _sequence.Get()) old->Kill(false);
-    _sequence = Panterra::Utility::SequenceExtension::CreateSequence(
-        &t, {t.localPosition.x, t.localPosition.y + 20, 0}, animationCurve, 1, 2, 0.5f, -1, GD::ESequenceType::LocalMove);
+    _sequence = Panterra::Utility::SequenceExtension::CreateSequence(&t, {t.localPosition.x, t.localPosition.y + 20, 0},
+                                                                     animationCurve, 1, 2, 0.5f, -1,
+                                                                     GD::ESequenceType::LocalMove);
     if (Engine::Sequence* s = _sequence.Get()) {
         s->SetLink(&gameObject());
         if (auto* level = Level()) level->ListSequence.Add(_sequence);

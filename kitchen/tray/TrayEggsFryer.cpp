@@ -29,13 +29,16 @@ void TrayEggsFryer::SetFood(Brasswick::Panterra::Core::Food::FoodBase* egg, floa
     const float wait = boosters && boosters->IsUsingInstantCook.Value() ? 0.5f : length;
     Engine::Ref<TrayEggsFryer> self = this;
     Engine::Ref<Brasswick::Panterra::Core::Food::FoodBase> eggRef = egg;
-    Engine::Invoke(wait, [self, eggRef] {
-        // The egg may have left the pan meanwhile: then there is nothing to show.
-        if (!self.IsLive() || !eggRef.IsLive() || self->Food() != eggRef.Get()) return;
-        if (Engine::SkeletonAnimation* s = self->skeletonAnimationObject.Get()) s->gameObject().SetActive(false);
-        if (eggRef->transform().childCount() > 0) eggRef->transform().GetChild(0)->gameObject().SetActive(true);
-        self->PlayFyerParticle(false, true);
-    }, this);
+    Engine::Invoke(
+        wait,
+        [self, eggRef] {
+            // The egg may have left the pan meanwhile: then there is nothing to show.
+            if (!self.IsLive() || !eggRef.IsLive() || self->Food() != eggRef.Get()) return;
+            if (Engine::SkeletonAnimation* s = self->skeletonAnimationObject.Get()) s->gameObject().SetActive(false);
+            if (eggRef->transform().childCount() > 0) eggRef->transform().GetChild(0)->gameObject().SetActive(true);
+            self->PlayFyerParticle(false, true);
+        },
+        this);
 }
 
 void TrayEggsFryer::Cooked() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/ComponentRegistrar.h"
 #include "foundation/sound/SoundManager.h"
 #include "foundation/tween/SequenceExtension.h"
 #include "kitchen/LevelServices.h"
@@ -12,7 +13,6 @@
 #include "level/Customer.h"
 #include "level/CustomerController.h"
 #include "level/GameplayController.h"
-#include "engine/core/ComponentRegistrar.h"
 
 namespace GD = Panterra::GameData;
 using Brasswick::Panterra::Core::FindCache;

@@ -1,8 +1,8 @@
 #include "kitchen/tray/TrayGiveTapHandle.h"
 
+#include "engine/core/ComponentRegistrar.h"
 #include "kitchen/food/ICook.h"
 #include "kitchen/food/IGive.h"
-#include "engine/core/ComponentRegistrar.h"
 
 void TrayGiveTapHandle::TapHandle() {
     for (const auto& ref : trays) {

@@ -1,12 +1,12 @@
 #include "kitchen/tray/TrayRecycle.h"
 
+#include "engine/core/ComponentRegistrar.h"
 #include "foundation/sound/SoundManager.h"
 #include "kitchen/LevelServices.h"
 #include "kitchen/food/FoodBase.h"
 #include "level/GameplayController.h"
 #include "level/GameplayDataHandle.h"
 #include "tutorial/TutorialController.h"
-#include "engine/core/ComponentRegistrar.h"
 
 namespace GD = Panterra::GameData;
 using Brasswick::Panterra::Core::FindCache;
@@ -37,8 +37,7 @@ void TrayRecycle::ThrowFood() {
     };
     if (auto* tutorial = FindService<TutorialController>())
         tutorial->CheckShowTutorialLoseTrash(transform().position(), lose);
-    else
-        lose();
+    else lose();
 }
 
 void TrayRecycle::DeleteFood() {

@@ -1,11 +1,11 @@
 #include "kitchen/tray/TrayStandbyMix.h"
 
+#include "engine/core/ComponentRegistrar.h"
 #include "kitchen/LevelServices.h"
 #include "kitchen/food/FoodBase.h"
 #include "kitchen/food/FoodProduct.h"
 #include "kitchen/machine/Machine.h"
 #include "kitchen/machine/MachineController.h"
-#include "engine/core/ComponentRegistrar.h"
 
 void TrayStandbyMix::MixFoodOnTray() {
     Brasswick::Panterra::Core::Food::FoodBase* ingredient = Food();

@@ -77,8 +77,9 @@ void CustomerOrderData::UpdatePrefix() {
                 start = end + 1;
             }
             if (!ok) {
-                Engine::LogError(fmt::format("CustomerOrder {} order{}: '{}' is not a list of product ids; left as it is",
-                                             row.Level, i + 1, text));
+                Engine::LogError(
+                    fmt::format("CustomerOrder {} order{}: '{}' is not a list of product ids; left as it is", row.Level,
+                                i + 1, text));
                 continue;
             }
             text = std::move(out);

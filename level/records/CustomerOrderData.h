@@ -25,11 +25,11 @@ struct CustomerOrder {
     std::array<const std::string*, OrderCount> Orders() const;
 
     bool operator==(const CustomerOrder&) const = default;
-    ENGINE_FIELDS(CustomerOrder, Level, order1, order2, order3, order4, order5, order6, order7, order8, order9,
-                  order10, order11, order12, order13, order14, order15, order16, order17, order18, order19, order20,
-                  order21, order22, order23, order24, order25, order26, order27, order28, order29, order30, order31,
-                  order32, order33, order34, order35, order36, order37, order38, order39, order40, order41, order42,
-                  order43, order44, order45, order46, Res, listOrder)
+    ENGINE_FIELDS(CustomerOrder, Level, order1, order2, order3, order4, order5, order6, order7, order8, order9, order10,
+                  order11, order12, order13, order14, order15, order16, order17, order18, order19, order20, order21,
+                  order22, order23, order24, order25, order26, order27, order28, order29, order30, order31, order32,
+                  order33, order34, order35, order36, order37, order38, order39, order40, order41, order42, order43,
+                  order44, order45, order46, Res, listOrder)
 };
 
 // The designed orders of one country.

@@ -97,7 +97,7 @@ public:
     // Test controls and counters.
     static AdUnitControls& Controls(AdFormat format);
     static Platform::Backend::ResponseControls& SdkControls();  // the initialisation: delay, never answer
-    static int LoadRequests(const std::string& adUnitId);         // loads asked for, ignored ones included
+    static int LoadRequests(const std::string& adUnitId);       // loads asked for, ignored ones included
     static int Shows(const std::string& adUnitId);
 };
 

@@ -10,7 +10,8 @@ namespace Platform::AppleSignIn {
 namespace {
 struct Controls {
     bool supported = false;
-    Credential identity{CredentialKind::AppleId, "000000.local.apple.user", "player@privaterelay.invalid", "Local Player"};
+    Credential identity{CredentialKind::AppleId, "000000.local.apple.user", "player@privaterelay.invalid",
+                        "Local Player"};
     std::string failure;
     bool neverAnswer = false;
     bool quickRemembered = false;
@@ -24,24 +25,32 @@ public:
     void LoginWithAppleId(int options, Success onSuccess, Failure onError) override {
         if (g.neverAnswer) return;
         if (!g.failure.empty()) {
-            Queue([onError, error = g.failure] { if (onError) onError(error); });
+            Queue([onError, error = g.failure] {
+                if (onError) onError(error);
+            });
             return;
         }
         Credential c = g.identity;
         if (!(options & kIncludeEmail)) c.email.clear();
         if (!(options & kIncludeFullName)) c.fullName.clear();
-        Queue([onSuccess, c] { if (onSuccess) onSuccess(c); });
+        Queue([onSuccess, c] {
+            if (onSuccess) onSuccess(c);
+        });
     }
 
     void QuickLogin(Success onSuccess, Failure onError) override {
         if (g.neverAnswer) return;
         if (!g.quickRemembered || !g.failure.empty()) {
             std::string error = g.failure.empty() ? "no credential remembered" : g.failure;
-            Queue([onError, error] { if (onError) onError(error); });
+            Queue([onError, error] {
+                if (onError) onError(error);
+            });
             return;
         }
         Credential c{g.quickKind, g.identity.user, {}, {}};
-        Queue([onSuccess, c] { if (onSuccess) onSuccess(c); });
+        Queue([onSuccess, c] {
+            if (onSuccess) onSuccess(c);
+        });
     }
 
     void Update() override {

@@ -19,8 +19,8 @@ ENGINE_ENUM(CredentialKind, int, (AppleId, 0), (Password, 1))
 
 struct Credential {
     CredentialKind kind = CredentialKind::AppleId;
-    std::string user;      // the stable Apple user id
-    std::string email;     // only when asked for, and only at the first login
+    std::string user;   // the stable Apple user id
+    std::string email;  // only when asked for, and only at the first login
     std::string fullName;
 };
 

@@ -4,11 +4,11 @@
 #include <deque>
 
 #include <fmt/format.h>
-#include "engine/base/Json.h"
-#include "engine/core/Application.h"
 #include "engine/base/Clock.h"
+#include "engine/base/Json.h"
 #include "engine/base/Log.h"
 #include "engine/base/StaticReset.h"
+#include "engine/core/Application.h"
 #include "platform/JsonLines.h"
 #include "platform/backend/MainLoopAnswers.h"
 
@@ -44,7 +44,8 @@ bool ValidToken(const std::string& t, std::size_t len) {
 
 std::string Timestamp() {
     auto d = Engine::DateTime::UtcNow();
-    return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}Z", d.Year(), d.Month(), d.Day(), d.Hour(), d.Minute(), d.Second());
+    return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}Z", d.Year(), d.Month(), d.Day(), d.Hour(), d.Minute(),
+                       d.Second());
 }
 
 // One answer of the service: the success record, or the failure record (which carries a retry flag).
@@ -109,7 +110,8 @@ bool Adjust::Start(AdjustConfig config) {
     s.config = std::move(config);
     s.started = true;
     if (s.config.logDelegate && s.config.logLevel <= AdjustLogLevel::Info) s.config.logDelegate("SDK started (local)");
-    Record({{"service", "adjust"}, {"session", "start"},
+    Record({{"service", "adjust"},
+            {"session", "start"},
             {"environment", s.config.environment == AdjustEnvironment::Production ? "production" : "sandbox"}});
     Platform::Backend::AnswerOnMainLoop(s.controls, [](const std::string* fail) {
         auto& cfg = S().config;

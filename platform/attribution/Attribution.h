@@ -54,9 +54,16 @@ struct AdjustEvent {
     std::vector<std::pair<std::string, std::string>> callbackParameters;
     std::vector<std::pair<std::string, std::string>> partnerParameters;
     explicit AdjustEvent(std::string token) : eventToken(std::move(token)) {}
-    void setRevenue(double amount, std::string cur) { revenue = amount; currency = std::move(cur); }
-    void addCallbackParameter(std::string k, std::string v) { callbackParameters.emplace_back(std::move(k), std::move(v)); }
-    void addPartnerParameter(std::string k, std::string v) { partnerParameters.emplace_back(std::move(k), std::move(v)); }
+    void setRevenue(double amount, std::string cur) {
+        revenue = amount;
+        currency = std::move(cur);
+    }
+    void addCallbackParameter(std::string k, std::string v) {
+        callbackParameters.emplace_back(std::move(k), std::move(v));
+    }
+    void addPartnerParameter(std::string k, std::string v) {
+        partnerParameters.emplace_back(std::move(k), std::move(v));
+    }
 };
 
 class Adjust {

@@ -86,7 +86,8 @@ std::optional<UserInfo> AccountStore::Find(const std::string& uid) {
         "ORDER BY rowid");
     pv.Bind(1, uid);
     while (pv.Step())
-        u.providerData.push_back({pv.ColumnText(0), pv.ColumnText(1), pv.ColumnText(2), pv.ColumnText(3), pv.ColumnText(4)});
+        u.providerData.push_back(
+            {pv.ColumnText(0), pv.ColumnText(1), pv.ColumnText(2), pv.ColumnText(3), pv.ColumnText(4)});
     return u;
 }
 
@@ -95,7 +96,8 @@ AuthResult AccountStore::Create(const std::string& rawEmail, const std::string& 
     if (!IsValidEmail(email)) return Fail(AuthError::InvalidEmail, "the e-mail address is badly formatted");
     if (password.size() < kMinPasswordLength)
         return Fail(AuthError::WeakPassword, "the password must be 6 characters long or more");
-    if (UidByLogin(email)) return Fail(AuthError::EmailAlreadyInUse, "the e-mail address is already in use by another account");
+    if (UidByLogin(email))
+        return Fail(AuthError::EmailAlreadyInUse, "the e-mail address is already in use by another account");
     // Hashing is slow on purpose: do it before taking the write lock that another install may be waiting for.
     auto hash = PasswordHash::Make(password, iterations);
     std::string uid = NewUid();
@@ -107,7 +109,8 @@ AuthResult AccountStore::Create(const std::string& rawEmail, const std::string& 
         st.Bind(1, uid).Bind(2, email).Bind(3, hash.hash).Bind(4, hash.salt).Bind(5, hash.iterations).Run();
         tx.Commit();
     } catch (const DbError& e) {
-        if (e.IsConstraint()) return Fail(AuthError::EmailAlreadyInUse, "the e-mail address is already in use by another account");
+        if (e.IsConstraint())
+            return Fail(AuthError::EmailAlreadyInUse, "the e-mail address is already in use by another account");
         throw;
     }
     return Ok(Find(uid));
@@ -162,7 +165,8 @@ AuthResult AccountStore::LinkFacebook(const std::string& uid, const FacebookIden
     if (owner.Step()) {
         if (owner.ColumnText(0) == uid)
             return Fail(AuthError::ProviderAlreadyLinked, "this Facebook account is already linked to the user");
-        return Fail(AuthError::CredentialAlreadyInUse, "this credential is already associated with a different account");
+        return Fail(AuthError::CredentialAlreadyInUse,
+                    "this credential is already associated with a different account");
     }
     auto has = db_.Prepare("SELECT 1 FROM auth_providers WHERE uid = ?1 AND provider_id = ?2");
     has.BindAll(uid, kFacebookProviderId);
@@ -195,7 +199,8 @@ AuthResult AccountStore::LinkPassword(const std::string& uid, const std::string&
     if (!user) return Fail(AuthError::UserNotFound, "the signed-in account no longer exists");
     if (user->HasProvider(kPasswordProviderId))
         return Fail(AuthError::ProviderAlreadyLinked, "the user already has an e-mail login");
-    if (UidByLogin(email)) return Fail(AuthError::EmailAlreadyInUse, "the e-mail address is already in use by another account");
+    if (UidByLogin(email))
+        return Fail(AuthError::EmailAlreadyInUse, "the e-mail address is already in use by another account");
     auto hash = PasswordHash::Make(password, iterations);
     try {
         Transaction tx(db_);
@@ -209,7 +214,8 @@ AuthResult AccountStore::LinkPassword(const std::string& uid, const std::string&
         tx.Commit();
         if (!changed) return Fail(AuthError::ProviderAlreadyLinked, "the user already has an e-mail login");
     } catch (const DbError& e) {
-        if (e.IsConstraint()) return Fail(AuthError::EmailAlreadyInUse, "the e-mail address is already in use by another account");
+        if (e.IsConstraint())
+            return Fail(AuthError::EmailAlreadyInUse, "the e-mail address is already in use by another account");
         throw;
     }
     return Ok(Find(uid));

@@ -19,7 +19,8 @@ public:
     // Signs in the account that carries this identity, making one when none does.
     AuthResult SignInWithFacebook(const FacebookIdentity& identity);
     AuthResult LinkFacebook(const std::string& uid, const FacebookIdentity& identity);
-    AuthResult LinkPassword(const std::string& uid, const std::string& email, const std::string& password, int iterations);
+    AuthResult LinkPassword(const std::string& uid, const std::string& email, const std::string& password,
+                            int iterations);
     AuthResult Unlink(const std::string& uid, const std::string& providerId);
     std::optional<UserInfo> Find(const std::string& uid);
 

@@ -2,10 +2,10 @@
 
 #include <deque>
 
-#include "engine/base/Json.h"
-#include "engine/core/Application.h"
 #include "engine/base/Clock.h"
+#include "engine/base/Json.h"
 #include "engine/base/StaticReset.h"
+#include "engine/core/Application.h"
 #include "platform/JsonLines.h"
 
 namespace Platform::Backend {

@@ -5,7 +5,8 @@
 namespace Platform::Backend {
 
 bool UserInfo::HasProvider(const std::string& id) const {
-    return std::any_of(providerData.begin(), providerData.end(), [&](const ProviderInfo& p) { return p.providerId == id; });
+    return std::any_of(providerData.begin(), providerData.end(),
+                       [&](const ProviderInfo& p) { return p.providerId == id; });
 }
 
 Credential Credential::Email(std::string email, std::string password) {

@@ -11,8 +11,12 @@ std::string BackendPath::CheckKey(std::string_view key) {
         auto c = static_cast<unsigned char>(ch);
         if (c < 0x20 || c == 0x7f) return "a control character in a key";
         switch (ch) {
-            case '.': case '#': case '$': case '[': case ']': case '/':
-                return fmt::format("'{}' in the key \"{}\"", ch, key);
+            case '.':
+            case '#':
+            case '$':
+            case '[':
+            case ']':
+            case '/': return fmt::format("'{}' in the key \"{}\"", ch, key);
             default: break;
         }
     }

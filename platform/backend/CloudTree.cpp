@@ -57,10 +57,8 @@ bool CloudTree::Normalize(Json& v) {
     if (v.is_null()) return true;
     if (v.is_object()) {
         for (auto it = v.begin(); it != v.end();) {
-            if (Normalize(it.value()))
-                it = v.erase(it);
-            else
-                ++it;
+            if (Normalize(it.value())) it = v.erase(it);
+            else ++it;
         }
         return v.empty();
     }
@@ -158,10 +156,16 @@ void CloudTree::Write(const BackendPath& path, Json value) {
         bool reachable = true;
         for (std::size_t i = anc->depth; i + 1 < segs.size(); ++i) {
             if (!cur->is_object()) {
-                if (remove) { reachable = false; break; }
+                if (remove) {
+                    reachable = false;
+                    break;
+                }
                 *cur = Json::object();  // a value in the way is replaced, as the real service does
             }
-            if (remove && !cur->contains(segs[i])) { reachable = false; break; }
+            if (remove && !cur->contains(segs[i])) {
+                reachable = false;
+                break;
+            }
             cur = &(*cur)[segs[i]];
         }
         if (reachable) {
@@ -169,10 +173,8 @@ void CloudTree::Write(const BackendPath& path, Json value) {
                 if (!remove) *cur = Json::object();
             }
             if (cur->is_object()) {
-                if (remove)
-                    cur->erase(segs.back());
-                else
-                    (*cur)[segs.back()] = std::move(value);
+                if (remove) cur->erase(segs.back());
+                else (*cur)[segs.back()] = std::move(value);
             }
         }
         bool empty = Normalize(node);

@@ -1,8 +1,8 @@
 #include "platform/backend/Completions.h"
 
 #include "engine/base/Log.h"
-#include "engine/task/MainThread.h"
 #include "engine/core/Time.h"
+#include "engine/task/MainThread.h"
 
 namespace Platform::Backend {
 
@@ -32,10 +32,8 @@ void Completions::PostEvent(std::function<void()> event) {
 
 void Completions::Arrive(Ticket ticket, AnswerTiming timing, Invoke invoke) {
     // Behind an answer still held back, a due one waits too, so answers keep their order.
-    if (Due(timing) && waiting_.empty())
-        Run(ticket, invoke);
-    else
-        waiting_.push_back({ticket, timing, std::move(invoke)});
+    if (Due(timing) && waiting_.empty()) Run(ticket, invoke);
+    else waiting_.push_back({ticket, timing, std::move(invoke)});
 }
 
 void Completions::Run(Ticket ticket, const Invoke& invoke) {

@@ -3,9 +3,9 @@
 #include <fstream>
 #include <system_error>
 
+#include "engine/base/Files.h"
 #include "engine/base/Json.h"
 #include "engine/base/Log.h"
-#include "engine/base/Files.h"
 #include "platform/backend/LocalBackend.h"
 #include "platform/backend/PasswordHash.h"
 #include "platform/backend/WorkerState.h"
@@ -61,7 +61,8 @@ void LocalAuth::WriteSession(const std::string& uid) const {
     // A crash leaves the old session or the new one. Who is signed in is the user's own business.
     auto file = SessionFile();
     std::string why;
-    if (!Engine::Files::WriteAtomic(file, uid + "\n", Engine::Files::kPrivate, Engine::Files::Durability::Durable, &why))
+    if (!Engine::Files::WriteAtomic(file, uid + "\n", Engine::Files::kPrivate, Engine::Files::Durability::Durable,
+                                    &why))
         Engine::LogError("cannot keep the signed-in session in " + file.string() + ": " + why);
 }
 
@@ -79,15 +80,14 @@ void LocalAuth::SetCurrent(std::optional<UserInfo> user) {
 
 void LocalAuth::Run(Done done, Effect effect, std::function<AuthResult(WorkerState&)> work) {
     if (controls_.neverAnswer) return;
-    auto reply = MakeReply<AuthResult>(owner_.completions(), controls_, [this, effect, done = std::move(done)](const AuthResult& r) {
-        if (r.succeeded && r.user) {
-            if (effect == Effect::SignsIn)
-                SetCurrent(r.user);
-            else if (current_ && current_->uid == r.user->uid)
-                current_ = r.user;
-        }
-        if (done) done(r);
-    });
+    auto reply = MakeReply<AuthResult>(owner_.completions(), controls_,
+                                       [this, effect, done = std::move(done)](const AuthResult& r) {
+                                           if (r.succeeded && r.user) {
+                                               if (effect == Effect::SignsIn) SetCurrent(r.user);
+                                               else if (current_ && current_->uid == r.user->uid) current_ = r.user;
+                                           }
+                                           if (done) done(r);
+                                       });
     if (controls_.offline) return reply(Failure(AuthError::Network, ResponseControls::kOfflineError));
     if (controls_.failing) return reply(Failure(AuthError::Failed, controls_.failError));
     owner_.Submit(
@@ -101,16 +101,16 @@ void LocalAuth::Run(Done done, Effect effect, std::function<AuthResult(WorkerSta
 
 void LocalAuth::CreateUserWithEmailAndPassword(const std::string& email, const std::string& password, Done done) {
     int iterations = owner_.settings().passwordIterations;
-    Run(std::move(done), Effect::SignsIn, [email, password, iterations](WorkerState& ws) {
-        return ws.accounts->Create(email, password, iterations);
-    });
+    Run(std::move(done), Effect::SignsIn,
+        [email, password, iterations](WorkerState& ws) { return ws.accounts->Create(email, password, iterations); });
 }
 
 void LocalAuth::SignInWithCredential(const Credential& credential, Done done) {
     if (credential.providerId() == kPasswordProviderId) {
-        Run(std::move(done), Effect::SignsIn, [email = credential.email_, password = credential.secret_](WorkerState& ws) {
-            return ws.accounts->SignInWithPassword(email, password);
-        });
+        Run(std::move(done), Effect::SignsIn,
+            [email = credential.email_, password = credential.secret_](WorkerState& ws) {
+                return ws.accounts->SignInWithPassword(email, password);
+            });
     } else if (credential.providerId() == kFacebookProviderId) {
         auto identity = Verify(credential);
         if (!identity) {
@@ -119,15 +119,18 @@ void LocalAuth::SignInWithCredential(const Credential& credential, Done done) {
             });
             return;
         }
-        Run(std::move(done), Effect::SignsIn, [id = *identity](WorkerState& ws) { return ws.accounts->SignInWithFacebook(id); });
+        Run(std::move(done), Effect::SignsIn,
+            [id = *identity](WorkerState& ws) { return ws.accounts->SignInWithFacebook(id); });
     } else {
-        Run(std::move(done), Effect::None, [](WorkerState&) { return Failure(AuthError::InvalidCredential, "an empty credential"); });
+        Run(std::move(done), Effect::None,
+            [](WorkerState&) { return Failure(AuthError::InvalidCredential, "an empty credential"); });
     }
 }
 
 void LocalAuth::LinkWithCredential(const Credential& credential, Done done) {
     if (!current_) {
-        Run(std::move(done), Effect::None, [](WorkerState&) { return Failure(AuthError::NoSignedInUser, "no user is signed in"); });
+        Run(std::move(done), Effect::None,
+            [](WorkerState&) { return Failure(AuthError::NoSignedInUser, "no user is signed in"); });
         return;
     }
     std::string uid = current_->uid;
@@ -145,20 +148,22 @@ void LocalAuth::LinkWithCredential(const Credential& credential, Done done) {
             });
             return;
         }
-        Run(std::move(done), Effect::None, [uid, id = *identity](WorkerState& ws) { return ws.accounts->LinkFacebook(uid, id); });
+        Run(std::move(done), Effect::None,
+            [uid, id = *identity](WorkerState& ws) { return ws.accounts->LinkFacebook(uid, id); });
     } else {
-        Run(std::move(done), Effect::None, [](WorkerState&) { return Failure(AuthError::InvalidCredential, "an empty credential"); });
+        Run(std::move(done), Effect::None,
+            [](WorkerState&) { return Failure(AuthError::InvalidCredential, "an empty credential"); });
     }
 }
 
 void LocalAuth::UnlinkProvider(const std::string& providerId, Done done) {
     if (!current_) {
-        Run(std::move(done), Effect::None, [](WorkerState&) { return Failure(AuthError::NoSignedInUser, "no user is signed in"); });
+        Run(std::move(done), Effect::None,
+            [](WorkerState&) { return Failure(AuthError::NoSignedInUser, "no user is signed in"); });
         return;
     }
-    Run(std::move(done), Effect::None, [uid = current_->uid, providerId](WorkerState& ws) {
-        return ws.accounts->Unlink(uid, providerId);
-    });
+    Run(std::move(done), Effect::None,
+        [uid = current_->uid, providerId](WorkerState& ws) { return ws.accounts->Unlink(uid, providerId); });
 }
 
 void LocalAuth::SignOut() {

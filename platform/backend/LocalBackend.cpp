@@ -7,12 +7,12 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/base/Files.h"
 #include "engine/base/Json.h"
 #include "engine/base/Log.h"
-#include "engine/task/MainThread.h"
 #include "engine/base/StaticReset.h"
-#include "engine/base/Files.h"
 #include "engine/core/World.h"
+#include "engine/task/MainThread.h"
 #include "platform/backend/LocalAuth.h"
 #include "platform/backend/LocalRealtimeDatabase.h"
 #include "platform/backend/LocalStorage.h"

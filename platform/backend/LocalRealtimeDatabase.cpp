@@ -14,16 +14,13 @@ using Engine::Json;
 
 // Refusals decided before any work: a bad path, then the controls.
 template <class R>
-std::optional<R> Refusal(const ResponseControls& c, const std::optional<BackendPath>& path, const std::string& pathError) {
+std::optional<R> Refusal(const ResponseControls& c, const std::optional<BackendPath>& path,
+                         const std::string& pathError) {
     R r;
-    if (!path)
-        r.error = pathError;
-    else if (c.offline)
-        r.error = ResponseControls::kOfflineError;
-    else if (c.failing)
-        r.error = c.failError;
-    else
-        return std::nullopt;
+    if (!path) r.error = pathError;
+    else if (c.offline) r.error = ResponseControls::kOfflineError;
+    else if (c.failing) r.error = c.failError;
+    else return std::nullopt;
     return r;
 }
 
@@ -62,7 +59,9 @@ void LocalRealtimeDatabase::GetValueOnce(const std::string& path, std::function<
             r.succeeded = true;
             reply(std::move(r));
         },
-        [reply](const std::string& error) { reply(ReadResult{false, false, {}, error}); });
+        [reply](const std::string& error) {
+            reply(ReadResult{false, false, {}, error});
+        });
 }
 
 void LocalRealtimeDatabase::SetRawJson(const std::string& path, const std::string& json,
@@ -108,7 +107,9 @@ void LocalRealtimeDatabase::Write(const std::string& path, const std::string* js
             }
             reply(WriteResult{true, {}});
         },
-        [reply](const std::string& error) { reply(WriteResult{false, error}); });
+        [reply](const std::string& error) {
+            reply(WriteResult{false, error});
+        });
 }
 
 void LocalRealtimeDatabase::Deliver(std::weak_ptr<Completions> to, ListenerId id, ValueEvent ev) {

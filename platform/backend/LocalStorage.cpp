@@ -11,7 +11,7 @@ namespace Platform::Backend {
 std::filesystem::path LocalStorage::Root() const { return owner_.settings().StorageRoot(); }
 
 std::optional<std::filesystem::path> LocalStorage::Resolve(const std::filesystem::path& root, const std::string& path,
-                                                          std::string* error) {
+                                                           std::string* error) {
     auto fail = [&](const std::string& why) -> std::optional<std::filesystem::path> {
         if (error) *error = "bad storage path \"" + path + "\": " + why;
         return std::nullopt;
@@ -47,8 +47,8 @@ std::string LocalStorage::FileUrl(const std::filesystem::path& absolute) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out = "file://";
     for (unsigned char c : absolute.generic_string()) {
-        bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-                     c == '_' || c == '~' || c == '/';
+        bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                     c == '.' || c == '_' || c == '~' || c == '/';
         if (plain) {
             out += static_cast<char>(c);
         } else {
@@ -72,7 +72,8 @@ void LocalStorage::GetDownloadUrl(const std::string& path, std::function<void(co
     if (controls_.failing) return reply(UrlResult{false, {}, controls_.failError});
     owner_.SubmitPlain([file = *file, root, path, reply] {
         std::error_code ec;
-        if (!std::filesystem::is_regular_file(file, ec)) return reply(UrlResult{false, {}, "no stored file at \"" + path + "\""});
+        if (!std::filesystem::is_regular_file(file, ec))
+            return reply(UrlResult{false, {}, "no stored file at \"" + path + "\""});
         // Checked again now that the file exists: a link may have been made meanwhile.
         std::string why;
         auto again = Resolve(root, path, &why);

@@ -9,9 +9,9 @@ namespace Platform::Backend {
 
 struct ReadResult {
     bool succeeded = false;
-    bool exists = false;    // false for a node that holds nothing
-    std::string rawJson;    // the node's JSON text; empty when it does not exist or the read failed
-    std::string error;      // why the read failed
+    bool exists = false;  // false for a node that holds nothing
+    std::string rawJson;  // the node's JSON text; empty when it does not exist or the read failed
+    std::string error;    // why the read failed
 };
 
 struct WriteResult {
@@ -20,10 +20,10 @@ struct WriteResult {
 };
 
 struct ValueEvent {
-    std::string path;       // as the listener was added
+    std::string path;  // as the listener was added
     bool exists = false;
     std::string rawJson;
-    std::string error;      // non-empty: the node could not be read; exists and rawJson say nothing
+    std::string error;  // non-empty: the node could not be read; exists and rawJson say nothing
 };
 
 using ListenerId = std::uint64_t;

@@ -3,12 +3,12 @@
 #include <charconv>
 #include <cmath>
 
-#include "engine/base/Json.h"
-#include "engine/core/Application.h"
 #include "engine/assets/Assets.h"
 #include "engine/base/Clock.h"
+#include "engine/base/Json.h"
 #include "engine/base/Log.h"
 #include "engine/base/StaticReset.h"
+#include "engine/core/Application.h"
 #include "platform/backend/BackendServices.h"
 #include "platform/backend/MainLoopAnswers.h"
 

@@ -7,7 +7,10 @@ namespace Platform::Backend {
 
 struct ResponseControls {
     // Every request fails with this error text (and does nothing).
-    void Fail(std::string error) { failError = std::move(error); failing = true; }
+    void Fail(std::string error) {
+        failError = std::move(error);
+        failing = true;
+    }
     // Answers come this many frames later than they would.
     void DelayFrames(int frames) { delayFrames = frames < 0 ? 0 : frames; }
     // Answers come no earlier than this many seconds of (unscaled) frame time after the request.

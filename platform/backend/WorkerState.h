@@ -17,8 +17,8 @@ namespace Platform::Backend {
 
 struct WorkerListener {
     BackendPath path;
-    bool delivered = false;            // the first value has been sent
-    std::optional<std::string> last;   // the value last sent (nullopt: the node held nothing)
+    bool delivered = false;           // the first value has been sent
+    std::optional<std::string> last;  // the value last sent (nullopt: the node held nothing)
     std::string lastError;
 };
 

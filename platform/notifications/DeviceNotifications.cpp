@@ -4,12 +4,12 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/core/Application.h"
 #include "engine/assets/Assets.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Json.h"
 #include "engine/base/Log.h"
 #include "engine/base/StaticReset.h"
+#include "engine/core/Application.h"
 #include "engine/core/World.h"
 
 namespace Platform::Notifications {
@@ -37,14 +37,18 @@ Engine::StaticReset reset{[] {
     DeviceNotifications::OnNotificationReceived.Clear();
 }};
 
-fs::path ScheduleFile() { return fs::path(Engine::Application::persistentDataPath()) / "notifications" / "schedule.json"; }
+fs::path ScheduleFile() {
+    return fs::path(Engine::Application::persistentDataPath()) / "notifications" / "schedule.json";
+}
 
 Engine::Json ToJson(const NotificationChannelInfo& c) {
     return {{"id", c.id},
             {"name", c.name},
             {"description", c.description},
             {"options",
-             {{"importance", c.options.importance}, {"showsBadge", c.options.showsBadge}, {"vibrates", c.options.vibrates}}}};
+             {{"importance", c.options.importance},
+              {"showsBadge", c.options.showsBadge},
+              {"vibrates", c.options.vibrates}}}};
 }
 
 NotificationChannelInfo ChannelFromJson(const Engine::Json& j) {

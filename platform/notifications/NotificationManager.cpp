@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/base/Log.h"
-#include "platform/notifications/DeviceNotifications.h"
 #include "engine/core/ComponentRegistrar.h"
+#include "platform/notifications/DeviceNotifications.h"
 
 namespace Platform::Notifications {
 

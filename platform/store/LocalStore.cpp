@@ -8,12 +8,12 @@
 
 #include <fmt/format.h>
 
-#include "engine/core/Application.h"
 #include "engine/assets/Assets.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Json.h"
 #include "engine/base/Log.h"
 #include "engine/base/StaticReset.h"
+#include "engine/core/Application.h"
 #include "platform/backend/BackendServices.h"
 #include "platform/backend/MainLoopAnswers.h"
 
@@ -131,8 +131,11 @@ void LoadPurchases() {
 void SavePurchases() {
     Json list = Json::array();
     for (auto& p : S().purchases)
-        list.push_back({{"transactionId", p.transactionId}, {"productId", p.productId},
-                        {"purchaseTime", p.purchaseTime}, {"confirmed", p.confirmed}, {"receipt", p.receipt}});
+        list.push_back({{"transactionId", p.transactionId},
+                        {"productId", p.productId},
+                        {"purchaseTime", p.purchaseTime},
+                        {"confirmed", p.confirmed},
+                        {"receipt", p.receipt}});
     auto file = LocalStore::PurchasesFile();
     std::filesystem::create_directories(file.parent_path());
     if (!Engine::Assets::WriteFileAtomic(file, Engine::JsonText(Json{{"purchases", list}}, 1)))
@@ -185,7 +188,9 @@ void Deliver(const PurchaseRecord& record);
 void Fail(const std::string& productId, PurchaseFailureReason reason, const char* code, const char* message);
 PurchaseRecord& Charge(const std::string& productId);
 
-class Controller final : public IStoreController, public IExtensionProvider, public ITransactionHistoryExtensions,
+class Controller final : public IStoreController,
+                         public IExtensionProvider,
+                         public ITransactionHistoryExtensions,
                          public IAppleExtensions {
 public:
     Controller(int session, Products products) : session_(session), products_(std::move(products)) {}
@@ -202,8 +207,8 @@ public:
             return;
         }
         auto& s = S();
-        if (!products_.WithID(id)) return Fail(id, PurchaseFailureReason::ProductUnavailable, "ITEM_UNAVAILABLE",
-                                               "The product is not sold");
+        if (!products_.WithID(id))
+            return Fail(id, PurchaseFailureReason::ProductUnavailable, "ITEM_UNAVAILABLE", "The product is not sold");
         if (s.inFlight)
             return Fail(id, PurchaseFailureReason::ExistingPurchasePending, "DEVELOPER_ERROR",
                         "Another purchase is under way");
@@ -221,11 +226,13 @@ public:
         }
         auto& c = s.controls;
         if (c.response.offline)
-            return Fail(id, PurchaseFailureReason::PurchasingUnavailable, "SERVICE_UNAVAILABLE", "The store cannot be reached");
+            return Fail(id, PurchaseFailureReason::PurchasingUnavailable, "SERVICE_UNAVAILABLE",
+                        "The store cannot be reached");
         if (c.response.failing) return Fail(id, PurchaseFailureReason::Unknown, "ERROR", c.response.failError.c_str());
         switch (c.next) {
             case PurchaseScript::Cancel:
-                return Fail(id, PurchaseFailureReason::UserCancelled, "USER_CANCELED", "The player cancelled the purchase");
+                return Fail(id, PurchaseFailureReason::UserCancelled, "USER_CANCELED",
+                            "The player cancelled the purchase");
             case PurchaseScript::Fail:
                 return Fail(id, PurchaseFailureReason::PaymentDeclined, "ERROR", "The payment was declined");
             case PurchaseScript::Defer:
@@ -270,7 +277,8 @@ public:
         info.productId = id;
         info.purchaseDate = last->purchaseTime;
         auto m = products_.months.find(id);
-        info.expireDate = Engine::DateTime(last->purchaseTime).AddMonths(m == products_.months.end() ? 1 : m->second).Ticks();
+        info.expireDate =
+            Engine::DateTime(last->purchaseTime).AddMonths(m == products_.months.end() ? 1 : m->second).Ticks();
         info.isExpired = Engine::Clock::UtcNowTicks() >= info.expireDate;
         info.isSubscribed = !info.isExpired;
         return info;
@@ -416,7 +424,8 @@ bool LocalStore::ValidateReceipt(const std::string& receipt, const std::string& 
         Json j = Engine::ParseJson(receipt, "receipt");
         if (j.at("Store").get<std::string>() != "LocalStore" || j.at("ProductId").get<std::string>() != productId)
             return false;
-        auto expected = Sign(j.at("TransactionID").get<std::string>(), productId, j.at("PurchaseTime").get<std::int64_t>());
+        auto expected =
+            Sign(j.at("TransactionID").get<std::string>(), productId, j.at("PurchaseTime").get<std::int64_t>());
         auto given = j.at("Signature").get<std::string>();
         return given.size() == expected.size() && CRYPTO_memcmp(given.data(), expected.data(), given.size()) == 0;
     } catch (const std::exception&) {

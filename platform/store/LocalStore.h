@@ -19,9 +19,9 @@
 namespace Platform::Store {
 
 struct StoreSettings {
-    std::filesystem::path catalogueFile;  // empty: <cloud folder>/store/catalogue.json
-    std::filesystem::path purchasesFile;  // empty: <data folder>/store/purchases.json
-    std::string platformName = "Android";  // what the device reports; restores run on "iPhone" and "macOS"
+    std::filesystem::path catalogueFile;              // empty: <cloud folder>/store/catalogue.json
+    std::filesystem::path purchasesFile;              // empty: <data folder>/store/purchases.json
+    std::string platformName = "Android";             // what the device reports; restores run on "iPhone" and "macOS"
     std::string receiptKey = "panterra-local-store";  // signs and checks receipts
 };
 

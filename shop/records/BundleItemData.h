@@ -14,7 +14,7 @@ struct BundleItemData {
     int idProduct = 0;  // row of the sku list
     std::string name;
     int valueDiamond = 0;
-    std::string cost;  // price text shown while the store is not ready
+    std::string cost;                                             // price text shown while the store is not ready
     std::vector<Panterra::GameData::StringIntSerialize> booster;  // EBooster name -> count (minutes for InfinityLive)
 
     bool operator==(const BundleItemData&) const = default;

@@ -8,8 +8,8 @@ namespace Panterra::Shop {
 
 // The shop's pacing record. A remote value that leaves a field out keeps these.
 struct CloseShopData {
-    float duration = 5;      // minutes between two pacing decisions
-    int timeToOffer = 3;     // every decision whose index is a multiple of this is an offer turn
+    float duration = 5;   // minutes between two pacing decisions
+    int timeToOffer = 3;  // every decision whose index is a multiple of this is an offer turn
     std::string showType = "0,1,2";
 
     bool operator==(const CloseShopData&) const = default;

@@ -18,7 +18,7 @@ struct OfferBase {
     int valueDiamond = 0;
     bool noAdsInclude = false;
     std::vector<Panterra::GameData::StringIntSerialize> booster;  // EBooster name -> count (minutes for InfinityLive)
-    int skuIndex = -1;  // a record that leaves it out buys idProduct
+    int skuIndex = -1;                                            // a record that leaves it out buys idProduct
 
     bool operator==(const OfferBase&) const = default;
     ENGINE_FIELDS(OfferBase, idProduct, basePrice, price, salePercent, coinPercent, valueDiamond, noAdsInclude, booster,

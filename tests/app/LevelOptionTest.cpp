@@ -83,7 +83,8 @@ TEST(LevelOption, TheSameSeedGivesTheSameLogByteForByteAndAnotherSeedAnotherLog)
     Engine::TestWorld world;
     auto run = [&](const std::string& name, const std::string& seed) {
         const fs::path data = world.dataDir() / name;
-        Outcome o = PanterraRun::Run(Headless(data, {"--frames", "2400", "--seed", seed, "--level", "BurgerTruck", "11"}));
+        Outcome o =
+            PanterraRun::Run(Headless(data, {"--frames", "2400", "--seed", seed, "--level", "BurgerTruck", "11"}));
         EXPECT_EQ(o.code, 0) << o.err;
         return PanterraRun::ReadFile(data / "play-log.jsonl");
     };

@@ -10,13 +10,13 @@
 #include "app/Loader.h"
 #include "app/LoadingRef.h"
 #include "data/MenuController.h"
-#include "engine/core/GameObject.h"
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
-#include "engine/testing/TestWorld.h"
 #include "engine/core/Time.h"
 #include "engine/task/Task.h"
+#include "engine/testing/TestWorld.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -165,9 +165,8 @@ TEST(Loader, AFakeLevelLoadHoldsTheBarAtNinetyFivePercentWhileItsTaskRuns) {
 
 TEST(Loader, AFailingTaskIsLoggedAndTheLoadGoesBackToTheMenu) {
     LoaderRig rig(ELoadingType::Async);
-    rig.loader->Load("level_scene", "restaurant_scene", nullptr, []() -> std::function<void()> {
-        throw std::runtime_error("the level's data are broken");
-    });
+    rig.loader->Load("level_scene", "restaurant_scene", nullptr,
+                     []() -> std::function<void()> { throw std::runtime_error("the level's data are broken"); });
     Engine::WaitForWorkers();
     ASSERT_GT(rig.FramesUntil([&] { return rig.Built("menu") == 1 && !rig.loader->IsScreenShowing(); }), 0);
     rig.world.Steps(10);

@@ -68,8 +68,9 @@ TEST(PanterraExecutable, ABadOptionIsOneLineAndCodeTwoBeforeAnythingIsWritten) {
 TEST(PanterraExecutable, SigtermEndsTheRunCleanlyAfterTheQuitEvent) {
     Engine::TestWorld world;
     const fs::path data = world.dataDir() / "install";
-    Outcome o = PanterraRun::Run({"--headless", "--data-dir", data.string(), "--cloud-dir", (world.dataDir() / "cloud").string()},
-                            "panterra: running", [](pid_t child) { ::kill(child, SIGTERM); });
+    Outcome o = PanterraRun::Run(
+        {"--headless", "--data-dir", data.string(), "--cloud-dir", (world.dataDir() / "cloud").string()},
+        "panterra: running", [](pid_t child) { ::kill(child, SIGTERM); });
     EXPECT_EQ(o.code, 0) << o.err;
     const std::string log = ReadFile(data / "panterra.log");
     EXPECT_NE(log.find("panterra: SIGTERM received; quitting"), std::string::npos) << log;

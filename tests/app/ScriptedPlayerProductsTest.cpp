@@ -40,7 +40,8 @@ std::vector<Unlock> Unlocks(const std::vector<GD::RestaurantData>& restaurants) 
                 std::vector<std::string> foods = p.staticChain;
                 foods.insert(foods.end(), p.dynamicChain.begin(), p.dynamicChain.end());
                 for (const auto& f : r.foodData)
-                    if (std::find(foods.begin(), foods.end(), f.type) != foods.end()) unlock = std::max(unlock, f.levelUnlock);
+                    if (std::find(foods.begin(), foods.end(), f.type) != foods.end())
+                        unlock = std::max(unlock, f.levelUnlock);
                 byLevel[unlock].push_back(p.id);
             }
             for (auto& [level, products] : byLevel) out.push_back({truck.restaurant, level, products});
@@ -67,7 +68,7 @@ struct ServeProbe {
         bool done = false;
     };
     std::map<int, Seen> customers;  // by customer number: the pool hands the same object out again
-    std::map<int, int> served;  // product id -> customers served with it
+    std::map<int, int> served;      // product id -> customers served with it
     std::vector<std::string> payFaults;
 
     void Watch(const GD::RestaurantData& r, int upgrade, bool coinLevel) {
@@ -100,7 +101,8 @@ TEST(ScriptedPlayerProducts, EveryProductIsBuiltByTapsAndServedAtItsUnlockLevelA
         TruckRig data;
         unlocks = Unlocks(data.kit.menu->restaurantDatas);
     }
-    if (const char* only = std::getenv("ONLY_LEVEL")) std::erase_if(unlocks, [&](const Unlock& u) { return u.level != std::atoi(only); });
+    if (const char* only = std::getenv("ONLY_LEVEL"))
+        std::erase_if(unlocks, [&](const Unlock& u) { return u.level != std::atoi(only); });
     else ASSERT_EQ(unlocks.size(), 22u) << "the New York trucks' unlock levels";
     for (const Unlock& u : unlocks)
         for (int upgrade : {1, 3}) {

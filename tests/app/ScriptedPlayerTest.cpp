@@ -7,10 +7,10 @@
 #include <string>
 
 #include "app/PopupUpgrade.h"
-#include "foundation/button/BaseButton.h"
 #include "engine/base/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/PlayLog.h"
+#include "foundation/button/BaseButton.h"
 #include "level/GameplayController.h"
 #include "level/PopupConfirmBuySupportBooster.h"
 #include "level/PopupLose.h"
@@ -48,7 +48,8 @@ TEST(ScriptedPlayer, WinsTheFirstLevelOfEachTruckOnItsAuthoredTargets) {
         EXPECT_EQ(record->state, "Easy");
         EXPECT_EQ(record->star, 1);
         EXPECT_EQ(outcome.stars, 1);
-        EXPECT_EQ(ScriptedPlayer::Describe(outcome), "won, 1 star, " + std::to_string(outcome.coins) + " coins, " + std::to_string(outcome.served) + " customers served");
+        EXPECT_EQ(ScriptedPlayer::Describe(outcome), "won, 1 star, " + std::to_string(outcome.coins) + " coins, " +
+                                                         std::to_string(outcome.served) + " customers served");
         EXPECT_EQ(record->loseStreak, 0);
         // What the map flies in is carried in the player document, which the win saved.
         EXPECT_EQ(UserDatabaseController::UserTempSecondaryCurrency(), level->_currentCoin);
@@ -97,8 +98,10 @@ TEST(ScriptedPlayer, AcceptingTheTimeOfferPaysWithTheBoosterInStockOrWithDiamond
     for (const Case& c : {Case{"a booster in stock", 1, 0}, Case{"none: bought for 35 diamonds", 0, 35}}) {
         SCOPED_TRACE(c.name);
         TruckRig rig;
-        UserDatabaseController::SetUserAssetBooster("BonusTime", c.bonusTime - UserDatabaseController::UserAssetBoosterValue("BonusTime"));
-        UserDatabaseController::UpdateUserAssetPrimaryCurrency(c.diamonds - UserDatabaseController::UserAssetPrimaryCurrency());
+        UserDatabaseController::SetUserAssetBooster(
+            "BonusTime", c.bonusTime - UserDatabaseController::UserAssetBoosterValue("BonusTime"));
+        UserDatabaseController::UpdateUserAssetPrimaryCurrency(c.diamonds -
+                                                               UserDatabaseController::UserAssetPrimaryCurrency());
         ScriptedPlayer::Settings settings;
         settings.idle = true;
         settings.offers = ScriptedPlayer::Offers::Accept;
@@ -109,7 +112,8 @@ TEST(ScriptedPlayer, AcceptingTheTimeOfferPaysWithTheBoosterInStockOrWithDiamond
                    UserDatabaseController::UserAssetPrimaryCurrency() == 0 && rig.player->taps() == 1;
         };
         ASSERT_TRUE(rig.kit.world.RunUntil(paid, 200)) << "the offer was not taken";
-        ASSERT_TRUE(rig.kit.world.RunUntil([&] { return level->GameState == Panterra::Controller::EGameplayState::Playing; }, 5));
+        ASSERT_TRUE(rig.kit.world.RunUntil(
+            [&] { return level->GameState == Panterra::Controller::EGameplayState::Playing; }, 5));
         EXPECT_FALSE(rig.player->outcome().ended);
         EXPECT_FALSE(level->Lose.IsLive());
         rig.kit.world.RunFor(20);

@@ -19,8 +19,8 @@
 #include "engine/task/Task.h"
 #include "engine/testing/TestWorld.h"
 #include "foundation/core/ServiceLocator.h"
-#include "kitchen/LevelServices.h"
 #include "foundation/popup/PopupController.h"
+#include "kitchen/LevelServices.h"
 #include "level/BoosterController.h"
 #include "level/GameplayController.h"
 #include "platform/backend/BackendServices.h"
@@ -105,8 +105,12 @@ TEST(StartUp, BootsIntoTheMenuWithAButtonPerNewYorkLevelAndTheServicesAwake) {
         int level;
         const char* restaurant;
     };
-    for (Expect e : {Expect{1, "DonutTruck"}, {10, "DonutTruck"}, {11, "BurgerTruck"}, {32, "BreakfastDinnerTruck"},
-                     {71, "SteakGrillTruck"}, {110, "SteakGrillTruck"}}) {
+    for (Expect e : {Expect{1, "DonutTruck"},
+                     {10, "DonutTruck"},
+                     {11, "BurgerTruck"},
+                     {32, "BreakfastDinnerTruck"},
+                     {71, "SteakGrillTruck"},
+                     {110, "SteakGrillTruck"}}) {
         Engine::Transform* t = levels->container->transform().Find("Level" + std::to_string(e.level));
         ASSERT_NE(t, nullptr) << e.level;
         auto* button = t->gameObject().GetComponent<MenuLevelButton>();

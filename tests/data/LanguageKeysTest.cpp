@@ -59,11 +59,13 @@ void Literals(const std::string& span, const std::string& where, Keys& out) {
 // Keys in the game's code: the quoted texts handed to the calls that show a key, returned by the functions
 // that name one (…Key()), and given to the fields and constants that hold one (…Text, DefaultKey…, the tips).
 Keys CodeKeys() {
-    static const std::regex call(R"(\b(SetLanguageId|ShowNotification|ShowKey|Bind|GetText|GetTextByKey|GetTextDefault|Initialize)\s*\()");
+    static const std::regex call(
+        R"(\b(SetLanguageId|ShowNotification|ShowKey|Bind|GetText|GetTextByKey|GetTextDefault|Initialize)\s*\()");
     static const std::regex keyFunction(R"(\b\w*Key\s*\(\s*\)\s*(const\s*)?\{)");
     static const std::regex holder(R"(\b(\w*Text|DefaultKey\w*|_tips)\s*(=|\{))");
     Keys out;
-    for (const char* folder : {"foundation", "data", "kitchen", "level", "app", "map", "tutorial", "shop", "retention"}) {
+    for (const char* folder :
+         {"foundation", "data", "kitchen", "level", "app", "map", "tutorial", "shop", "retention"}) {
         const fs::path dir = fs::path(PANTERRA_SOURCE_DIR) / folder;
         if (!fs::exists(dir)) continue;
         for (const auto& entry : fs::recursive_directory_iterator(dir)) {

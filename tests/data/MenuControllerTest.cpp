@@ -113,7 +113,8 @@ struct MenuWorld : ::testing::Test {
 }  // namespace
 
 TEST_F(MenuWorld, RemoteRestaurantsReplaceOnlyThePositionsTheyNameOnceFetched) {
-    const std::string remote2 = CompressData::Compress(Engine::ToJsonText(MakeRestaurant(2, "BurgerTruck", "remote 2")));
+    const std::string remote2 =
+        CompressData::Compress(Engine::ToJsonText(MakeRestaurant(2, "BurgerTruck", "remote 2")));
     struct Case {
         const char* what;
         bool fetched;
@@ -123,12 +124,14 @@ TEST_F(MenuWorld, RemoteRestaurantsReplaceOnlyThePositionsTheyNameOnceFetched) {
     };
     const std::vector<std::string> assetNames{"asset 1", "asset 2", "asset 3", "asset 4"};
     const std::vector<Case> cases{
+        // clang-format off
         {"position 2 only", true, {{"NewYork_Res2", remote2}}, {"asset 1", "remote 2", "asset 3", "asset 4"}, false},
         {"before the fetch", false, {{"NewYork_Res2", remote2}}, assetNames, false},
         {"positions 0 and 5", true, {{"NewYork_Res0", remote2}, {"NewYork_Res5", remote2}}, assetNames, false},
         {"an empty value", true, {{"NewYork_Res2", ""}}, assetNames, false},
         {"no Base64", true, {{"NewYork_Res2", "not*base64"}}, assetNames, true},
         {"no record inside", true, {{"NewYork_Res2", CompressData::Compress("[1,2")}}, assetNames, true},
+        // clang-format on
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -205,8 +208,11 @@ TEST(MenuControllerTooltips, ParsesCommaSeparatedLevels) {
         std::vector<int> levels;
         bool logged;
     };
-    const std::vector<Case> cases{
-        {"5,12,30", {5, 12, 30}, false}, {"", {}, false}, {"7", {7}, false}, {"7, x ,9", {7, 9}, true}, {"4,", {4}, true}};
+    const std::vector<Case> cases{{"5,12,30", {5, 12, 30}, false},
+                                  {"", {}, false},
+                                  {"7", {7}, false},
+                                  {"7, x ,9", {7, 9}, true},
+                                  {"4,", {4}, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         Engine::LogSink::ClearRecords();
@@ -245,10 +251,8 @@ TEST_F(MenuWorld, BrokenCountryDataStillEndsTheLoadAndALaterLoadRuns) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Engine::LogSink::ClearRecords();
-        if (c.data)
-            menu->assets["NewYorkData"] = *c.data;
-        else
-            menu->assets.erase("NewYorkData");
+        if (c.data) menu->assets["NewYorkData"] = *c.data;
+        else menu->assets.erase("NewYorkData");
         ASSERT_TRUE(Load());
         EXPECT_FALSE(menu->IsInitLevelMap());
         EXPECT_TRUE(menu->restaurantDatas.empty());
@@ -302,8 +306,10 @@ TEST_F(MenuWorld, RestaurantsOpenFromTheirStartLevel) {
         int unlocked;
         bool open;
     };
-    const std::vector<Case> cases{{ERestaurant::DonutTruck, 2, true},     {ERestaurant::BurgerTruck, 10, false},
-                                  {ERestaurant::BurgerTruck, 11, true},   {ERestaurant::SteakGrillTruck, 200, true},
+    const std::vector<Case> cases{{ERestaurant::DonutTruck, 2, true},
+                                  {ERestaurant::BurgerTruck, 10, false},
+                                  {ERestaurant::BurgerTruck, 11, true},
+                                  {ERestaurant::SteakGrillTruck, 200, true},
                                   {ERestaurant::PatisserieTruck, 200, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(Engine::EnumName(c.restaurant) + " at " + std::to_string(c.unlocked));
@@ -329,11 +335,14 @@ TEST(MenuControllerTables, UpgradeRecommendationsSetPriorityAndPriceOfTheirEntry
 
     RecommendUpgradeData table;
     table.Version = "v7";
-    table.UpgradeRecommend = {{3, "food", 1, 9, 120},  {3, "food", 1, 2, 999},  // only the first match counts
+    table.UpgradeRecommend = {{3, "food", 1, 9, 120},
+                              {3, "food", 1, 2, 999},  // only the first match counts
+                                                       // clang-format off
                               {3, "food", 2, 0, 777},                           // priority 0: nothing changes
                               {3, "machine", 0, 4, 0},                          // price 0 keeps the price
                               {3, "machine", 1, 5, 150},                        // same price
-                              {8, "food", 0, 6, 50}};                           // no such food
+                              // clang-format on
+                              {8, "food", 0, 6, 50}};  // no such food
     MenuController::UpdateRestaurantUpgradeValue(&table, restaurants);
     const auto& f = restaurants[0].foodData[0].upgrade;
     EXPECT_EQ(f[0].recommendPriority, 1);

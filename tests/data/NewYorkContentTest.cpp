@@ -167,9 +167,10 @@ TEST(NewYorkAssets, TheSharedTablesLoad) {
 }
 
 TEST_F(NewYork, FourTrucksCoverTheRoadInOrder) {
-    const std::vector<std::tuple<int, std::string, int, int>> trucks{
-        {1, "DonutTruck", 1, 10}, {2, "BurgerTruck", 11, 31}, {3, "BreakfastDinnerTruck", 32, 70},
-        {4, "SteakGrillTruck", 71, 110}};
+    const std::vector<std::tuple<int, std::string, int, int>> trucks{{1, "DonutTruck", 1, 10},
+                                                                     {2, "BurgerTruck", 11, 31},
+                                                                     {3, "BreakfastDinnerTruck", 32, 70},
+                                                                     {4, "SteakGrillTruck", 71, 110}};
     ASSERT_EQ(restaurants->size(), trucks.size());
     for (std::size_t i = 0; i < trucks.size(); ++i) {
         const auto& [id, type, first, last] = trucks[i];
@@ -197,10 +198,14 @@ TEST_F(NewYork, FourTrucksCoverTheRoadInOrder) {
 }
 
 TEST_F(NewYork, ItemsCarryTheirTrucksValuesAndThreeUpgradeSteps) {
-    const std::map<std::string, std::pair<int, int>> foodRange{
-        {"DonutTruck", {1, 6}}, {"BurgerTruck", {7, 15}}, {"BreakfastDinnerTruck", {16, 23}}, {"SteakGrillTruck", {24, 32}}};
-    const std::map<std::string, std::pair<int, int>> machineRange{
-        {"DonutTruck", {2, 4}}, {"BurgerTruck", {5, 10}}, {"BreakfastDinnerTruck", {11, 17}}, {"SteakGrillTruck", {18, 24}}};
+    const std::map<std::string, std::pair<int, int>> foodRange{{"DonutTruck", {1, 6}},
+                                                               {"BurgerTruck", {7, 15}},
+                                                               {"BreakfastDinnerTruck", {16, 23}},
+                                                               {"SteakGrillTruck", {24, 32}}};
+    const std::map<std::string, std::pair<int, int>> machineRange{{"DonutTruck", {2, 4}},
+                                                                  {"BurgerTruck", {5, 10}},
+                                                                  {"BreakfastDinnerTruck", {11, 17}},
+                                                                  {"SteakGrillTruck", {18, 24}}};
     for (const auto& r : *restaurants) {
         SCOPED_TRACE(r.type);
         std::set<int> foods, machines;
@@ -239,10 +244,10 @@ TEST_F(NewYork, ItemsCarryTheirTrucksValuesAndThreeUpgradeSteps) {
 
 TEST_F(NewYork, DishesAreBuiltFromTheirTrucksFoodsOnABase) {
     // Foods that only ever go on something else.
-    const std::set<std::string> toppings{"ChocolateIcing", "StrawberryIcing", "AlmondSlice",   "Sprinkles",
-                                         "Burgers",        "Cheese",          "Mustard",       "Sausage",
-                                         "PancakeSyrup",   "Bacon",           "BlueBerries",   "Fries",
-                                         "Greens",         "GrilledVegetables", "SoupVegetable"};
+    const std::set<std::string> toppings{
+        "ChocolateIcing", "StrawberryIcing", "AlmondSlice", "Sprinkles",         "Burgers",
+        "Cheese",         "Mustard",         "Sausage",     "PancakeSyrup",      "Bacon",
+        "BlueBerries",    "Fries",           "Greens",      "GrilledVegetables", "SoupVegetable"};
     std::set<int> ids;
     for (const auto& r : *restaurants) {
         SCOPED_TRACE(r.type);
@@ -256,9 +261,13 @@ TEST_F(NewYork, DishesAreBuiltFromTheirTrucksFoodsOnABase) {
             EXPECT_TRUE(p.type == "Food" || p.type == "Water") << p.type;
         }
     }
-    const std::map<int, std::vector<std::string>> fixed{
-        {1, {"Donut"}},        {2, {"MilkShake"}},   {3, {"Donut", "ChocolateIcing"}}, {8, {"BurgerBuns", "Burgers"}},
-        {15, {"OrangeJuice"}}, {16, {"PancakeBatter"}}, {28, {"CheeseCake"}}};
+    const std::map<int, std::vector<std::string>> fixed{{1, {"Donut"}},
+                                                        {2, {"MilkShake"}},
+                                                        {3, {"Donut", "ChocolateIcing"}},
+                                                        {8, {"BurgerBuns", "Burgers"}},
+                                                        {15, {"OrangeJuice"}},
+                                                        {16, {"PancakeBatter"}},
+                                                        {28, {"CheeseCake"}}};
     for (const auto& [id, chain] : fixed) EXPECT_EQ(Foods(Product(id)), chain) << id;
     auto holds = [&](int id, const std::string& food) {
         auto foods = Foods(Product(id));
@@ -292,7 +301,8 @@ TEST_F(NewYork, EveryLevelPlaysWithinTheLevelsRules) {
                 EXPECT_TRUE(second == "Coin" || second == "Like" || second == "Dish") << second;
                 if (tier.mission.size() > 2) {
                     const std::string third = Kind(tier, 2);
-                    EXPECT_TRUE(level.level == 0 ? third == "Bonus" : (third == "Burn" || third == "Trash" || third == "Leave"))
+                    EXPECT_TRUE(level.level == 0 ? third == "Bonus"
+                                                 : (third == "Burn" || third == "Trash" || third == "Leave"))
                         << third;
                 }
                 for (const auto& m : tier.mission) EXPECT_TRUE(Engine::EnumParse<EMission>(m.key)) << m.key;
@@ -437,9 +447,10 @@ TEST(NewYorkAssets, TheBridgeHoldsAPicturePerMissionBoosterAndCountryAndTheBoost
         EXPECT_TRUE(unlock.emplace(row.boosterType, row.levelUnlock).second) << row.boosterType << " twice";
     }
     // The pre-level gift tutorials show on the level the map character gives the booster.
-    auto rewards = JsonHelper::FromJson<RewardUnlockMapLevelData>(JsonHelper::FixJson(
-        VeloraModule::DataStorage::LoadDataAsset<VeloraModule::DataStorage::StringData>(
-            MenuController::kRewardUnlockLevelAsset).data));
+    auto rewards = JsonHelper::FromJson<RewardUnlockMapLevelData>(
+        JsonHelper::FixJson(VeloraModule::DataStorage::LoadDataAsset<VeloraModule::DataStorage::StringData>(
+                                MenuController::kRewardUnlockLevelAsset)
+                                .data));
     ASSERT_GE(rewards.size(), 4u);
     EXPECT_LE(unlock["AvoidBurn"], rewards[0].levelUnlock);
     EXPECT_LE(unlock["DoubleCoin"], rewards[1].levelUnlock);
@@ -465,7 +476,8 @@ TEST_F(NewYork, FreezeComboUnlocksOnABreakfastLevelWithTheFreezeTutorialsDishes)
     Engine::TestWorld world;
     auto table = JsonHelper::FromJson<BoosterBase>(JsonHelper::FixJson(
         VeloraModule::DataStorage::LoadDataAsset<VeloraModule::DataStorage::StringData>("data/BoosterTable").data));
-    auto freeze = std::find_if(table.begin(), table.end(), [](const BoosterBase& b) { return b.boosterType == "FreezeCombo"; });
+    auto freeze =
+        std::find_if(table.begin(), table.end(), [](const BoosterBase& b) { return b.boosterType == "FreezeCombo"; });
     ASSERT_NE(freeze, table.end());
     const int level = freeze->levelUnlock;
     EXPECT_EQ(RestaurantOf(level).type, "BreakfastDinnerTruck");
@@ -524,8 +536,9 @@ TEST_F(NewYork, EveryTruckHasItsPausePicturesUpgradeBoardAndOrderPictures) {
         EXPECT_TRUE(controlled) << "the board has no RestaurantUpgradeController";
         auto ids = [](const char* kind, const std::string& type) {
             std::set<int> out;
-            for (const auto& e : VeloraModule::DataStorage::LoadDataAsset<IdentifiSpriteData>(
-                                     "upgrade/" + type + kind + "UpgradeSprite").data)
+            for (const auto& e : VeloraModule::DataStorage::LoadDataAsset<IdentifiSpriteData>("upgrade/" + type + kind +
+                                                                                              "UpgradeSprite")
+                                     .data)
                 if (!e.data.empty()) out.insert(e.id);
             return out;
         };

@@ -49,8 +49,8 @@ TEST_F(EffectsTest, WhatPopsInOnTheLevelAboutToBePlayedForTheFirstTime) {
     EXPECT_FALSE(Core::IsFirstUnlock("RecycleBin", Kind::Machine));  // never for these
     EXPECT_FALSE(Core::IsFirstUnlock("Donut", Kind::Food));
     EXPECT_FALSE(Core::IsFirstUnlock("HotdogPlate", Kind::Machine));  // not in the country's data
-    EXPECT_FALSE(Core::IsFirstUnlock("Cheese", Kind::Machine));      // a food is not a machine
-    menu->restaurantDatas[0].foodData[0].levelUnlock = 11;          // not unlocked at the highest level
+    EXPECT_FALSE(Core::IsFirstUnlock("Cheese", Kind::Machine));       // a food is not a machine
+    menu->restaurantDatas[0].foodData[0].levelUnlock = 11;            // not unlocked at the highest level
     EXPECT_FALSE(Core::IsFirstUnlock("Cheese", Kind::Food));
     PlayLevel(8);
     EXPECT_TRUE(Core::IsFirstUnlock("BurgerPlate", Kind::Machine));

@@ -15,15 +15,15 @@
 #include "data/userdata/UserDatabaseController.h"
 #include "engine/base/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/testing/TestWorld.h"
 #include "engine/msg/MessageDispatcher.h"
+#include "engine/testing/TestWorld.h"
 #include "kitchen/KitchenLayout.h"
 #include "kitchen/food/FoodBase.h"
 #include "kitchen/food/FoodCook.h"
 #include "kitchen/food/FoodMix.h"
+#include "kitchen/food/FoodProduct.h"
 #include "kitchen/food/FoodProductCook.h"
 #include "kitchen/food/FoodWater.h"
-#include "kitchen/food/FoodProduct.h"
 #include "kitchen/machine/FoodController.h"
 #include "kitchen/machine/Machine.h"
 #include "kitchen/machine/MachineController.h"
@@ -70,7 +70,8 @@ inline GD::FoodData FoodRecord(const std::string& type, int levelUnlock = 1) {
     return f;
 }
 
-inline GD::ProductData Product(int id, std::vector<std::string> staticChain, std::vector<std::string> dynamicChain = {}) {
+inline GD::ProductData Product(int id, std::vector<std::string> staticChain,
+                               std::vector<std::string> dynamicChain = {}) {
     GD::ProductData p;
     p.id = id;
     p.type = staticChain.empty() ? "" : staticChain.front();
@@ -166,7 +167,8 @@ protected:
                              MachineRecord("HotdogFryer", {2}), MachineRecord("RecycleBin", {1}, 0, 0)};
         data->FoodData = {FoodRecord("BurgerBuns"), FoodRecord("Cheese"), FoodRecord("Tomato"), FoodRecord("Burgers"),
                           FoodRecord("Sausage")};
-        data->ProductData = {Product(1, {"BurgerBuns", "Cheese", "Tomato"}), Product(2, {"BurgerBuns", "Burgers"}, {"Cheese"})};
+        data->ProductData = {Product(1, {"BurgerBuns", "Cheese", "Tomato"}),
+                             Product(2, {"BurgerBuns", "Burgers"}, {"Cheese"})};
         OwnMachine("BurgerPlate", 1);
         OwnMachine("BurgerFryer", 1);
         OwnMachine("RecycleBin", 1);

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "engine/base/Json.h"
-#include "kitchen/machine/PanMachine.h"
 #include "kitchen/KitchenTimer.h"
+#include "kitchen/machine/PanMachine.h"
 #include "tests/kitchen/KitchenWorld.h"
 
 namespace KitchenTesting {
@@ -20,7 +20,8 @@ TEST(KitchenLayoutTest, TheCompactDescriptionBecomesASceneOfTheEngine) {
                         "fields": { "pan": ["~/P0"] }, "children": [ { "name": "P0" } ] } ],
         "dispensers": [ { "name": "Legs", "foodType": "FrogLegs", "machineDestination": "FrogLegsPan" } ],
         "foods": [ { "name": "Legs", "type": "FoodProductCook", "foodType": "FrogLegs", "dish": true } ],
-        "objects": [ { "name": "Extra" } ] })", "tiny");
+        "objects": [ { "name": "Extra" } ] })",
+                                    "tiny");
     Json scene = Brasswick::Panterra::Core::KitchenLayout::ToScene(layout, "tiny");
     EXPECT_EQ(scene["name"], "Tiny");
     ASSERT_EQ(scene["objects"].size(), 2u);
@@ -46,7 +47,7 @@ TEST(KitchenLayoutTest, TraysCarryTheirOwnPartsAndAMachineNamesWhatItsButtonRuns
                         "trays": [ { "position": [5, 7], "fields": { "imageGreenClock": "~/Clock/Fill" },
                                      "components": [ { "type": "Animator" } ],
                                      "children": [ { "name": "Clock", "children": [ { "name": "Fill" } ] } ] } ] } ] })",
-                                            "oven");
+                                    "oven");
     Json scene = Brasswick::Panterra::Core::KitchenLayout::ToScene(layout, "oven");
     const Json& oven = scene["objects"][0]["children"][0]["children"][0];
     EXPECT_EQ(oven["components"].back()["type"], "BaseButton");
@@ -121,8 +122,9 @@ TEST(KitchenLayoutTest, ADescriptionNestedTooDeepIsRefusedUnread) {
     for (int i = 0; i < 200000; ++i) deep += "[";
     for (int i = 0; i < 200000; ++i) deep += "]";
     deep += "]}";
-    EXPECT_THROW(Brasswick::Panterra::Core::KitchenLayout::ToScene(Engine::ParseJson(deep, "kitchen/deep"), "kitchen/deep"),
-                 Engine::FieldError);
+    EXPECT_THROW(
+        Brasswick::Panterra::Core::KitchenLayout::ToScene(Engine::ParseJson(deep, "kitchen/deep"), "kitchen/deep"),
+        Engine::FieldError);
 }
 
 class TrayTest : public BurgerKitchen {

@@ -101,7 +101,8 @@ TEST_F(ComboTest, TheFreezeComboExtendsTheRunningCountdownToFiveSecondsAndUsesIt
     const std::size_t before = combo->gameObject().children().size();
     combo->CreatDishCombo(picture, ECombo::Combo1);
     ASSERT_EQ(combo->gameObject().children().size(), before + 1);
-    EXPECT_EQ(combo->gameObject().children().back()->GetComponent<Engine::Image>()->sprite, combo->comboSprites.data[6]);
+    EXPECT_EQ(combo->gameObject().children().back()->GetComponent<Engine::Image>()->sprite,
+              combo->comboSprites.data[6]);
     // Below Combo1 there is no dish badge.
     combo->CreatDishCombo(picture, ECombo::OutCombo2);
     EXPECT_EQ(combo->gameObject().children().size(), before + 1);

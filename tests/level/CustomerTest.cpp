@@ -32,7 +32,7 @@ TEST_F(CustomerTest, ThePatienceBarTurnsYellowAtHalfAndRedAtAFifthWithItsSprites
     Engine::Image* bar = c->fillTimeCounter.Get();
     ASSERT_TRUE(bar);
     const Engine::Color green{117 / 255.0f, 209 / 255.0f, 43 / 255.0f, 1}, yellow{1, 231 / 255.0f, 66 / 255.0f, 1},
-                        red{1, 14 / 255.0f, 0, 1};
+        red{1, 14 / 255.0f, 0, 1};
     struct Case {
         float left;
         Engine::Color colour;

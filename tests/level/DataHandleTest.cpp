@@ -10,8 +10,8 @@
 
 #include "data/userdata/UserDatabaseController.h"
 #include "engine/base/Log.h"
-#include "engine/testing/TestWorld.h"
 #include "engine/task/Task.h"
+#include "engine/testing/TestWorld.h"
 #include "level/GameplayDataHandle.h"
 #include "tests/level/LevelTestPlayer.h"
 
@@ -40,7 +40,8 @@ GD::ProductData Product(int id, const std::string& type, Names staticChain, Name
     p.dynamicChain = std::move(dynamicChain);
     return p;
 }
-GD::Attempt Attempt(std::vector<GD::Int2Serialize> foodOrder, std::vector<GD::Int2Serialize> dishes, int max, float fill) {
+GD::Attempt Attempt(std::vector<GD::Int2Serialize> foodOrder, std::vector<GD::Int2Serialize> dishes, int max,
+                    float fill) {
     GD::Attempt a;
     a.foodOrder = std::move(foodOrder);
     a.dishPerOrder = std::move(dishes);
@@ -64,8 +65,7 @@ struct DataHandle : ::testing::Test {
         handle->LevelData.level = 5;
         // Three records told apart by everything they set.
         handle->LevelMission.attempt = {Attempt({{1, 5}, {2, 5}, {3, 5}}, {{1, 1}}, 2, 10),
-                                        Attempt({{1, 1}, {3, 9}}, {{2, 1}}, 3, 8),
-                                        Attempt({{2, 1}}, {{3, 1}}, 4, 6)};
+                                        Attempt({{1, 1}, {3, 9}}, {{2, 1}}, 3, 8), Attempt({{2, 1}}, {{3, 1}}, 4, 6)};
     }
 
     // The burger restaurant: cheese is reached, pickles (level 7) are not.
@@ -115,7 +115,7 @@ TEST_F(DataHandle, ProgressBoundsTheFoodsProductsAndMachines) {
     for (auto& f : handle->FoodData) foods.push_back(f.type);
     for (auto& m : handle->MachineData) machines.push_back(m.type);
     EXPECT_EQ(foods, (Names{"Bun", "Cheese"}));
-    EXPECT_EQ(Ids(handle->ProductData), (std::vector<int>{1, 2}));  // 3 has pickles in its dynamic chain
+    EXPECT_EQ(Ids(handle->ProductData), (std::vector<int>{1, 2}));          // 3 has pickles in its dynamic chain
     EXPECT_EQ(machines, (Names{"Plate", "Grill", "Fryer", "RecycleBin"}));  // the oven is beyond level 10
     const auto& bin = handle->MachineData.back();
     EXPECT_EQ(bin.name, "Recycle Bin");
@@ -126,7 +126,8 @@ TEST_F(DataHandle, ProgressBoundsTheFoodsProductsAndMachines) {
     // Nothing is granted until the step runs; then only what the player lacks, within the bound.
     EXPECT_FALSE(UserDatabaseController::UserAssetHasFood("Cheese"));
     grant();
-    EXPECT_EQ(UserDatabaseController::UserAssetFoods(), (std::vector<GD::StringIntSerialize>{{"Bun", 3}, {"Cheese", 1}}));
+    EXPECT_EQ(UserDatabaseController::UserAssetFoods(),
+              (std::vector<GD::StringIntSerialize>{{"Bun", 3}, {"Cheese", 1}}));
     EXPECT_TRUE(UserDatabaseController::UserAssetHasMachine("Plate"));
     EXPECT_TRUE(UserDatabaseController::UserAssetHasMachine("Grill"));
     EXPECT_TRUE(UserDatabaseController::UserAssetHasMachine("RecycleBin"));
@@ -154,7 +155,8 @@ TEST_F(DataHandle, PreparedOnAWorkerTheGrantsRunOnTheMainThread) {
 
 TEST_F(DataHandle, SortWaterFirstResolvesIdsAndSortsByTypeDescending) {
     handle->ProductData = {Product(1, "Burger", {"Bun"}, {"Cheese"}), Product(2, "IceTea", {"Cup", "Tea"}),
-                           Product(3, "Icecream", {"Cone"}), Product(4, "Water", {"Glass"}), Product(5, "burger", {"Bun"})};
+                           Product(3, "Icecream", {"Cone"}), Product(4, "Water", {"Glass"}),
+                           Product(5, "burger", {"Bun"})};
     auto order = handle->SortWaterFirst({1, 9, 2, 3, 1, 5, 4});
     // Without case IceTea > Icecream ("t" > "c"); Burger and burger tie without case, then byte-wise 'b' > 'B'.
     EXPECT_EQ(Ids(order), (std::vector<int>{4, 2, 3, 5, 1, 1}));
@@ -177,9 +179,10 @@ TEST_F(DataHandle, DesignedOrdersCycleThroughTheRowAndBrokenRowsFallBack) {
     empty.Level = "5-3";
     table.CustomerOrder = {row, broken, empty};
     table.ConvertToList();
-    handle->Initialize({Food("Bun", 1), Food("Cheese", 1)}, {},
-                       {Product(1, "Burger", {"Bun"}), Product(2, "Burger", {"Bun", "Cheese"}), Product(3, "Water", {"Cup"})},
-                       0, table)();
+    handle->Initialize(
+        {Food("Bun", 1), Food("Cheese", 1)}, {},
+        {Product(1, "Burger", {"Bun"}), Product(2, "Burger", {"Bun", "Cheese"}), Product(3, "Water", {"Cup"})}, 0,
+        table)();
     handle->FoodOrder = {{3, 1}};
     handle->DishPerOrder = {{1, 1}};
 
@@ -194,7 +197,8 @@ TEST_F(DataHandle, DesignedOrdersCycleThroughTheRowAndBrokenRowsFallBack) {
 
     // Unparsable pieces are skipped; a row with no order, or no row, gives a drawn order.
     EXPECT_EQ(Ids(handle->SelectProductOrderByDesigned(1, 5, 1)), (std::vector<int>{2}));
-    world.ExpectLogged(Engine::LogLevel::Error, "designed order 'x, 2,,y' of 5-2 holds pieces that are not product ids");
+    world.ExpectLogged(Engine::LogLevel::Error,
+                       "designed order 'x, 2,,y' of 5-2 holds pieces that are not product ids");
     EXPECT_EQ(Ids(handle->SelectProductOrderByDesigned(1, 5, 2)), (std::vector<int>{3}));
     EXPECT_EQ(Ids(handle->SelectProductOrderByDesigned(1, 5, 3)), (std::vector<int>{3}));
     EXPECT_EQ(handle->TotalOrder, 8);

@@ -15,7 +15,8 @@ protected:
     DisplayTest() {
         auto* g = Engine::GameObject::Create("Bridge");
         bridge = g->AddComponent<BridgeDataHandle>();
-        bridge->spriteMission.data = {"m_coin", "m_like", "m_dish", "m_time", "m_customer", "m_leave", "m_burn", "m_trash", "m_bonus"};
+        bridge->spriteMission.data = {"m_coin",  "m_like", "m_dish",  "m_time", "m_customer",
+                                      "m_leave", "m_burn", "m_trash", "m_bonus"};
         bridge->countrySpriteData.data = {{GD::ECountry::Paris, "coin_paris"}, {GD::ECountry::NewYork, "coin_newyork"}};
         Engine::DontDestroyOnLoad(g);
     }

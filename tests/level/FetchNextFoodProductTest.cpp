@@ -21,7 +21,8 @@ GD::ProductData Product(Names staticChain, Names dynamicChain) {
 
 struct FetchNextFoodProductTest : ::testing::Test {
     Engine::TestWorld world;
-    GD::GameplayDataHandle* handle = Engine::GameObject::Create("GameplayDataHandle")->AddComponent<GD::GameplayDataHandle>();
+    GD::GameplayDataHandle* handle =
+        Engine::GameObject::Create("GameplayDataHandle")->AddComponent<GD::GameplayDataHandle>();
 };
 
 TEST_F(FetchNextFoodProductTest, StaticThenDynamicChain) {
@@ -40,7 +41,7 @@ TEST_F(FetchNextFoodProductTest, StaticThenDynamicChain) {
         {{"A", "B", "x", "y"}, "y", 3, false, {}},
         {{"A", "B", "x"}, "x", 2, true, {"y"}},
         {{"A", "B", "y"}, "y", 2, true, {"x"}},
-        {{"A", "B"}, "A", 1, false, {}},   // the step at 1 is B, not A
+        {{"A", "B"}, "A", 1, false, {}},  // the step at 1 is B, not A
         {{"A"}, "B", 0, false, {}},
         {{"A", "B", "z"}, "z", 2, false, {}},  // not in the dynamic chain
         {{"A"}, "A", -1, false, {}},
@@ -64,8 +65,7 @@ TEST_F(FetchNextFoodProductTest, EveryTakingPartProductAddsInListOrderWithRepeat
     handle->ProductData = {Product({"Bun", "Patty"}, {"Cheese", "Tomato"}), Product({"Bun", "Patty", "Cheese"}, {}),
                            Product({"Bun", "Sausage"}, {}), Product({"Bun"}, {"Cheese"})};
     EXPECT_EQ(handle->FetchNextFoodProduct({"Bun"}, "Bun", 0, false), (Names{"Patty", "Patty", "Sausage", "Cheese"}));
-    EXPECT_EQ(handle->FetchNextFoodProduct({"Bun", "Patty"}, "Patty", 1, false),
-              (Names{"Cheese", "Tomato", "Cheese"}));
+    EXPECT_EQ(handle->FetchNextFoodProduct({"Bun", "Patty"}, "Patty", 1, false), (Names{"Cheese", "Tomato", "Cheese"}));
     EXPECT_EQ(handle->FetchNextFoodProduct({"Bun", "Patty", "Cheese"}, "Cheese", 2, false), (Names{"Tomato"}));
     // A product without chains takes no part and adds nothing.
     handle->ProductData.push_back(Product({}, {}));

@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/testing/TestWorld.h"
 #include "engine/core/Time.h"
+#include "engine/testing/TestWorld.h"
 #include "kitchen/tray/TrayContainer.h"
 #include "level/GameplayController.h"
 

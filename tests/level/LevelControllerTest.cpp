@@ -136,7 +136,7 @@ TEST_F(LevelControllerTest, PauseAndContinueHoldTheListsTheCountdownsTheRoutineA
     world.RunFor(3);
     EXPECT_FLOAT_EQ(countdown->GetRemainTime(), remain);
     EXPECT_NEAR(level->gameDuration, played + 1.0f / 60, 1e-4f);  // the frame after the pause, no more
-    level->Pause();  // the popup shows: nothing
+    level->Pause();                                               // the popup shows: nothing
     EXPECT_TRUE(level->IsPausePopupShowing());
 
     level->PauseContinueAction();

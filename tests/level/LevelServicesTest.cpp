@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
 #include "data/MenuController.h"
 #include "engine/base/Log.h"
 #include "engine/testing/TestWorld.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "foundation/core/ServiceLocator.h"
 #include "foundation/timer/Timer.h"
 #include "foundation/tween/SequenceExtension.h"
@@ -78,9 +78,10 @@ TEST_F(LevelServicesTest, SelectionStatesOfThePreLevelBoostersOnly) {
         GD::EBooster booster;
         int expected;
     };
-    for (Case c : {Case{GD::EBooster::AvoidBurn, 2}, Case{GD::EBooster::Helper, 1}, Case{GD::EBooster::FreezeCombo, 2},
-                   Case{GD::EBooster::DoubleCoin, 0}, Case{GD::EBooster::InstantCook, 0}, Case{GD::EBooster::Lollipop, 0},
-                   Case{GD::EBooster::Cupcake, 0}, Case{GD::EBooster::SecondChance, 0}}) {
+    for (Case c :
+         {Case{GD::EBooster::AvoidBurn, 2}, Case{GD::EBooster::Helper, 1}, Case{GD::EBooster::FreezeCombo, 2},
+          Case{GD::EBooster::DoubleCoin, 0}, Case{GD::EBooster::InstantCook, 0}, Case{GD::EBooster::Lollipop, 0},
+          Case{GD::EBooster::Cupcake, 0}, Case{GD::EBooster::SecondChance, 0}}) {
         EXPECT_EQ(booster->GetBoosterIsSelectedValue(c.booster), c.expected) << Engine::EnumName(c.booster);
     }
     // In-use flags: the current value at once, then each change; other boosters are ignored.

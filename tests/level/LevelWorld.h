@@ -10,30 +10,30 @@
 #include <vector>
 
 #include "data/BridgeDataHandle.h"
+#include "data/userdata/UserDatabaseController.h"
 #include "engine/base/Json.h"
 #include "engine/core/SceneManager.h"
-#include "engine/testing/TestWorld.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Camera.h"
+#include "engine/testing/TestWorld.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "level/CloseTagAnimationController.h"
-#include "level/CustomerAnimationController.h"
-#include "map/ParticlePlay.h"
 #include "foundation/assets/Pool.h"
 #include "foundation/button/BaseButton.h"
 #include "foundation/core/ServiceLocator.h"
 #include "foundation/timer/Timer.h"
 #include "kitchen/KitchenLayout.h"
 #include "level/BoosterController.h"
+#include "level/CloseTagAnimationController.h"
 #include "level/ComboControl.h"
+#include "level/CustomerAnimationController.h"
 #include "level/CustomerController.h"
-#include "data/userdata/UserDatabaseController.h"
 #include "level/GameplayController.h"
 #include "level/GameplayDataHandle.h"
+#include "map/ParticlePlay.h"
 #include "tests/level/LevelTestPlayer.h"
 #include "tutorial/TutorialController.h"
 
@@ -75,8 +75,8 @@ protected:
     CustomerController* spawner = nullptr;
     BoosterController* booster = nullptr;
     TutorialController* tutorial = nullptr;
-    RecordingUI* ui = nullptr;        // the recorder, with Display::Recording
-    GameplayUI* display = nullptr;    // the scene's display
+    RecordingUI* ui = nullptr;      // the recorder, with Display::Recording
+    GameplayUI* display = nullptr;  // the scene's display
     ComboControl* combo = nullptr;
     Pool* pool = nullptr;
 
@@ -85,7 +85,8 @@ protected:
         data = Engine::GameObject::Create("GameplayDataHandle")->AddComponent<GD::GameplayDataHandle>();
         data->LevelData.level = 4;
         data->restaurant = GD::ERestaurant::BurgerTruck;
-        data->ProductData = {Product(1, "Burger", {"BurgerBuns"}), Product(2, "CheeseBurger", {"BurgerBuns", "Cheese"})};
+        data->ProductData = {Product(1, "Burger", {"BurgerBuns"}),
+                             Product(2, "CheeseBurger", {"BurgerBuns", "Cheese"})};
         data->FoodOrder = {{1, 1}};
         data->DishPerOrder = {{1, 1}};
         data->CustomerMax = 4;
@@ -96,7 +97,8 @@ protected:
         // The pool outlives the level's scene, with customers and coins warmed up.
         auto* poolObject = Engine::GameObject::Create("Pool");
         pool = poolObject->AddComponent<Pool>();
-        pool->original = {ObjectPool{Engine::Prefab{"prefabs/Customer"}, 4}, ObjectPool{Engine::Prefab{"prefabs/level/Coin"}, 2}};
+        pool->original = {ObjectPool{Engine::Prefab{"prefabs/Customer"}, 4},
+                          ObjectPool{Engine::Prefab{"prefabs/level/Coin"}, 2}};
     }
 
     static GD::ProductData Product(int id, const std::string& type, std::vector<std::string> chain) {
@@ -188,8 +190,8 @@ protected:
             "foods": [
               { "name": "Bun", "type": "FoodProduct", "foodType": "BurgerBuns", "fields": { "levelImage": ["bun_1", "bun_2"] } },
               { "name": "Cheese", "type": "FoodMix", "foodType": "Cheese", "fields": { "levelImage": ["cheese_1", "cheese_2"], "mixOrder": 1 } } ] })",
-                                                                               "burger kitchen"),
-            "burger kitchen");
+                                                                             "burger kitchen"),
+                                                           "burger kitchen");
     }
 
     static float Now() { return Engine::Time::time; }
@@ -218,8 +220,8 @@ protected:
     }
     // A customer standing at once at `stand` with these products (ids of the level's products).
     Customer* StandingCustomer(int stand, std::vector<int> productIds) {
-        Customer* c = spawner->CreateCustomer(spawner->customerContainer.Get(), {stand, 1},
-                                              spawner->StandLocalPosition(stand));
+        Customer* c =
+            spawner->CreateCustomer(spawner->customerContainer.Get(), {stand, 1}, spawner->StandLocalPosition(stand));
         EXPECT_NE(c, nullptr);
         if (!c) return nullptr;
         Engine::Ref<Customer> self = c;

@@ -92,7 +92,8 @@ TEST_F(OrderPictureTest, FoodsWithExtrasShowThemByTheirLevel) {
         int level;
         bool lemon, sauce1, sauce, tomato;
     };
-    for (Case k : {Case{1, false, true, false, false}, Case{2, false, true, true, false}, Case{3, true, true, true, true}}) {
+    for (Case k :
+         {Case{1, false, true, false, false}, Case{2, false, true, true, false}, Case{3, true, true, true, true}}) {
         SCOPED_TRACE(k.level);
         Own("FrogLegs", k.level);
         Own("TomatoSauce", k.level);

@@ -194,7 +194,9 @@ TEST_F(ServingTest, AReplayReusesThePooledCustomersAndCoins) {
     Engine::SceneManager::LoadNow("gameplay");
     booster = Engine::GameObject::Create("Services")->AddComponent<BoosterController>();  // as the first load had
     Brasswick::Panterra::Core::KitchenLayout::LoadJson(Engine::ParseJson(R"({ "name": "BurgerTruck", "machines": [
-        { "name": "Bin", "type": "RecycleMachine", "machineType": "RecycleBin", "trays": 1 } ] })", "one-bin kitchen"), "one-bin kitchen");
+        { "name": "Bin", "type": "RecycleMachine", "machineType": "RecycleBin", "trays": 1 } ] })",
+                                                                         "one-bin kitchen"),
+                                                       "one-bin kitchen");
     auto& registry = ServiceLocator::Instance();
     level = registry.ResolveCache<GameplayController>();
     spawner = registry.ResolveCache<CustomerController>();

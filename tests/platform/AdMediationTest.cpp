@@ -27,11 +27,11 @@ struct Recorder {
             events.push_back(f + ":display failed:" + err.CodeName());
         });
         e.OnAdDisplayedEvent.Subscribe([=, this](std::string, AdInfo) { events.push_back(f + ":displayed"); });
-        e.OnAdRevenuePaidEvent.Subscribe([=, this](std::string, AdInfo i) {
-            events.push_back(f + ":revenue:" + i.NetworkName + ":" + i.AdFormat);
-        });
+        e.OnAdRevenuePaidEvent.Subscribe(
+            [=, this](std::string, AdInfo i) { events.push_back(f + ":revenue:" + i.NetworkName + ":" + i.AdFormat); });
         e.OnAdClickedEvent.Subscribe([=, this](std::string, AdInfo) { events.push_back(f + ":clicked"); });
-        e.OnAdReceivedRewardEvent.Subscribe([=, this](std::string, Reward, AdInfo) { events.push_back(f + ":reward"); });
+        e.OnAdReceivedRewardEvent.Subscribe(
+            [=, this](std::string, Reward, AdInfo) { events.push_back(f + ":reward"); });
         e.OnAdHiddenEvent.Subscribe([=, this](std::string, AdInfo) { events.push_back(f + ":hidden"); });
     }
     std::vector<std::string> Take() { return std::exchange(events, {}); }
@@ -99,10 +99,15 @@ TEST(AdMediation, AShownAdCoversTheGameForItsTimeThenEndsWithItsOutcome) {
         List atShow, atEnd;
     };
     const Case cases[] = {
-        {"reward then hide", WatchOutcome::RewardThenHide, true,
+        {"reward then hide",
+         WatchOutcome::RewardThenHide,
+         true,
          {"rewarded:displayed", "rewarded:revenue:LocalAds:REWARDED", "rewarded:clicked"},
          {"rewarded:reward", "rewarded:hidden"}},
-        {"hide only", WatchOutcome::HideOnly, false, {"rewarded:displayed", "rewarded:revenue:LocalAds:REWARDED"},
+        {"hide only",
+         WatchOutcome::HideOnly,
+         false,
+         {"rewarded:displayed", "rewarded:revenue:LocalAds:REWARDED"},
          {"rewarded:hidden"}},
         {"display failure", WatchOutcome::DisplayFailure, false, {"rewarded:display failed:AdDisplayFailed"}, {}},
     };

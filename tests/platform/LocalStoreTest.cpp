@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Application.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
+#include "engine/core/Application.h"
 #include "engine/testing/TestWorld.h"
 #include "platform/store/LocalStore.h"
 
@@ -69,7 +69,8 @@ TEST(LocalStore, InitialisesTheCatalogueProductsOrSaysWhyNot) {
     const Case cases[] = {
         {"catalogue", [] {}, {"initialised:3"}},
         {"offline", [] { LocalStore::Controls().response.SetOffline(); }, {"initialise failed:PurchasingUnavailable"}},
-        {"scripted", [] { LocalStore::Controls().failInitialization = InitializationFailureReason::AppNotKnown; },
+        {"scripted",
+         [] { LocalStore::Controls().failInitialization = InitializationFailureReason::AppNotKnown; },
          {"initialise failed:AppNotKnown"}},
         {"nothing sold",
          [] {

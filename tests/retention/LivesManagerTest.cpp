@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "engine/core/Application.h"
 #include "engine/base/Log.h"
+#include "engine/core/Application.h"
 #include "engine/core/World.h"
 #include "foundation/GlobalFunction.h"
 #include "foundation/core/ServiceLocator.h"
@@ -34,11 +34,13 @@ TEST_F(Lives, CatchesUpOnTimeSpentAway) {
         double savedStartMinutesAgo;
     };
     const Case cases[] = {
+        // clang-format off
         {"40 minutes away", 2, 40, 3, 1200, 10},
         {"95 minutes away", 2, 95, 5, 0, 5},  // the loop stops at full: the start keeps the remainder
         {"a saved start of 0 counts as now", 2, std::nullopt, 2, 1800, 0},
         {"stored lives above the maximum", 7, 3, 5, 0, 3},
         {"the clock set back a day", 2, -24 * 60, 2, 1800, 0},
+        // clang-format on
     };
     for (const auto& c : cases) {
         Saved(c.savedLives, c.startMinutesAgo ? MinutesAgo(*c.startMinutesAgo) : 0);
@@ -244,6 +246,7 @@ TEST_F(Lives, RemainingTimeText) {
         const char* text;
     };
     const Case cases[] = {
+        // clang-format off
         {5, 0, 0, false, "full_live_title"},
         {4, 1799.6, 0, false, "29:59"},
         {4, 59.9996, 0, false, "01:00"},  // to the millisecond, as a span keeps it
@@ -255,6 +258,7 @@ TEST_F(Lives, RemainingTimeText) {
         {4, 12600, 0, true, ">4 hrs"},   // 3.5 hours
         {4, 4320, 0, true, ">1 hr"},
         {4, 3599, 0, true, "59:59"},
+        // clang-format on
     };
     LivesManager* lives = FromTemplate();
     for (const auto& c : cases) {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Application.h"
 #include "engine/base/Clock.h"
+#include "engine/core/Application.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "foundation/core/ServiceLocator.h"
 #include "platform/notifications/DeviceNotifications.h"
@@ -189,8 +189,7 @@ TEST_F(LivesNotices, LosingFocusQueuesTheLivesNoticesAndRegainingItWithdrawsThem
     ASSERT_TRUE(one);
     EXPECT_EQ(one->Notification().deliveryTime.Ticks(), At(9, 10)) << "the first of the one-life notices";
     EXPECT_EQ(one->Notification().title, "Life restored! \xF0\x9F\x92\x98\xEF\xB8\x8F");
-    EXPECT_EQ(one->Notification().body,
-              "\xE2\x99\xA5\xEF\xB8\x8F One life is restored! Get Cooking! \xF0\x9F\xA4\xA4");
+    EXPECT_EQ(one->Notification().body, "\xE2\x99\xA5\xEF\xB8\x8F One life is restored! Get Cooking! \xF0\x9F\xA4\xA4");
 
     Engine::Application::RaiseFocus(true);
     EXPECT_FALSE(Pending(1));

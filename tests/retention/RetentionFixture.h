@@ -26,7 +26,9 @@ inline std::int64_t MinutesAgo(double minutes) {
 }
 
 // Local time of the test day (Monday 2 March 2026).
-inline std::int64_t At(int hour, int minute, int day = 2) { return Engine::Clock::TicksFrom(2026, 3, day, hour, minute); }
+inline std::int64_t At(int hour, int minute, int day = 2) {
+    return Engine::Clock::TicksFrom(2026, 3, day, hour, minute);
+}
 
 class RetentionWorld : public ::testing::Test {
 protected:

@@ -187,7 +187,7 @@ TEST(AppLovinManager, LoadFailuresBackOffInUnscaledTimeAndASuccessStartsAgain) {
 TEST_F(AdWorld, ACallerThatIsGoneHearsNoLateAnswer) {
     AdMediation::Controls(AdFormat::Rewarded).fill = false;
     ads->ShowRewardedAd_Modify([](bool) {});  // uses the ready ad
-    world.RunFor(1.5f);                        // watched; the reload fails
+    world.RunFor(1.5f);                       // watched; the reload fails
     ASSERT_FALSE(ads->IsRewardedAdReady());
     auto* popup = Engine::GameObject::Create("FreeLifePopup");
     int heard = 0;
@@ -218,7 +218,8 @@ TEST_F(AdWorld, LoadsDisplaysAndRevenueReachAnalytics) {
     ASSERT_EQ(impressions.size(), 1u);
     std::vector<std::string> names;
     for (auto& p : impressions[0].parameters) names.push_back(p.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"ad_platform", "ad_source", "ad_unit_name", "ad_format", "value", "currency"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"ad_platform", "ad_source", "ad_unit_name", "ad_format", "value", "currency"}));
     EXPECT_EQ(Param(impressions[0], "ad_platform"), "AppLovin");
     EXPECT_EQ(Param(impressions[0], "ad_source"), "LocalAds");
     EXPECT_EQ(Param(impressions[0], "ad_unit_name"), "reward-unit");

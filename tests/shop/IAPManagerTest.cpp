@@ -2,19 +2,19 @@
 
 #include "data/remote/RemoteConfigDefaults.h"
 #include "data/userdata/UserAsset.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "foundation/GlobalFunction.h"
 #include "platform/store/LocalStore.h"
+#include "retention/LivesManager.h"
 #include "shop/BundleView.h"
 #include "shop/DiamondEventController.h"
 #include "shop/DiamondView.h"
 #include "shop/IAPManager.h"
 #include "shop/IAPRestore.h"
-#include "engine/prefs/PlayerPrefs.h"
 #include "shop/IapWrapper.h"
 #include "shop/records/BundleItemData.h"
 #include "shop/records/DiamondItemData.h"
 #include "shop/records/TicketsItem.h"
-#include "retention/LivesManager.h"
 #include "tests/shop/ShopFixture.h"
 
 using namespace Panterra::Shop;
@@ -113,13 +113,29 @@ TEST_F(PurchaseWorld, DiamondPacksAreBoughtAndGrantedByTheSaleEvent) {
         Steps steps;
     };
     const Case cases[] = {
-        {"double value, 650 pack, 2 h", DiamondEventType::DoubleValue, Pack(2, 650, 2), "com.panterra.650diamond.200",
-         "com.panterra.650diamond", 1300, 240,
+        {"double value, 650 pack, 2 h",
+         DiamondEventType::DoubleValue,
+         Pack(2, 650, 2),
+         "com.panterra.650diamond.200",
+         "com.panterra.650diamond",
+         1300,
+         240,
          {"diamond icons 7 add 0 from Buy", "booster icons [InfinityLive 1] add false from Buy", "lives 240"}},
-        {"half price, pot pack", DiamondEventType::HalfPrice, Pack(4, 3000, 0), "com.panterra.3000diamond.50",
-         "com.panterra.pot_diamond", 3000, 0, {"diamond icons 11 add 0 from Buy"}},
-        {"no event, half an hour, an amount off the table", DiamondEventType::None, Pack(0, 500, 0.5f),
-         "com.panterra.100diamond", "com.panterra.100diamond", 500, 30,
+        {"half price, pot pack",
+         DiamondEventType::HalfPrice,
+         Pack(4, 3000, 0),
+         "com.panterra.3000diamond.50",
+         "com.panterra.pot_diamond",
+         3000,
+         0,
+         {"diamond icons 11 add 0 from Buy"}},
+        {"no event, half an hour, an amount off the table",
+         DiamondEventType::None,
+         Pack(0, 500, 0.5f),
+         "com.panterra.100diamond",
+         "com.panterra.100diamond",
+         500,
+         30,
          {"diamond icons 500 add 0 from Buy", "booster icons [InfinityLive 1] add false from Buy", "lives 30"}},
     };
     StoreReady();
@@ -331,8 +347,9 @@ TEST_F(PurchaseWorld, BundlesCreditDiamondsAndBoostersAndFlyFromWhereTheyCan) {
     EXPECT_EQ(LivesMinutes() - minutes, 20);
     EXPECT_EQ(UDB::UserAssetBoosterValue("DoubleCoin") - doubleCoin, 3);
     EXPECT_EQ(UDB::UserAssetBoosterValue("Lollipop") - lollipop, 1);
-    EXPECT_EQ(iap->steps, (Steps{"lives 20", "menu diamond icons 8 add 0 from popup controller",
-                                 "menu booster icons [DoubleCoin 3,InfinityLive 20,Lollipop 1] add false from popup controller"}));
+    EXPECT_EQ(iap->steps,
+              (Steps{"lives 20", "menu diamond icons 8 add 0 from popup controller",
+                     "menu booster icons [DoubleCoin 3,InfinityLive 20,Lollipop 1] add false from popup controller"}));
     EXPECT_EQ(Param(Events("panterra_gem_earn").back(), "diamond"), "100");
 }
 
@@ -433,8 +450,8 @@ TEST_F(PurchaseWorld, TheRestoreButtonHidesAndRestoresOnlyWhereTheStoreCan) {
 
 TEST_F(PurchaseWorld, InfiniteLivesOfABundleGoToARunningLivesManager) {
     StoreReady();
-    auto* lives = Engine::Instantiate(Engine::Prefab{"retention/LivesManager"})
-                      ->GetComponent<Quillmoor::Common::LivesManager>();
+    auto* lives =
+        Engine::Instantiate(Engine::Prefab{"retention/LivesManager"})->GetComponent<Quillmoor::Common::LivesManager>();
     lives->Initialized();
     BundleItemData bundle;
     bundle.idProduct = 6;

@@ -8,17 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "data/firebase/FirebaseHandler.h"
 #include "data/remote/AdjustSdkManager.h"
 #include "engine/base/Json.h"
-#include "engine/core/GameObject.h"
 #include "engine/base/Log.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "foundation/core/ServiceLocator.h"
 #include "foundation/sound/SoundManager.h"
 #include "platform/attribution/Attribution.h"
 #include "platform/backend/Analytics.h"
 #include "tests/data/userdata/FacadeWorld.h"
-#include "data/firebase/FirebaseHandler.h"
 #include "tests/platform/backend/TestBackend.h"
 
 namespace ShopTesting {

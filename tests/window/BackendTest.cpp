@@ -3,13 +3,13 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include "engine/base/Log.h"
 #include "engine/core/Application.h"
 #include "engine/core/ComponentRegistrar.h"
-#include "engine/base/Log.h"
-#include "engine/testing/TestWorld.h"
 #include "engine/input/Input.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/SdlBackend.h"
+#include "engine/testing/TestWorld.h"
 #include "tests/engine/input/UiTestKit.h"
 #include "tests/window/WindowTestKit.h"
 
@@ -49,7 +49,9 @@ struct Offscreen {
         backend->Draw(DrawList::Build());
     }
     // Window pixel of a canvas point (origin at the screen centre).
-    std::uint32_t At(float x, float y) { return backend->PixelAt(static_cast<int>(270 + x / 2), static_cast<int>(480 - y / 2)); }
+    std::uint32_t At(float x, float y) {
+        return backend->PixelAt(static_cast<int>(270 + x / 2), static_cast<int>(480 - y / 2));
+    }
 };
 
 // Records the back key, the focus and the pointer as the frame sees them.
@@ -92,8 +94,8 @@ TEST(SdlBackend, DrawsPicturesWhereTheyExistAndNamedPlaceholdersElsewhere) {
     EXPECT_TRUE(R(g) == G(g) && G(g) == B(g)) << std::hex << g;  // desaturated
     // The placeholder's colour (off its centred name) comes from its name, the same in every run.
     EXPECT_EQ(Rgb(o.At(300 - 90, 600 + 90)), SdlBackend::PlaceholderColor("no_such_picture"));
-    EXPECT_EQ(Rgb(o.At(-150, 0)), 0xDC1E1Eu);                  // the kept half
-    EXPECT_EQ(Rgb(o.At(150, 0)), SdlBackend::kBackground);     // the cut half
+    EXPECT_EQ(Rgb(o.At(-150, 0)), 0xDC1E1Eu);               // the kept half
+    EXPECT_EQ(Rgb(o.At(150, 0)), SdlBackend::kBackground);  // the cut half
     // A colour tints the white placeholder of an image with no sprite.
     EXPECT_EQ(Rgb(o.At(0, -300)), 0x0000E6u);
 

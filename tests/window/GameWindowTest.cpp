@@ -23,8 +23,8 @@ TEST(GameWindow, ScreenshotShowsEveryStationAndTheSceneTextAtTheLayoutsRectangle
     fs::path shot = data / "k.png";
     std::string out;
     ASSERT_EQ(RunGame({"--window", "--fixed-step", "--scene", kKitchen, "--screenshot", shot.string(), "--frames", "60",
-                   "--data-dir", data.string()},
-                  &out),
+                       "--data-dir", data.string()},
+                      &out),
               0)
         << out;
     Picture pic(shot);
@@ -63,9 +63,8 @@ TEST(GameWindow, ScreenshotShowsEveryStationAndTheSceneTextAtTheLayoutsRectangle
 TEST(GameWindow, AScriptedPointerCooksBurnsAndBinsAFoodAndTheCloseButtonQuits) {
     fs::path data = FreshDir("play");
     fs::path output = data / "out.txt";
-    Child game = Start({"--window", "--fixed-step", "--scene", kKitchen, "--frames", "36000", "--data-dir",
-                        data.string()},
-                       output);
+    Child game = Start(
+        {"--window", "--fixed-step", "--scene", kKitchen, "--frames", "36000", "--data-dir", data.string()}, output);
     ASSERT_GT(game.pid, 0);
     std::optional<Engine::Json> layout;
     ASSERT_TRUE(WaitFor(

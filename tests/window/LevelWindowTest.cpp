@@ -26,9 +26,9 @@ std::string Output(const fs::path& file) { return Engine::Assets::ReadFile(file)
 // The donut truck's first level in a window, run until `event` is logged, the window focused.
 Child StartLevelUntil(const fs::path& data, const char* event) {
     const fs::path output = data / "out.txt";
-    Child game = Start({"--window", "--fixed-step", "--level", "DonutTruck", "1", "--frames", "36000", "--data-dir",
-                        data.string()},
-                       output);
+    Child game = Start(
+        {"--window", "--fixed-step", "--level", "DonutTruck", "1", "--frames", "36000", "--data-dir", data.string()},
+        output);
     EXPECT_GT(game.pid, 0);
     EXPECT_TRUE(WaitFor([&] { return Logged(data, event); }, 90)) << Output(output);
     EXPECT_EQ(Sh("xdotool search --sync --name '^Panterra$' windowfocus --sync"), 0);
@@ -41,8 +41,8 @@ TEST(LevelWindow, TheScreenshotShowsTheRunningLevelWithItsFirstCustomerStanding)
     fs::path data = FreshDir("level-shot");
     fs::path shot = data / "level.png";
     std::string out;
-    ASSERT_EQ(RunGame({"--window", "--fixed-step", "--level", "DonutTruck", "1", "--screenshot", shot.string(), "--until",
-                       "customer-standing", "--frames", "1500", "--data-dir", data.string()},
+    ASSERT_EQ(RunGame({"--window", "--fixed-step", "--level", "DonutTruck", "1", "--screenshot", shot.string(),
+                       "--until", "customer-standing", "--frames", "1500", "--data-dir", data.string()},
                       &out, true, 120),
               0)
         << out;
@@ -170,7 +170,8 @@ TEST(LevelWindow, AScriptedPointerBuildsTheFirstCustomersOrderAndServesIt) {
             return paid;
         },
         20))
-        << "served: " << served << "\n" << Engine::Assets::ReadFile(data / "play-log.jsonl").value_or("");
+        << "served: " << served << "\n"
+        << Engine::Assets::ReadFile(data / "play-log.jsonl").value_or("");
     ASSERT_TRUE(SendCloseRequest("Panterra"));
     EXPECT_EQ(game.Wait(30), 0);
 }

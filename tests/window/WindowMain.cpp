@@ -12,7 +12,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "window tests: no X display (DISPLAY is not set); run them under xvfb-run\n");
             return 1;
         }
-        std::fprintf(stderr, "window tests skipped: no X display (run them under xvfb-run, as ./scripts/test.sh does)\n");
+        std::fprintf(stderr,
+                     "window tests skipped: no X display (run them under xvfb-run, as ./scripts/test.sh does)\n");
         return 77;
     }
     setenv("SDL_AUDIODRIVER", "dummy", 0);

@@ -33,7 +33,7 @@ struct Child {
 Child Start(const std::vector<std::string>& args, const std::filesystem::path& output, bool withDisplay = true);
 // Runs to the end; the exit code, the output in `out`.
 int RunGame(const std::vector<std::string>& args, std::string* out = nullptr, bool withDisplay = true,
-        double seconds = 60);
+            double seconds = 60);
 
 // Waits (polling the real clock) until pred holds; false after `seconds`.
 bool WaitFor(const std::function<bool()>& pred, double seconds);

@@ -8,8 +8,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     auto& world = Fuzz::World();
     const auto file = world.dataDir() / Engine::PlayerPrefs::kFileName;
-    std::ofstream(file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
-                                                                  static_cast<std::streamsize>(size));
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     world.Restart();
     Fuzz::Refusing([&] {
         Engine::PlayerPrefs::GetInt("ACTIVE_USER_ID_KEY");

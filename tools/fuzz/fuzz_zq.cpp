@@ -9,7 +9,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::string why;
         auto text = VeloraModule::Utility::FileStore::Decode(Fuzz::Text(data, size), &why);
         if (!text) return;
-        if (VeloraModule::Utility::FileStore::Decode(VeloraModule::Utility::FileStore::Encode(*text)) != text) std::abort();
+        if (VeloraModule::Utility::FileStore::Decode(VeloraModule::Utility::FileStore::Encode(*text)) != text)
+            std::abort();
         Engine::Json j = Engine::ParseJson(*text, "sound.zq");
         VeloraModule::Sound::SoundScriptable record;
         Engine::FromJson(j, record, {.asset = "sound.zq"});

@@ -10,9 +10,9 @@
 #include "data/firebase/FirebaseAuthController.h"
 #include "data/gamedata/UserDefault.h"
 #include "data/userdata/MainPlayerData.h"
-#include "engine/core/Application.h"
 #include "engine/assets/Assets.h"
 #include "engine/base/Log.h"
+#include "engine/core/Application.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "platform/backend/LocalFacebookToken.h"
 #include "tests/data/firebase/BackendWorld.h"
@@ -69,8 +69,8 @@ protected:
 
     std::string DeviceUid(FirebaseAuthController& c) {
         std::optional<AuthResult> r;
-        c.auth->SignInWithEmailAndPassword(FirebaseAuthController::DeviceAccountEmail(), *DeviceAccountSecret::GetOrCreate(),
-                                           [&](const AuthResult& a) { r = a; });
+        c.auth->SignInWithEmailAndPassword(FirebaseAuthController::DeviceAccountEmail(),
+                                           *DeviceAccountSecret::GetOrCreate(), [&](const AuthResult& a) { r = a; });
         EXPECT_TRUE(world.RunUntil([&] { return r.has_value(); }, 2));
         return r && r->user ? r->user->uid : std::string();
     }
@@ -87,7 +87,8 @@ TEST_F(AuthControllerTest, StartsAfterTheDependencyCheckAndTracksTheSignedInUser
     EXPECT_FALSE(Engine::PlayerPrefs::HasKey(FirebaseAuthController::kCacheIdKey));
 
     std::optional<AuthResult> created;
-    c->RegisterNewEmailPasswordAccount("someone@example.invalid", "pass-word-123", [&](const AuthResult& r) { created = r; });
+    c->RegisterNewEmailPasswordAccount("someone@example.invalid", "pass-word-123",
+                                       [&](const AuthResult& r) { created = r; });
     ASSERT_TRUE(world.RunUntil([&] { return created.has_value(); }, 2));
     ASSERT_TRUE(created->succeeded) << created->error;
     world.Steps(2);
@@ -115,7 +116,8 @@ TEST_F(AuthControllerTest, UnavailableDependenciesLeaveItUnstarted) {
     EXPECT_FALSE(c->IsInited());
     EXPECT_EQ(c->auth, nullptr);
     EXPECT_EQ(c->dependencyStatus, DependencyStatus::UnavailableUpdateRequired);
-    world.ExpectLogged(Engine::LogLevel::Error, "Could not resolve all Firebase dependencies: UnavailableUpdateRequired");
+    world.ExpectLogged(Engine::LogLevel::Error,
+                       "Could not resolve all Firebase dependencies: UnavailableUpdateRequired");
     auto got = Link(*c, Token("fb1", "chef@example.invalid"), "chef@example.invalid");
     ASSERT_TRUE(got);
     EXPECT_FALSE(got->success);
@@ -153,7 +155,8 @@ TEST_F(AuthControllerTest, TheDeviceSecretIsMadeOnceKeptPrivateAndNeverLogged) {
 
     ASSERT_TRUE(Link(c, Token("fb1", "chef@example.invalid"), "chef@example.invalid")->success);
     EXPECT_EQ(Engine::Assets::ReadFile(file), secret) << "re-used, not made again";
-    for (const auto& rec : Engine::LogSink::Records()) EXPECT_EQ(rec.message.find(*secret), std::string::npos) << rec.message;
+    for (const auto& rec : Engine::LogSink::Records())
+        EXPECT_EQ(rec.message.find(*secret), std::string::npos) << rec.message;
 
     // A file opened up by someone is narrowed again.
     ::chmod(file.c_str(), 0644);
@@ -234,10 +237,12 @@ TEST_F(AuthControllerTest, EveryFailureEndsTheLinkWithAReportedFailure) {
     Case cases[] = {
         {"backend refuses", [this] { authService().Controls().Fail("internal error"); }, good, 5},
         {"offline", [this] { authService().Controls().SetOffline(); }, good, 5},
-        {"never answers", [this] {
+        {"never answers",
+         [this] {
              Panterra::DataHelper::AnswerDeadline::defaultSeconds = 5;
              authService().Controls().NeverAnswer();
-         }, good, 12},
+         },
+         good, 12},
         {"token not valid", [] {}, "forged", 5},
     };
     for (auto& c : cases) {

@@ -10,17 +10,17 @@
 #include <vector>
 
 #include "data/firebase/AnswerDeadline.h"
-#include "data/firebase/FirebaseHandlerJson.h"
 #include "data/firebase/FirebaseDatabaseController.h"
 #include "data/firebase/FirebaseHandler.h"
+#include "data/firebase/FirebaseHandlerJson.h"
 #include "data/firebase/FirebaseStorageController.h"
 #include "data/gamedata/UserDefault.h"
 #include "data/userdata/HashObject.h"
 #include "data/userdata/MainPlayerData.h"
 #include "data/userdata/UserAskLifeData.h"
+#include "engine/base/Log.h"
 #include "engine/core/Application.h"
 #include "engine/core/Time.h"
-#include "engine/base/Log.h"
 #include "engine/task/MainThread.h"
 #include "engine/testing/TestChildProcess.h"
 #include "tests/data/firebase/BackendWorld.h"
@@ -89,7 +89,13 @@ TEST_F(FirebaseHandlerTest, EveryReadReachesTheCallerOnTheMainLoopWithItsOwnOutc
 TEST_F(FirebaseHandlerTest, AReadThatNeverAnswersEndsWithAFailureAtItsTimeOut) {
     db().Controls().NeverAnswer();
     auto a = std::make_shared<Answer>();
-    FirebaseHandler::GetValueFromFirebaseByPath("NEW/DATA/u1", [a](const ValueRead& r) { ++a->calls; a->read = r; }, 1.5f);
+    FirebaseHandler::GetValueFromFirebaseByPath(
+        "NEW/DATA/u1",
+        [a](const ValueRead& r) {
+            ++a->calls;
+            a->read = r;
+        },
+        1.5f);
     world.RunFor(1.4f);
     EXPECT_EQ(a->calls, 0) << "not before its time";
     world.RunFor(0.2f);
@@ -118,7 +124,8 @@ TEST_F(FirebaseHandlerTest, AnAnswerLaterThanItsTimeOutIsDropped) {
 
 TEST_F(FirebaseHandlerTest, RecordReadOverwritesTheTargetOnlyFromAReadableNode) {
     auto target = std::make_shared<UserHighScore>();
-    target->listHighScore.emplace_back(9, std::vector<Panterra::UserData::Score>{}, std::vector<Panterra::UserData::Score>{});
+    target->listHighScore.emplace_back(9, std::vector<Panterra::UserData::Score>{},
+                                       std::vector<Panterra::UserData::Score>{});
     const UserHighScore before = *target;
 
     struct Case {
@@ -143,7 +150,8 @@ TEST_F(FirebaseHandlerTest, RecordReadOverwritesTheTargetOnlyFromAReadableNode) 
         if (c.stored) Store(path, c.stored);
         if (c.fail) db().Controls().Fail("refused");
         std::optional<ValueRead> done;
-        FirebaseHandler::GetDatabaseFromFirebaseByPath<UserHighScore>(path, target, [&](const ValueRead& r) { done = r; });
+        FirebaseHandler::GetDatabaseFromFirebaseByPath<UserHighScore>(path, target,
+                                                                      [&](const ValueRead& r) { done = r; });
         ASSERT_TRUE(world.RunUntil([&] { return done.has_value(); }, 2));
         db().Controls().Clear();
         EXPECT_EQ(done->outcome, c.outcome);
@@ -228,7 +236,8 @@ TEST_F(FirebaseHandlerTest, WritesByPath) {
 }
 
 TEST_F(FirebaseHandlerTest, BadPathsAndIdsAreRefused) {
-    EXPECT_EQ(FirebaseHandler::PathWithId("leaderboard/", "1234567890"), std::optional<std::string>("leaderboard/1234567890"));
+    EXPECT_EQ(FirebaseHandler::PathWithId("leaderboard/", "1234567890"),
+              std::optional<std::string>("leaderboard/1234567890"));
     EXPECT_EQ(FirebaseHandler::PathWithId("ask/", "42", "/"), std::optional<std::string>("ask/42/"));
     for (const char* id : {"", "1/../x", "a.b", "..", "a#b", "$a", "a[0]", "b]", "x/y", "tab\there"}) {
         Engine::LogSink::ClearRecords();
@@ -247,7 +256,8 @@ TEST_F(FirebaseHandlerTest, BadPathsAndIdsAreRefused) {
     FirebaseHandler::DeleteChild("");
     world.Steps(3);
     EXPECT_EQ(Stored("NEW/DATA/u1"), std::optional<std::string>(R"({"ID":"keep"})"));
-    for (const char* refused : {"Cloud write to \"\" refused", "Cloud write to \"/\" refused", "Cloud delete of \"\" refused"})
+    for (const char* refused :
+         {"Cloud write to \"\" refused", "Cloud write to \"/\" refused", "Cloud delete of \"\" refused"})
         world.ExpectLogged(Engine::LogLevel::Error, refused);
 }
 
@@ -306,8 +316,7 @@ TEST(FirebaseHandlerChildProcess, WritesALifeRequest) {
     Engine::TestWorld world;
     Platform::Backend::Configure(CloudSettings(cloud, world.dataDir() / "child"));
     Engine::GameObject::Create("Firebase")->AddComponent<FirebaseHandler>();
-    FirebaseHandler::SaveDatabaseObjectByPath("ask/333/child",
-                                              Panterra::UserData::UserAskLifeData{"child", 5, false});
+    FirebaseHandler::SaveDatabaseObjectByPath("ask/333/child", Panterra::UserData::UserAskLifeData{"child", 5, false});
     ASSERT_TRUE(Platform::Backend::LocalInstance()->WaitForWorker());
     world.Steps(2);
 }
@@ -318,15 +327,17 @@ TEST_F(FirebaseHandlerTest, AChangeMadeByAnotherProcessRunsTheAction) {
     world.Steps(3);
     ASSERT_EQ(runs, 1);
 
-    auto child = Engine::TestChildProcess::Spawn("FirebaseHandlerChildProcess.WritesALifeRequest",
-                                                 {"PANTERRA_FIREBASE_CHILD_CLOUD=" + (world.dataDir() / "cloud").string()});
+    auto child =
+        Engine::TestChildProcess::Spawn("FirebaseHandlerChildProcess.WritesALifeRequest",
+                                        {"PANTERRA_FIREBASE_CHILD_CLOUD=" + (world.dataDir() / "cloud").string()});
     ASSERT_TRUE(child.Started());
     int status = 0;
     ASSERT_TRUE(child.Wait(status));
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
 
     ASSERT_TRUE(world.RunUntil([&] { return runs == 2; }, 2));
-    EXPECT_EQ(Stored("ask/333/child"), std::optional<std::string>(R"({"fbId":"child","timeRequestTicks":5,"receive":false})"));
+    EXPECT_EQ(Stored("ask/333/child"),
+              std::optional<std::string>(R"({"fbId":"child","timeRequestTicks":5,"receive":false})"));
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 
 #include "data/firebase/SignInWithApple.h"
 #include "engine/core/GameObject.h"
-#include "engine/testing/TestWorld.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/testing/TestWorld.h"
 #include "platform/applesignin/AppleSignIn.h"
 
 namespace {

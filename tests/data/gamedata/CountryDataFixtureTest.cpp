@@ -3,13 +3,13 @@
 #include <filesystem>
 
 #include "data/CompressData.h"
-#include "engine/base/Json.h"
 #include "data/gamedata/CountryData.h"
 #include "data/gamedata/EFood.h"
 #include "data/gamedata/EMachine.h"
 #include "data/gamedata/ERestaurant.h"
 #include "data/gamedata/GameDataPack.h"
 #include "engine/assets/Assets.h"
+#include "engine/base/Json.h"
 
 using namespace Panterra::GameData;
 
@@ -26,8 +26,8 @@ std::string Fixture(const std::string& name) {
 // The packed text is what the game loads; the authored JSON beside it is what we edit.
 TEST(CountryDataFixture, PackedTextDecodesIntoTheAuthoredRecords) {
     const std::string authored = Fixture("TwoRestaurants.json");
-    const CountryData fromPacked =
-        Engine::FromJsonText<CountryData>(CompressData::UnCompress(Fixture("TwoRestaurantsData.txt")), {.asset = "packed"});
+    const CountryData fromPacked = Engine::FromJsonText<CountryData>(
+        CompressData::UnCompress(Fixture("TwoRestaurantsData.txt")), {.asset = "packed"});
     const CountryData fromAuthored = Engine::FromJsonText<CountryData>(authored, {.asset = "authored"});
     EXPECT_EQ(fromPacked, fromAuthored);
     // The fixture spells every field, so writing the records back gives the authored document, names and

@@ -4,17 +4,17 @@
 #include <fstream>
 
 #include "data/gamedata/ArrayObjectData.h"
-#include "data/gamedata/DataAssetJson.h"
-#include "engine/base/Json.h"
 #include "data/gamedata/ArraySpriteData.h"
 #include "data/gamedata/ArrayStringData.h"
 #include "data/gamedata/BoosterBase.h"
 #include "data/gamedata/CountrySpriteData.h"
+#include "data/gamedata/DataAssetJson.h"
 #include "data/gamedata/IdentifiSpriteData.h"
 #include "data/gamedata/JsonHelper.h"
 #include "data/gamedata/SpriteTextureSliceExporter.h"
 #include "data/gamedata/StringData.h"
 #include "engine/assets/Assets.h"
+#include "engine/base/Json.h"
 #include "engine/testing/TestWorld.h"
 
 using namespace VeloraModule::DataStorage;

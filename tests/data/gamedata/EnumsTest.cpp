@@ -3,7 +3,6 @@
 #include <set>
 #include <string>
 
-#include "engine/base/TypeName.h"
 #include "data/gamedata/EBooster.h"
 #include "data/gamedata/ECountry.h"
 #include "data/gamedata/ECurrency.h"
@@ -14,6 +13,7 @@
 #include "data/gamedata/EReward.h"
 #include "data/gamedata/EState.h"
 #include "data/gamedata/EStateLevel.h"
+#include "engine/base/TypeName.h"
 #include "shop/records/EOffer.h"
 
 using namespace Panterra::GameData;
@@ -99,7 +99,8 @@ void ExpectBlockCoding(int smallMax, int noneValue) {
         int v = Engine::ToUnderlying(e);
         if (v == noneValue || (v >= 1 && v <= smallMax)) continue;
         int country = v / 1000, place = v / 100 % 10, item = v % 100;
-        EXPECT_TRUE(country == Engine::ToUnderlying(ECountry::Japan) || country == Engine::ToUnderlying(ECountry::Italy))
+        EXPECT_TRUE(country == Engine::ToUnderlying(ECountry::Japan) ||
+                    country == Engine::ToUnderlying(ECountry::Italy))
             << Engine::EnumName(e) << " " << v;
         EXPECT_GE(place, 1) << Engine::EnumName(e);
         EXPECT_LE(place, 3) << Engine::EnumName(e);

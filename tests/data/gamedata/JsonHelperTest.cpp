@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "data/gamedata/CupcakeData.h"
-#include "engine/base/Json.h"
 #include "data/gamedata/JsonHelper.h"
+#include "engine/base/Json.h"
 #include "engine/base/Log.h"
 #include "engine/testing/TestWorld.h"
 #include "map/records/RewardUnlockMapLevelData.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/base/Log.h"
 #include "engine/base/Json.h"
+#include "engine/base/Log.h"
 #include "engine/testing/TestWorld.h"
 #include "level/records/CustomerOrderData.h"
 #include "level/records/LevelCustomMission.h"
@@ -102,10 +102,12 @@ TEST(LevelCustomMission, ConvertToMisionBuildsMissionsAndRewardsInTheirOrder) {
          R"({"Time": 90, "Customer": 12, "Coin": 300, "Dish": 20, "Like": 8, "Without": "Burn", "Ticket": 1, "Diamond": 4})",
          {{"Like", 8}, {"Dish", 20}, {"Coin", 300}, {"Customer", 12}, {"Time", 90}, {"Burn", 1}},
          {{"Diamond", 4}, {"Ticket", 1}}},
-        {"zeros are left out", R"({"Time": 60, "Coin": 0, "Dish": 15, "Diamond": 0, "Ticket": 1})",
+        {"zeros are left out",
+         R"({"Time": 60, "Coin": 0, "Dish": 15, "Diamond": 0, "Ticket": 1})",
          {{"Dish", 15}, {"Time", 60}},
          {{"Ticket", 1}}},
-        {"no sub-mission when Without is empty", R"({"Customer": 10, "Like": 5, "Without": ""})",
+        {"no sub-mission when Without is empty",
+         R"({"Customer": 10, "Like": 5, "Without": ""})",
          {{"Like", 5}, {"Customer", 10}},
          {}},
         {"an unknown sub-mission reads as Coin", R"({"Time": 80, "Without": "burn"})", {{"Time", 80}, {"Coin", 1}}, {}},

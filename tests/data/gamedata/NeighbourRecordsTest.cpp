@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "app/records/UpgradeRecommend.h"
-#include "engine/base/Json.h"
 #include "data/gamedata/JsonHelper.h"
 #include "data/gamedata/RecommendUpgradeData.h"
+#include "engine/base/Json.h"
 #include "map/records/ShiftLevelRange.h"
 #include "retention/records/DailyGiftData.h"
 #include "retention/records/DailyTask.h"
@@ -14,8 +14,8 @@
 #include "shop/records/CloseShopData.h"
 #include "shop/records/EOffer.h"
 #include "shop/records/OfferBase.h"
-#include "shop/records/OfferRuleSetting.h"
 #include "shop/records/OfferDisplayRules.h"
+#include "shop/records/OfferRuleSetting.h"
 #include "tutorial/records/TutorialStep.h"
 
 using namespace Panterra::GameData;
@@ -69,8 +69,8 @@ TEST(ShopRecords, DisplayRulesAndTheirSwitch) {
     EXPECT_EQ(rules.data[0].Map, 1);
     EXPECT_EQ(rules.data[0].LimitedTime, 8);
     EXPECT_EQ(rules.data[0].OfferType, "OFFER_STARTERPACK");
-    const std::pair<const char*, bool> switches[] = {{"on", true}, {"On", true}, {"ON", false},
-                                                     {"off", false}, {"", false}, {" on", false}};
+    const std::pair<const char*, bool> switches[] = {{"on", true},   {"On", true}, {"ON", false},
+                                                     {"off", false}, {"", false},  {" on", false}};
     for (auto [status, on] : switches) {
         SpecialOfferRule r;
         r.Status = status;
@@ -119,7 +119,8 @@ TEST(RetentionRecords, FriendEntriesStartWithoutExchangeFlags) {
     EXPECT_FALSE(chef.IsAsk);
     EXPECT_FALSE(chef.IsCanGet);
     EXPECT_TRUE(chef.score.listHighScore.empty());
-    EXPECT_EQ(Engine::ToJsonText(FacebookFriendResult{}), R"({"id":"","firstName":"","url":"","score":{"listHighScore":[]}})");
+    EXPECT_EQ(Engine::ToJsonText(FacebookFriendResult{}),
+              R"({"id":"","firstName":"","url":"","score":{"listHighScore":[]}})");
 }
 
 TEST(UpgradeRecords, RecommendationTableReadsByFieldName) {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "data/gamedata/BoosterBase.h"
-#include "engine/base/Json.h"
 #include "data/gamedata/CountryData.h"
 #include "data/gamedata/CupcakeData.h"
 #include "data/gamedata/UserDefault.h"
+#include "engine/base/Json.h"
 
 using namespace Panterra::GameData;
 
@@ -123,9 +123,11 @@ TEST(GameDataRecords, StringDataTablesReadAsTheirRecords) {
         R"([{"id": 1, "boosterType": "AvoidBurn", "levelUnlock": 6, "description": "booster_avoidburn_des"}])");
     EXPECT_EQ(boosters.at(0).boosterType, "AvoidBurn");
     EXPECT_EQ(boosters.at(0).levelUnlock, 6);
-    auto cupcakes = Engine::FromJsonText<std::vector<CupcakeData>>(R"([{"level": 2, "maxCupcake": 10, "gemUpgrade": 50}])");
+    auto cupcakes =
+        Engine::FromJsonText<std::vector<CupcakeData>>(R"([{"level": 2, "maxCupcake": 10, "gemUpgrade": 50}])");
     EXPECT_EQ(cupcakes.at(0).maxCupcake, 10);
-    auto defaults = Engine::FromJsonText<UserDefault>(R"({"primaryCurrency": 50, "lives": 5, "currentCountry": "NewYork"})");
+    auto defaults =
+        Engine::FromJsonText<UserDefault>(R"({"primaryCurrency": 50, "lives": 5, "currentCountry": "NewYork"})");
     EXPECT_EQ(defaults.primaryCurrency, 50);
     EXPECT_EQ(defaults.lives, 5);
     EXPECT_EQ(defaults.currentCountry, "NewYork");

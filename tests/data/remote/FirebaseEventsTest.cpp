@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "tests/data/userdata/FacadeWorld.h"
-#include "engine/base/Json.h"
 #include "data/remote/FirebaseEvents.h"
 #include "data/remote/GameSetting.h"
+#include "engine/base/Json.h"
 #include "platform/attribution/Attribution.h"
 #include "platform/backend/Analytics.h"
+#include "tests/data/userdata/FacadeWorld.h"
 
 using FacadeTesting::UDB;
 using Panterra::GameData::FirebaseEvents;
@@ -15,10 +15,12 @@ using Platform::Backend::ParameterValue;
 
 namespace {
 std::string Show(const ParameterValue& v) {
-    return std::visit([](auto& x) -> std::string {
-        if constexpr (std::is_same_v<std::decay_t<decltype(x)>, std::string>) return "'" + x + "'";
-        else return std::to_string(x);
-    }, v);
+    return std::visit(
+        [](auto& x) -> std::string {
+            if constexpr (std::is_same_v<std::decay_t<decltype(x)>, std::string>) return "'" + x + "'";
+            else return std::to_string(x);
+        },
+        v);
 }
 // "name(p=v, ...)" of every recorded event since the last clear.
 std::vector<std::string> Recorded() {
@@ -40,8 +42,8 @@ TEST_F(FirebaseEventsTest, VocabularyOfTheFacade) {
     std::string map = UDB::UserAssetCurrentCountry();
     int level = UDB::GetMaxMapLevel();
     int tier = UDB::GetLevelTier(map, level);
-    std::string progress = "map='" + map + "', current_level=" + std::to_string(level) +
-                           ", current_tier=" + std::to_string(tier);
+    std::string progress =
+        "map='" + map + "', current_level=" + std::to_string(level) + ", current_tier=" + std::to_string(tier);
     Recorded();
     struct Case {
         std::function<void()> call;
@@ -58,7 +60,8 @@ TEST_F(FirebaseEventsTest, VocabularyOfTheFacade) {
         {[] { FirebaseEvents::LogViewDailyGift(false); }, "view_daily_gift()"},
         {[] { FirebaseEvents::SpendDiamond(35, "lose"); }, "panterra_gem_spend(diamond=35, where='lose')"},
         {[] { FirebaseEvents::SpendCoin(100, "upgrade_item"); }, "panterra_coin_spend(coin=100, where='upgrade_item')"},
-        {[] { FirebaseEvents::EarnCoin(200, "login_facebook"); }, "panterra_coin_earn(coin=200, where='login_facebook')"},
+        {[] { FirebaseEvents::EarnCoin(200, "login_facebook"); },
+         "panterra_coin_earn(coin=200, where='login_facebook')"},
         {[] { FirebaseEvents::EarnDiamond(25, "daily_gift"); }, "panterra_gem_earn(diamond=25, where='daily_gift')"},
         {[] { FirebaseEvents::LogRWView(0, 1); }, "panterra_rw_view(" + progress + ")"},
         {[] { FirebaseEvents::LogLevelDuration("Paris", 4, 2, 61.5f); },

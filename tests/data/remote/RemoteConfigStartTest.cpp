@@ -3,7 +3,6 @@
 #include <fstream>
 
 #include "data/firebase/BackendDependencies.h"
-#include "engine/base/Json.h"
 #include "data/firebase/FirebaseHandler.h"
 #include "data/gamedata/Constant.h"
 #include "data/gamedata/JsonHelper.h"
@@ -11,6 +10,7 @@
 #include "data/remote/GameSetting.h"
 #include "data/remote/RemoteConfigDefaults.h"
 #include "data/remote/RemoteController.h"
+#include "engine/base/Json.h"
 #include "engine/core/Application.h"
 #include "engine/testing/TestWorld.h"
 #include "platform/attribution/Attribution.h"

@@ -36,8 +36,8 @@ TEST_F(Currencies, UpdatesRaiseTheEventOnceBeforeTheirSave) {
     };
     const std::vector<Case> cases = {
         {"gems spent past the stock", [&] { Player().UserAssetData()->gem = 30; },
-         [] { UDB::UpdateUserAssetPrimaryCurrency(-50); },
-         [](MainPlayerData& p) { return p.UserAssetData()->gem; }, -20},
+         [] { UDB::UpdateUserAssetPrimaryCurrency(-50); }, [](MainPlayerData& p) { return p.UserAssetData()->gem; },
+         -20},
         {"coins of the current country", [&] { NewYork().coins = 100; },
          [] { UDB::UpdateUserAssetSecondaryCurrency(-150); },
          [](MainPlayerData& p) { return p.UserProgressData()->GetCountryByName("NewYork")->coins; }, -50},

@@ -51,10 +51,10 @@ struct DamageCase {
     const char* what;
     // Damages the install's database (closed); returns the bytes that must be kept, empty for none.
     std::function<std::string(const fs::path& db)> damage;
-    const char* keptAs;         // suffix of the kept copy beside the database; null: nothing is moved
-    bool needsFileModes;        // relies on permissions, which root does not feel
-    bool savesToFile;           // the next save reaches the disk
-    bool localRowLost;          // the local row is gone: the required "Local User Data Lost" line is logged
+    const char* keptAs;   // suffix of the kept copy beside the database; null: nothing is moved
+    bool needsFileModes;  // relies on permissions, which root does not feel
+    bool savesToFile;     // the next save reaches the disk
+    bool localRowLost;    // the local row is gone: the required "Local User Data Lost" line is logged
 };
 
 class StoreDamage : public StoreWorld {};
@@ -76,7 +76,12 @@ TEST_F(StoreDamage, EveryDamageIsOneLineKeepsACopyAndTheProgressComesBack) {
              return bytes;
          },
          ".damaged-1", false, true, true},
-        {"empty", [](const fs::path& db) { WriteRaw(db, ""); return std::string(); }, nullptr, false, true, true},
+        {"empty",
+         [](const fs::path& db) {
+             WriteRaw(db, "");
+             return std::string();
+         },
+         nullptr, false, true, true},
         {"damaged pages behind a good first page",
          [](const fs::path& db) {
              std::string bytes = ReadRaw(db);

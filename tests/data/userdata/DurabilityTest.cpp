@@ -19,13 +19,13 @@
 #include "data/userdata/MainPlayerData.h"
 #include "data/userdata/PlayerStore.h"
 #include "data/userdata/UserDataController.h"
-#include "engine/core/Application.h"
 #include "engine/assets/Assets.h"
-#include "engine/core/GameObject.h"
 #include "engine/base/Json.h"
-#include "engine/testing/TestWorld.h"
-#include "engine/testing/TestChildProcess.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/testing/TestChildProcess.h"
+#include "engine/testing/TestWorld.h"
 #include "tests/data/userdata/FullPlayer.h"
 
 namespace StoreTesting {

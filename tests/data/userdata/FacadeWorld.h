@@ -8,7 +8,6 @@
 #include <string>
 #include <string_view>
 
-#include "tests/data/CloudHelpers.h"
 #include "data/firebase/AnswerDeadline.h"
 #include "data/firebase/FirebaseDatabaseController.h"
 #include "data/firebase/FirebaseHandler.h"
@@ -16,14 +15,15 @@
 #include "data/userdata/PlayerStore.h"
 #include "data/userdata/UserDataController.h"
 #include "data/userdata/UserDatabaseController.h"
+#include "engine/base/Log.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
-#include "engine/base/Log.h"
-#include "engine/testing/TestWorld.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/testing/TestWorld.h"
 #include "platform/backend/BackendServices.h"
 #include "platform/backend/LocalBackend.h"
 #include "platform/backend/LocalRealtimeDatabase.h"
+#include "tests/data/CloudHelpers.h"
 #include "tests/platform/backend/TestBackend.h"
 
 namespace FacadeTesting {

@@ -47,8 +47,7 @@ inline Panterra::UserData::MainPlayerData FullPlayer(const std::string& id) {
             country.machineUpgrade.push_back({"Machine" + std::to_string(m), 3});
             country.foodUpgrade.push_back({"Food" + std::to_string(m), 2});
         }
-        for (int level = 1; level <= 120; ++level)
-            scores->listHighScore[c].listScore.emplace_back(level, 1000 + level);
+        for (int level = 1; level <= 120; ++level) scores->listHighScore[c].listScore.emplace_back(level, 1000 + level);
     }
     for (int t = 0; t < 40; ++t)
         doc.UserTutorialData()->tutorialSteps.push_back({"TUTORIAL_STEP_" + std::to_string(t), true});

@@ -6,10 +6,10 @@
 #include <fstream>
 #include <string>
 
-#include "engine/base/Json.h"
 #include "data/gamedata/JsonHelper.h"
 #include "data/gamedata/UserDefault.h"
 #include "engine/assets/Assets.h"
+#include "engine/base/Json.h"
 #include "engine/base/Log.h"
 #include "tests/data/userdata/StoreWorld.h"
 
@@ -57,7 +57,8 @@ TEST_F(HostileText, ADeepCloudCopyIsNeverWrittenAndTheLoadSaysWhy) {
     std::string why;
     EXPECT_FALSE(MainPlayerData::parseFromJson(kDeep, &why).has_value());
     EXPECT_NE(why.find("nested deeper"), std::string::npos) << why;
-    world.ExpectLogged(Engine::LogLevel::Error, "Player document could not be read: player document: not read: nested deeper");
+    world.ExpectLogged(Engine::LogLevel::Error,
+                       "Player document could not be read: player document: not read: nested deeper");
 }
 
 TEST_F(HostileText, ADeepPreferencesFileIsSetAside) {

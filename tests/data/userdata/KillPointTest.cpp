@@ -24,14 +24,14 @@
 #include "data/userdata/MainPlayerData.h"
 #include "data/userdata/PlayerStore.h"
 #include "data/userdata/UserDataController.h"
-#include "engine/base/Files.h"
-#include "engine/core/Application.h"
 #include "engine/assets/Assets.h"
 #include "engine/base/Clock.h"
-#include "engine/core/GameObject.h"
+#include "engine/base/Files.h"
 #include "engine/base/Json.h"
-#include "engine/testing/TestWorld.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/testing/TestWorld.h"
 #include "tests/data/userdata/FullPlayer.h"
 
 namespace StoreTesting {
@@ -50,7 +50,8 @@ constexpr unsigned kDefaultRounds = 1000;
 #endif
 
 enum class Point { BeforeCommit, AfterCommit, PrefsWritten, PrefsRenamed };
-const char* const kPointNames[] = {"before the commit", "after the commit", "in the preferences flush before its rename",
+const char* const kPointNames[] = {"before the commit", "after the commit",
+                                   "in the preferences flush before its rename",
                                    "in the preferences flush after its rename"};
 
 void Send(int fd, const std::string& bytes) {
@@ -72,7 +73,8 @@ void Record(int fd, const std::string& tag, std::int64_t n, const std::string& b
 
 // The forked copy: loads what is stored, saves `saves` times through the game's save and dies at `point` of
 // the last one. It reports each document and hash before its commit.
-[[noreturn]] void SaveAndDie(Engine::TestWorld& world, const fs::path& dir, int fd, unsigned round, int saves, Point point) {
+[[noreturn]] void SaveAndDie(Engine::TestWorld& world, const fs::path& dir, int fd, unsigned round, int saves,
+                             Point point) {
     world.Restart();
     Engine::Clock::Advance(10.0 * round);  // later runs save at later times, as they would
     Engine::Application::SetPersistentDataPath(dir);
@@ -210,8 +212,8 @@ TEST(StoreKillPoints, AKillAnywhereInASaveLeavesExactlyTheDocumentItImplies) {
             ASSERT_TRUE(want.has_value());
             ASSERT_TRUE(got.has_value()) << "the stored document is no whole JSON text (" << row->size() << " of "
                                          << expected->size() << " bytes)";
-            ASSERT_TRUE(*got == *want) << "the stored document is not the one "
-                                       << kPointNames[static_cast<int>(point)] << " implies";
+            ASSERT_TRUE(*got == *want) << "the stored document is not the one " << kPointNames[static_cast<int>(point)]
+                                       << " implies";
             auto doc = MainPlayerData::parseFromJson(*row);
             ASSERT_TRUE(doc.has_value());
             ASSERT_EQ(doc->UserProgressData()->countries.size(), 3u);
@@ -235,8 +237,9 @@ TEST(StoreKillPoints, AKillAnywhereInASaveLeavesExactlyTheDocumentItImplies) {
         stored = row;
         if (HasFatalFailure()) return;
     }
-    std::printf("[ KILLS    ] seed %u: %u rounds; %d before the commit, %d after it, %d and %d in the preferences flush\n",
-                seed, rounds, perPoint[0], perPoint[1], perPoint[2], perPoint[3]);
+    std::printf(
+        "[ KILLS    ] seed %u: %u rounds; %d before the commit, %d after it, %d and %d in the preferences flush\n",
+        seed, rounds, perPoint[0], perPoint[1], perPoint[2], perPoint[3]);
     for (int k : perPoint) EXPECT_GT(k, 0) << "every kill point is reached";
 }
 

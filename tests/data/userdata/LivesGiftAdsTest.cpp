@@ -35,6 +35,7 @@ TEST_F(Interstitials, TheDefaultRulePacesTheFirstCountryAndAllowsTheOthers) {
         bool show;
     };
     const Case cases[] = {
+        // clang-format off
         {"NewYork", 2, 1000, false},   // below the first group
         {"NewYork", 5, 70, true},
         {"NewYork", 5, 40, false},
@@ -50,6 +51,7 @@ TEST_F(Interstitials, TheDefaultRulePacesTheFirstCountryAndAllowsTheOthers) {
         {"Paris", 1, 0, true},
         {"Paris", 0, 0, true},
         {"Japan", 400, -500, true},
+        // clang-format on
     };
     ASSERT_EQ(Constant::interstitialRule, "3-9,60#10-20,30#21-31,30#32-190,30");
     for (const auto& c : cases) {
@@ -84,6 +86,7 @@ TEST_F(Interstitials, ARuleThatCannotBeReadAllowsNoneAndIsReportedOnce) {
         bool reported;  // the first check under a rule that cannot be read says so
     };
     const Case cases[] = {
+        // clang-format off
         {"3-9,abc#10-20,30", "NewYork", 5, false, true},
         {"3-9,abc#10-20,30", "Paris", 5, false, false},  // reported once per rule text
         {"3-9,abc#10-20,30", "NewYork", 0, true, false},  // level 0 needs no piece
@@ -95,6 +98,7 @@ TEST_F(Interstitials, ARuleThatCannotBeReadAllowsNoneAndIsReportedOnce) {
         {"3-9", "NewYork", 5, false, false},
         {"3-9,60", "Paris", 5, true, false},
         {" 3 - 9 , 60 ", "NewYork", 5, true, false},     // numbers may carry blanks
+        // clang-format on
     };
     LastShownSecondsAgo(1000);
     for (const auto& c : cases) {
@@ -127,8 +131,8 @@ TEST_F(Interstitials, EachCallTracesItsInputs) {
     for (const auto& r : Engine::LogSink::Records())
         if (r.level == Engine::LogLevel::Error) lines.push_back(r.message);
     EXPECT_EQ(lines, (std::vector<std::string>{"level:7", "rule:3-9,60#10-20,30#21-31,30#32-190,30",
-                                               "countryName:Paris", "Step 0", "Step 1", "Step 4", "Step 5",
-                                               "Step 5", "Step 5", "Step 5", "Step 7"}));
+                                               "countryName:Paris", "Step 0", "Step 1", "Step 4", "Step 5", "Step 5",
+                                               "Step 5", "Step 5", "Step 7"}));
     EXPECT_EQ(ExpectInterstitialTraces(), lines.size());
 }
 
@@ -179,6 +183,7 @@ TEST_F(DailyGift, TheSlotAndPeriodFollowCalendarDaysSinceTheLastGift) {
     const std::vector<bool> allButLast{true, true, true, true, true, true, false};
     const std::vector<bool> all(7, true);
     const Step steps[] = {
+        // clang-format off
         {0, 0, firstThree, false, false},
         {1.5, 1, firstThree, false, false},   // past midnight: day 1, though not 24 hours
         {24, 2, firstThree, false, false},
@@ -186,6 +191,7 @@ TEST_F(DailyGift, TheSlotAndPeriodFollowCalendarDaysSinceTheLastGift) {
         {72, 6, firstThree, true, true},
         {0, 6, allButLast, true, true},       // period 7 looks at all seven days
         {0, 6, all, false, false},
+        // clang-format on
     };
     for (const auto& s : steps) {
         Engine::Clock::Advance(s.advanceHours * 3600);

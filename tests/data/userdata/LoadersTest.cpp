@@ -4,11 +4,11 @@
 #include <string>
 
 #include "data/firebase/AnswerDeadline.h"
-#include "engine/base/Json.h"
 #include "data/userdata/HashObject.h"
 #include "data/userdata/UserDataResolveResponse.h"
 #include "data/userdata/UserDatabase.h"
 #include "engine/assets/Assets.h"
+#include "engine/base/Json.h"
 #include "engine/base/Log.h"
 #include "engine/task/Routines.h"
 #include "foundation/core/ServiceLocator.h"
@@ -30,7 +30,9 @@ protected:
         PutCloud("NEW/HASH/" + uid, Engine::ToJsonText(HashObject{id, hash}));
         return doc;
     }
-    void WaitForLoad() { ASSERT_TRUE(world.RunUntil([&] { return controller->doneLoadData; }, 60)); }
+    void WaitForLoad() {
+        ASSERT_TRUE(world.RunUntil([&] { return controller->doneLoadData; }, 60));
+    }
 };
 
 TEST_F(Loaders, FirstStartRegistersFromTheDefaultsAndARestartLoadsTheSamePlayer) {
@@ -72,7 +74,8 @@ TEST_F(Loaders, DefaultsComeFromTheAssetTheSceneNamesOrTheInlineText) {
     other->defaultUserData.data = "not json";
     EXPECT_EQ(other->DefaultUser().primaryCurrency, 0);
     world.ExpectLogged(Engine::LogLevel::Error, "defaultUserData: not valid JSON");
-    world.ExpectLogged(Engine::LogLevel::Error, "The new player's defaults (defaultUserData) hold no UserDefault record");
+    world.ExpectLogged(Engine::LogLevel::Error,
+                       "The new player's defaults (defaultUserData) hold no UserDefault record");
 }
 
 TEST(UserDataScene, TheSceneNamesTheDefaultsAssetAndTheGameStartsWithItsGemsAndLives) {
@@ -99,7 +102,8 @@ TEST_F(Loaders, AMissingLocalRowGivesANewPlayerUnderTheSameId) {
 TEST_F(Loaders, AnUnreadableLocalRowIsKeptAsideBeforeAnythingReplacesIt) {
     controller->auto_->AddOrUpdatePlayer("vx_bad", R"({"ID":"vx_bad","UserAsset":"{not a record"})");
     controller->LoadLocalData("vx_bad");
-    world.ExpectLogged(Engine::LogLevel::Error, "Player document could not be read: player document \"UserAsset\": not valid JSON");
+    world.ExpectLogged(Engine::LogLevel::Error,
+                       "Player document could not be read: player document \"UserAsset\": not valid JSON");
     world.ExpectLogged(Engine::LogLevel::Error, "The local save of vx_bad could not be read");
     world.ExpectLogged(Engine::LogLevel::Error, "Local User Data Lost vx_bad Reg New One!");
     EXPECT_EQ(controller->loadOutcome, LoadDataOutcome::Loaded);
@@ -159,7 +163,8 @@ TEST_F(Loaders, ACloudReadThatFailsOrNeverAnswersChangesNothing) {
     EXPECT_NE(controller->loadError.find("permission denied"), std::string::npos);
     EXPECT_EQ(Current().ID(), local);
     world.ExpectLogged(Engine::LogLevel::Error, "Cloud read of \"NEW/DATA/" + uid + "\" failed: permission denied");
-    world.ExpectLogged(Engine::LogLevel::Error, "Loading the player failed: the cloud copy could not be read: permission denied");
+    world.ExpectLogged(Engine::LogLevel::Error,
+                       "Loading the player failed: the cloud copy could not be read: permission denied");
 
     cloud().Controls().Clear();
     cloud().Controls().NeverAnswer();
@@ -172,7 +177,8 @@ TEST_F(Loaders, ACloudReadThatFailsOrNeverAnswersChangesNothing) {
     EXPECT_EQ(Current().ToRawJson(), before);
     EXPECT_EQ(StoredPlayer(local)->ToRawJson(), before);
     world.ExpectLogged(Engine::LogLevel::Error, "Cloud read of \"NEW/DATA/" + uid + "\" failed: no answer within 3 s");
-    world.ExpectLogged(Engine::LogLevel::Error, "Loading the player failed: the cloud copy could not be read: no answer within 3 s");
+    world.ExpectLogged(Engine::LogLevel::Error,
+                       "Loading the player failed: the cloud copy could not be read: no answer within 3 s");
 
     cloud().Controls().Clear();
     auto hash = Engine::FromJsonText<HashObject>(Cloud("NEW/HASH/" + uid).value_or("{}"));
@@ -207,7 +213,8 @@ TEST_F(Loaders, NoCloudCopyLeavesTheCurrentPlayerAsItWas) {
     controller->LoadRemoteDataSync("bad/id");
     WaitForLoad();
     EXPECT_EQ(controller->loadOutcome, LoadDataOutcome::Failed);
-    world.ExpectLogged(Engine::LogLevel::Error, "Refused a cloud path built from \"NEW/DATA/\" and an id: '/' in the key \"bad/id\"");
+    world.ExpectLogged(Engine::LogLevel::Error,
+                       "Refused a cloud path built from \"NEW/DATA/\" and an id: '/' in the key \"bad/id\"");
     world.ExpectLogged(Engine::LogLevel::Error, "Loading the player failed: \"bad/id\" is not a backend user id");
 }
 

@@ -6,15 +6,15 @@
 #include <vector>
 
 #include "data/gamedata/UserDefault.h"
-#include "data/userdata/RecordJson.h"
-#include "engine/base/Json.h"
 #include "data/userdata/MainPlayerData.h"
-#include "engine/core/Application.h"
+#include "data/userdata/RecordJson.h"
 #include "engine/assets/Assets.h"
 #include "engine/base/Clock.h"
+#include "engine/base/Json.h"
 #include "engine/base/Log.h"
-#include "engine/testing/TestWorld.h"
 #include "engine/base/StringUtil.h"
+#include "engine/core/Application.h"
+#include "engine/testing/TestWorld.h"
 
 using namespace Panterra::UserData;
 using Engine::Json;
@@ -34,7 +34,8 @@ protected:
         return doc;
     }
     static std::string Fixture(const std::string& name) {
-        auto text = Engine::Assets::ReadFile(std::filesystem::path(PANTERRA_SOURCE_DIR) / "tests/fixtures/userdata" / name);
+        auto text =
+            Engine::Assets::ReadFile(std::filesystem::path(PANTERRA_SOURCE_DIR) / "tests/fixtures/userdata" / name);
         EXPECT_TRUE(text.has_value()) << name;
         return std::string(Engine::TextUtil::Trim(text.value_or("")));
     }
@@ -119,14 +120,18 @@ TEST_F(PlayerDocument, EverySaveComparesWithTheLastSavedText) {
         bool newHash;
     };
     const std::vector<Step> steps = {
+        // clang-format off
         {"a change", [&] { doc.GetUserAsset()->gem = gem + 5; }, true},
         {"nothing", [] {}, false},
         {"the change undone: the text of two saves ago", [&] { doc.GetUserAsset()->gem = gem; }, true},
         {"changed again", [&] { doc.GetUserAsset()->gem = gem + 5; }, true},
-        {"a value set and set back before the save", [&] {
+        // clang-format on
+        {"a value set and set back before the save",
+         [&] {
              doc.SetName("Chef");
              doc.SetName("USER_NAME");
-         }, false},
+         },
+         false},
         {"a value", [&] { doc.SetName("Chef"); }, true},
     };
     std::string hash = doc.PrepareSave();
@@ -208,7 +213,8 @@ TEST_F(PlayerDocument, ADocumentWrittenByAnEarlierVersionReads) {
     for (auto it = before.begin(); it != before.end(); ++it) keysBefore.push_back(it.key());
     for (auto it = after.begin(); it != after.end(); ++it) keysAfter.push_back(it.key());
     EXPECT_EQ(keysAfter, keysBefore);
-    for (const char* k : {"ID", "Name", "DeviceID", "FirebaseID", "FACEBOOK_ID", "RegisterTime", "Version", "Migrated", "UserTask"})
+    for (const char* k :
+         {"ID", "Name", "DeviceID", "FirebaseID", "FACEBOOK_ID", "RegisterTime", "Version", "Migrated", "UserTask"})
         EXPECT_EQ(after[k], before[k]) << k;
 }
 
@@ -224,9 +230,11 @@ TEST_F(PlayerDocument, ScalarKeysReadAsTheyAreWritten) {
         int version;
         bool migrated;
     } cases[] = {
+        // clang-format off
         {2, 2, false},        {"2", 2, false},      {" 7 ", 7, false},    {2.0, 2, false},
         {"abc", 0, false},    {true, 0, true},      {"TRUE", 0, true},    {"false", 0, false},
         {"yes", 0, false},    {nullptr, 0, false},  {Json::array(), 0, false},
+        // clang-format on
     };
     for (const auto& c : cases) {
         MainPlayerData doc;
@@ -244,7 +252,8 @@ TEST_F(PlayerDocument, ScalarKeysReadAsTheyAreWritten) {
 }
 
 TEST_F(PlayerDocument, CloudNumbersAndBooleansReadBack) {
-    auto doc = MainPlayerData::parseFromJson(R"({"ID":"x","Version":2,"Migrated":true,"RegisterTime":639080424000000000})");
+    auto doc =
+        MainPlayerData::parseFromJson(R"({"ID":"x","Version":2,"Migrated":true,"RegisterTime":639080424000000000})");
     ASSERT_TRUE(doc);
     EXPECT_EQ(doc->Version(), 2);
     EXPECT_TRUE(doc->Migrated());
@@ -335,8 +344,9 @@ TEST_F(PlayerDocument, SettingARecordWritesItsTextAtOnce) {
     UserHighScore score;
     score.listHighScore.emplace_back(3, std::vector<Score>{{1, 100}}, std::vector<Score>{{2, 50}});
     doc.SetUserScoreData(score);
-    EXPECT_EQ(doc.Find("UserScore")->get<std::string>(),
-              R"({"listHighScore":[{"countryId":3,"listScore":[{"level":1,"coin":100}],"listBonusScore":[{"level":2,"coin":50}]}]})");
+    EXPECT_EQ(
+        doc.Find("UserScore")->get<std::string>(),
+        R"({"listHighScore":[{"countryId":3,"listScore":[{"level":1,"coin":100}],"listBonusScore":[{"level":2,"coin":50}]}]})");
     // Later changes in place reach the text at the next save only.
     doc.GetUserHighScore()->listHighScore.clear();
     EXPECT_NE(doc.Find("UserScore")->get<std::string>(), R"({"listHighScore":[]})");

@@ -7,9 +7,9 @@
 #include "data/userdata/PlayerStore.h"
 #include "engine/assets/Assets.h"
 #include "engine/base/Log.h"
-#include "engine/testing/TestWorld.h"
 #include "engine/db/DbError.h"
 #include "engine/db/Statement.h"
+#include "engine/testing/TestWorld.h"
 
 namespace {
 
@@ -66,7 +66,8 @@ TEST_F(PlayerStoreTest, TheLogRowNamesTheLastSavedPlayerAndKeepsOtherKeys) {
     EXPECT_EQ(first->LastLoginTime(), 100);
 
     // A key written by another version of the game stays.
-    store.database().Prepare("UPDATE \"GameLogMap\" SET \"Document\" = ?1 WHERE \"ID\" = 'last'")
+    store.database()
+        .Prepare("UPDATE \"GameLogMap\" SET \"Document\" = ?1 WHERE \"ID\" = 'last'")
         .Bind(1, R"({"ID":"last","UserId":"p1","LastLoginTime":100,"Extra":7})")
         .Run();
     store.SavePlayerWithLog("p2", R"({"ID":"p2"})", 200);

@@ -33,9 +33,7 @@ protected:
     Restaurant& Truck(int id) { return NewYork().restaurants.at(static_cast<std::size_t>(id - 1)); }
     UserHighScore& Scores() { return *Player().UserScoreData(); }
     // The document's progress and scores, to tell whether an operation changed anything.
-    std::string Snapshot() {
-        return Engine::ToJsonText(*Player().UserProgressData()) + Engine::ToJsonText(Scores());
-    }
+    std::string Snapshot() { return Engine::ToJsonText(*Player().UserProgressData()) + Engine::ToJsonText(Scores()); }
     const UserScore* ScoresOf(int countryId) {
         for (const auto& s : Scores().listHighScore)
             if (s.countryId == countryId) return &s;
@@ -71,8 +69,8 @@ TEST_F(Progress, ALevelResultIsStoredAsGivenInTheLevelAndTheScores) {
 TEST_F(Progress, AResultOutsideTheCurrentCountryOrItsRestaurantsChangesNothing) {
     AddParis();
     const std::string before = Snapshot();
-    UDB::SetUserLevelMapData(2, 1, 5, "Easy", 3, 999);   // Paris is not current
-    UDB::SetUserLevelMapData(1, 9, 5, "Easy", 3, 999);   // no restaurant 9
+    UDB::SetUserLevelMapData(2, 1, 5, "Easy", 3, 999);  // Paris is not current
+    UDB::SetUserLevelMapData(1, 9, 5, "Easy", 3, 999);  // no restaurant 9
     UDB::SetBonusLevelUserData(2, 1, 999);
     UDB::SetBonusLevelUserData(1, 9, 999);
     UDB::UpdateCountMatch(2, 1, 5);
@@ -210,8 +208,7 @@ TEST_F(Progress, TheCheatRecordsEarlierLevelsWhereTheTargetLevelIsMissing) {
     EXPECT_EQ(Truck(2).levels, (std::vector<RestaurantLevel>{Level(5, 3), Level(1, 1), Level(2, 1), Level(3, 1)}));
 
     UDB::SetUserLevelCheat(5);
-    EXPECT_EQ(Truck(1).levels,
-              (std::vector<RestaurantLevel>{Level(2, 1), Level(4, 1), Level(1, 1), Level(3, 1)}))
+    EXPECT_EQ(Truck(1).levels, (std::vector<RestaurantLevel>{Level(2, 1), Level(4, 1), Level(1, 1), Level(3, 1)}))
         << "existing records are overwritten";
     EXPECT_EQ(Truck(2).levels.size(), 4u) << "has level 5";
 }

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "data/userdata/HashObject.h"
-#include "engine/base/Json.h"
 #include "data/userdata/UserDataResolveResponse.h"
+#include "engine/base/Json.h"
 #include "engine/base/Log.h"
-#include "engine/testing/TestWorld.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/testing/TestWorld.h"
 #include "tests/data/userdata/StoreWorld.h"
 
 namespace {
@@ -94,7 +94,9 @@ protected:
         if (!text) return "";
         return Engine::FromJsonText<HashObject>(*text).hash;
     }
-    UserDataResolveResponse ResolveNow(const std::string& uid) { return UserDataResolveResponse::Resolve(CloudHash(uid)); }
+    UserDataResolveResponse ResolveNow(const std::string& uid) {
+        return UserDataResolveResponse::Resolve(CloudHash(uid));
+    }
 };
 
 TEST_F(TwoInstalls, EachDecidesFromItsOwnSaveAndTheSharedCloudCopy) {

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "data/userdata/HashObject.h"
-#include "engine/base/Json.h"
 #include "engine/base/Clock.h"
+#include "engine/base/Json.h"
 #include "engine/base/Log.h"
 #include "engine/db/DbError.h"
 #include "engine/task/Routines.h"
@@ -165,7 +165,8 @@ TEST_F(SaveCycle, AnUnforcedCloudWriteWaitsThirtySecondsAfterTheLast) {
 
 TEST_F(SaveCycle, TheAutoSaveRunsUnforcedEveryFifteenSecondsAndStartsOnce) {
     const std::string id = "vx_auto";
-    MainPlayerData::currentPlayer = std::make_shared<MainPlayerData>(MainPlayerData::Register(id, controller->DefaultUser()));
+    MainPlayerData::currentPlayer =
+        std::make_shared<MainPlayerData>(MainPlayerData::Register(id, controller->DefaultUser()));
     const std::string uid = Linked();
     controller->AfterLocalOnly();  // the loop starts now
     controller->AfterLocalOnly();  // later loads: still one loop
@@ -222,7 +223,8 @@ TEST_F(SaveCycle, AFailedLocalWriteSkipsThePreferencesAndTheCloudAndTheAutoSaveG
 
 TEST_F(SaveCycle, AnIdHoldingQuotesAndSemicolonsIsStoredAndReadBackUnchanged) {
     const std::string id = "vx_'\";DROP TABLE PlayerMap;--";
-    MainPlayerData::currentPlayer = std::make_shared<MainPlayerData>(MainPlayerData::Register(id, controller->DefaultUser()));
+    MainPlayerData::currentPlayer =
+        std::make_shared<MainPlayerData>(MainPlayerData::Register(id, controller->DefaultUser()));
     ASSERT_TRUE(controller->SaveCurrentPlayer(true, false));
     EXPECT_TRUE(controller->ExistUser(id));
     auto back = controller->GetUserLocal(id);

@@ -28,7 +28,11 @@ TEST_F(SaveTiming, OnlyTheSavingOperationsWriteAtOnceAndThePeriodicSaveTakesTheR
         {"UpdateUserAssetCurrentTicket", [] { UDB::UpdateUserAssetCurrentTicket(1); }, true},
         {"UpdateAllTicket", [] { UDB::UpdateAllTicket(UDB::UserAssetCurrentTicket() + 1); }, true},
         {"SetUserAssetBooster", [] { UDB::SetUserAssetBooster("Helper", 1); }, true},
-        {"ReceiveDailyGift with a booster", [] { UDB::ReceiveDailyGift(1, 1, {{"Lollipop", 1}}, false); }, true},
+        {"ReceiveDailyGift with a booster",
+         [] {
+             UDB::ReceiveDailyGift(1, 1, {{"Lollipop", 1}}, false);
+         },
+         true},
         {"ReceiveDailyGift without boosters", [] { UDB::ReceiveDailyGift(1, 1, {}, false); }, false},
         {"SetUserFacebookId", [] { UDB::SetUserFacebookId("1045", "Ann", ""); }, false},
         {"SetTempTicket", [] { UDB::SetTempTicket(UDB::GetTempTicket() + 1); }, false},
@@ -38,7 +42,8 @@ TEST_F(SaveTiming, OnlyTheSavingOperationsWriteAtOnceAndThePeriodicSaveTakesTheR
         {"SetLastInterstitialTime", [] { UDB::SetLastInterstitialTime(30); }, false},
         {"SetUserLevelMapData", [] { UDB::SetUserLevelMapData(1, 1, 3, "Easy", 2, 10); }, false},
         {"UpdateCountMatch", [] { UDB::UpdateCountMatch(1, 1, 4); }, false},
-        {"SetUserAssetFood", [] { UDB::SetUserAssetFood("Donut", static_cast<int>(UDB::UserAssetFoods().size()) + 2); }, false},
+        {"SetUserAssetFood", [] { UDB::SetUserAssetFood("Donut", static_cast<int>(UDB::UserAssetFoods().size()) + 2); },
+         false},
         {"AddTutorialStep", [] { UDB::AddTutorialStep("step" + std::to_string(Engine::Clock::NowTicks())); }, false},
         {"SetUserAssetCurrentRestaurant", [] { UDB::SetUserAssetCurrentRestaurant("BurgerTruck"); }, false},
     };

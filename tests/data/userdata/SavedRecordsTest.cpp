@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "data/userdata/HashObject.h"
-#include "data/userdata/RecordJson.h"
-#include "engine/base/Json.h"
 #include "data/userdata/MainPlayerData.h"
+#include "data/userdata/RecordJson.h"
 #include "data/userdata/UserAskLifeData.h"
+#include "engine/base/Json.h"
 
 using namespace Panterra::UserData;
 using Panterra::Shop::EOffer;

@@ -8,7 +8,6 @@
 #include <optional>
 #include <string>
 
-#include "tests/data/CloudHelpers.h"
 #include "data/firebase/FirebaseAuthController.h"
 #include "data/firebase/FirebaseDatabaseController.h"
 #include "data/firebase/FirebaseHandler.h"
@@ -17,11 +16,12 @@
 #include "data/userdata/UserDataController.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
-#include "engine/testing/TestWorld.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/testing/TestWorld.h"
 #include "platform/backend/BackendServices.h"
 #include "platform/backend/LocalBackend.h"
 #include "platform/backend/LocalRealtimeDatabase.h"
+#include "tests/data/CloudHelpers.h"
 #include "tests/platform/backend/TestBackend.h"
 
 namespace StoreTesting {
@@ -50,9 +50,7 @@ protected:
         StartInstall(folder);
     }
 
-    Platform::Backend::LocalRealtimeDatabase& cloud() {
-        return Platform::Backend::LocalInstance()->LocalDatabase();
-    }
+    Platform::Backend::LocalRealtimeDatabase& cloud() { return Platform::Backend::LocalInstance()->LocalDatabase(); }
 
     // A backend account for this install, signed in; its uid.
     std::string SignUp(const std::string& email) {

@@ -8,10 +8,10 @@
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/anim/SkeletonGraphic.h"
 #include "engine/assets/Assets.h"
-#include "engine/core/GameObject.h"
 #include "engine/base/Log.h"
-#include "engine/testing/TestWorld.h"
+#include "engine/core/GameObject.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/testing/TestWorld.h"
 
 using namespace Engine;
 
@@ -172,8 +172,8 @@ TEST(AnimationState, QueuedAnimationsTakeOverWithTheRestOfTheTime) {
     auto idle = st->AddAnimation(0, "idle", true, 0);
     rec.log.clear();
     w.world.Steps(4);  // 0.5: open ends, idle starts
-    EXPECT_EQ(rec.log, (std::vector<std::string>{"event half", "event end_open", "complete open", "end open",
-                                                 "start idle"}));
+    EXPECT_EQ(rec.log,
+              (std::vector<std::string>{"event half", "event end_open", "complete open", "end open", "start idle"}));
     EXPECT_EQ(st->GetCurrent(0), idle);
     w.world.Step(0.75f);
     EXPECT_FLOAT_EQ(idle->TrackTime, 0.75f);
@@ -332,7 +332,7 @@ TEST(ParticleSystem, PlayPauseStopAndTheObjectsVisibility) {
     ps->Play(false);
     EXPECT_FALSE(ps->isPlaying());  // a hidden effect cannot play
     sparkle->SetActive(true);
-    EXPECT_TRUE(ps->isPlaying());   // shown again: plays on awake
+    EXPECT_TRUE(ps->isPlaying());  // shown again: plays on awake
     EXPECT_FALSE(child->isPlaying());
     child->Play(false);
     sparkle->SetActive(false);

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/Addressables.h"
+#include "engine/assets/AddressablesJson.h"
 #include "engine/assets/Assets.h"
 #include "engine/base/Log.h"
 #include "engine/testing/TestWorld.h"
-#include "engine/assets/AddressablesJson.h"
 
 using namespace Engine;
 

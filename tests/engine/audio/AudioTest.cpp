@@ -4,8 +4,8 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/base/Log.h"
-#include "engine/testing/TestWorld.h"
 #include "engine/core/Time.h"
+#include "engine/testing/TestWorld.h"
 
 using namespace Engine;
 
@@ -106,8 +106,10 @@ TEST(AudioSource, PlaysOnAwakeStopsWhenDisabledAndMixesVolume) {
         float blend;
         float expected;
     };
-    const Case cases[] = {{AudioRolloffMode::Logarithmic, 0, 1}, {AudioRolloffMode::Logarithmic, 1, 0.1f},
-                          {AudioRolloffMode::Linear, 1, 0.55f}, {AudioRolloffMode::Linear, 0.5f, 0.775f}};
+    const Case cases[] = {{AudioRolloffMode::Logarithmic, 0, 1},
+                          {AudioRolloffMode::Logarithmic, 1, 0.1f},
+                          {AudioRolloffMode::Linear, 1, 0.55f},
+                          {AudioRolloffMode::Linear, 0.5f, 0.775f}};
     for (auto& c : cases) {
         awake->rolloffMode = c.mode;
         awake->spatialBlend = c.blend;

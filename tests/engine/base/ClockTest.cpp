@@ -6,8 +6,8 @@
 
 #include "engine/base/Clock.h"
 #include "engine/base/StaticReset.h"
-#include "engine/testing/TestWorld.h"
 #include "engine/core/Time.h"
+#include "engine/testing/TestWorld.h"
 
 using namespace Engine;
 
@@ -35,6 +35,7 @@ TEST(Clock, CalendarFieldsRoundTrip) {
         int dayOfYear;
     };
     const Case cases[] = {
+        // clang-format off
         {1, 1, 1, 0, 0, 0, DayOfWeek::Monday, 1},
         {1600, 2, 29, 12, 0, 0, DayOfWeek::Tuesday, 60},
         {1900, 3, 1, 0, 0, 0, DayOfWeek::Thursday, 60},  // 1900 was no leap year
@@ -44,6 +45,7 @@ TEST(Clock, CalendarFieldsRoundTrip) {
         {2024, 2, 29, 1, 2, 3, DayOfWeek::Thursday, 60},
         {2026, 3, 2, 10, 0, 0, DayOfWeek::Monday, 61},
         {9999, 12, 31, 23, 59, 59, DayOfWeek::Friday, 365},
+        // clang-format on
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.y << "-" << c.mo << "-" << c.d);
@@ -138,11 +140,13 @@ TEST(Clock, WholeDaysBetweenLocalDates) {
         int days;
     };
     const Case cases[] = {
+        // clang-format off
         {DateTime(2026, 3, 2, 0, 0, 1), DateTime(2026, 3, 2, 23, 59, 59), 0},
         {DateTime(2026, 3, 2, 23, 59, 59), DateTime(2026, 3, 3, 0, 0, 1), 1},  // two seconds, one day
         {DateTime(2026, 3, 3, 0, 0, 1), DateTime(2026, 3, 2, 23, 59, 59), -1},
         {DateTime(2024, 2, 28, 12, 0, 0), DateTime(2024, 3, 1, 1, 0, 0), 2},
         {DateTime(2025, 12, 31, 22, 0, 0), DateTime(2026, 1, 7, 3, 0, 0), 7},
+        // clang-format on
     };
     for (const auto& c : cases) EXPECT_EQ(Clock::DaysBetween(c.from.Ticks(), c.to.Ticks()), c.days);
 
@@ -198,9 +202,7 @@ TEST(Clock, SystemOffsetFollowsDaylightSaving) {
         EXPECT_EQ(Clock::Now(), DateTime(2026, 3, 8, 3, 30, 0));
         EXPECT_EQ(Clock::UtcOffsetMinutes(), -240);
     }
-    if (old)
-        ::setenv("TZ", saved.c_str(), 1);
-    else
-        ::unsetenv("TZ");
+    if (old) ::setenv("TZ", saved.c_str(), 1);
+    else ::unsetenv("TZ");
     ::tzset();
 }

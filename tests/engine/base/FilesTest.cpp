@@ -8,8 +8,8 @@
 #include <fstream>
 #include <string>
 
-#include "engine/base/Files.h"
 #include "engine/assets/Assets.h"
+#include "engine/base/Files.h"
 #include "engine/base/Log.h"
 #include "engine/testing/TestWorld.h"
 
@@ -57,7 +57,8 @@ TEST(Files, AFailedWriteLeavesTheOldFileWholeAndNoTemporary) {
     EXPECT_EQ(Temporaries(world.dataDir()), 0);
     // A path beneath a regular file cannot be made at all.
     std::ofstream(world.dataDir() / "plain") << "plain";
-    EXPECT_FALSE(Files::WriteAtomic(world.dataDir() / "plain" / "x", "new", Files::kShared, Files::Durability::Durable, &why));
+    EXPECT_FALSE(
+        Files::WriteAtomic(world.dataDir() / "plain" / "x", "new", Files::kShared, Files::Durability::Durable, &why));
     EXPECT_EQ(Read(world.dataDir() / "plain"), "plain");
 }
 

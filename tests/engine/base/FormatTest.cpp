@@ -33,6 +33,7 @@ void RunTable(const std::vector<Case>& cases) {
 TEST(Format, CompositeItemsAndDefaultTexts) {
     TestWorld world;
     RunTable({
+        // clang-format off
         {"{0}", {5}, "5"},
         {"{0}", {-5}, "-5"},
         {"{0}", {std::int64_t{-9223372036854775807LL - 1}}, "-9223372036854775808"},
@@ -62,13 +63,16 @@ TEST(Format, CompositeItemsAndDefaultTexts) {
         {"{0}h{1}m{2}s", {1, 2, 3}, "1h2m3s"},
         {"{0}d {1}h", {1, 1}, "1d 1h"},
         {"Number control can not be greater than {0} or less than {1}.", {31, 1},
+         // clang-format on
          "Number control can not be greater than 31 or less than 1."},
+        // clang-format off
         {"{0,5}|", {42}, "   42|"},
         {"{0,-5}|", {42}, "42   |"},
         {"{0,5:0.0}", {1.25}, "  1.3"},
         {"{0,3}", {"toolong"}, "toolong"},
         {"{0,4}", {"é"}, "   é"},  // width counts characters, not bytes
         {"{0 ,2}", {7}, " 7"},
+        // clang-format on
     });
 }
 
@@ -76,12 +80,15 @@ TEST(Format, NumberFormats) {
     TestWorld world;
     RunTable({
         // "{0:00}": at least two digits.
+        // clang-format off
         {"{0:00}", {5}, "05"},
         {"{0:00}", {123}, "123"},
         {"{0:00}", {-5}, "-05"},
         {"{0:00}:{1:00}", {3, 7}, "03:07"},
         {"31{0:00}", {3}, "3103"},
+        // clang-format on
         // "{0:n}" / "{0:n0}": group separators, two or no decimals.
+        // clang-format off
         {"{0:n}", {1234.5}, "1,234.50"},
         {"{0:n}", {4.995}, "5.00"},  // the decimal the price stands for, not its binary neighbour
         {"{0:n}", {0.125}, "0.13"},  // halves round away from zero
@@ -96,7 +103,9 @@ TEST(Format, NumberFormats) {
         {"{0:N2}", {-1234.567}, "-1,234.57"},
         {"{0:N2}", {19.99f}, "19.99"},
         {"{0:N3}", {1e21}, "1,000,000,000,000,000,000,000.000"},
+        // clang-format on
         // Fixed, integer digits, general, scientific, hex, round-trip.
+        // clang-format off
         {"{0:F1}", {2.45}, "2.5"},
         {"{0:F0}", {99.6}, "100"},
         {"{0:F0}", {0.0004}, "0"},
@@ -117,7 +126,9 @@ TEST(Format, NumberFormats) {
         {"{0:X}", {std::int64_t{-1}}, "FFFFFFFFFFFFFFFF"},
         {"{0:R}", {0.1}, "0.1"},
         {"{0:R}", {0.1 + 0.2}, "0.30000000000000004"},
+        // clang-format on
         // Custom patterns.
+        // clang-format off
         {"{0:#,##0}", {1234567.8}, "1,234,568"},
         {"{0:#,##0}", {0}, "0"},
         {"{0:#,##0.00}", {-1234.5}, "-1,234.50"},
@@ -138,6 +149,7 @@ TEST(Format, NumberFormats) {
         {"{0:0.0;;zero}", {-0.01}, "zero"},  // rounds to zero: the zero section
         {"{0:0;minus 0}", {-3}, "minus 3"},
         {"{0:0.0}", {std::numeric_limits<double>::infinity()}, "Infinity"},
+        // clang-format on
     });
 }
 
@@ -149,6 +161,7 @@ TEST(Format, MistakesAreFormatErrors) {
         const char* mentions;
     };
     const Bad cases[] = {
+        // clang-format off
         {"{1}", {5}, "argument {1}"},
         {"{0}", {}, "argument {0}"},
         {"{", {5}, "argument number"},
@@ -165,6 +178,7 @@ TEST(Format, MistakesAreFormatErrors) {
         {"{0:R}", {3}, "floating"},
         {"{0:Z}", {3}, "unknown"},
         {"{0:Q}", {DateTime(2026, 1, 1)}, "unknown"},
+        // clang-format on
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.format);
@@ -224,6 +238,7 @@ TEST(Format, DatesInTheCulture) {
         const char* invariant;
     };
     const DateCase cases[] = {
+        // clang-format off
         {morning, "", "3/2/2026 10:05:07 AM", "03/02/2026 10:05:07"},
         {afternoon, "G", "12/25/2026 3:04:00 PM", "12/25/2026 15:04:00"},
         {midnight, "g", "1/9/2026 12:30 AM", "01/09/2026 00:30"},
@@ -237,6 +252,7 @@ TEST(Format, DatesInTheCulture) {
         {morning.AddMilliseconds(250), "HH:mm:ss.fff", "10:05:07.250", "10:05:07.250"},
         {morning, "HH:mm:ss.FFF", "10:05:07", "10:05:07"},
         {morning, "'day' d", "day 2", "day 2"},
+        // clang-format on
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.format);
@@ -282,6 +298,7 @@ TEST(Format, Durations) {
     };
     const std::int64_t t = 4 * TicksPerMinute + 5 * TicksPerSecond;
     const DurationCase cases[] = {
+        // clang-format off
         {t, "mm\\:ss", "04:05"},
         {t + 3 * TicksPerHour, "hh\\:mm\\:ss", "03:04:05"},
         {t + 27 * TicksPerHour, "hh\\:mm\\:ss", "03:04:05"},  // hours of the day
@@ -293,6 +310,7 @@ TEST(Format, Durations) {
         {-(t + 26 * TicksPerHour), "c", "-1.02:04:05"},
         {-t, "mm\\:ss", "04:05"},  // a custom layout has no sign
         {t + 5, "c", "00:04:05.0000005"},
+        // clang-format on
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.format);

@@ -47,9 +47,7 @@ TEST(Random, IntRangeExcludesItsUpperEnd) {
         std::set<int> all;  // every value that may come out (and does, in 2000 draws)
     };
     const Case cases[] = {
-        {3, 7, {3, 4, 5, 6}},
-        {0, 1, {0}},
-        {5, 5, {5}},        // equal ends give the lower one
+        {3, 7, {3, 4, 5, 6}}, {0, 1, {0}}, {5, 5, {5}},  // equal ends give the lower one
         {7, 3, {4, 5, 6, 7}},  // reversed: the first argument is still included, the second not
         {-2, 1, {-2, -1, 0}},
     };

@@ -17,9 +17,11 @@ TEST(Text, ParseBool) {
         bool value;
     };
     const Case cases[] = {
+        // clang-format off
         {"True", true, true},   {"true", true, true},     {"TRUE", true, true},  {" false ", true, false},
         {"FaLsE", true, false}, {"yes", false, false},    {"1", false, false},   {"", false, false},
         {"Tru", false, false},  {"True1", false, false},  {"t rue", false, false},
+        // clang-format on
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -38,12 +40,14 @@ TEST(Text, ParseIntegers) {
         long long value;
     };
     const Case ints[] = {
+        // clang-format off
         {"42", true, 42},           {"-7", true, -7},         {"+3", true, 3},
         {" 12 ", true, 12},         {"007", true, 7},         {"2147483647", true, 2147483647},
         {"-2147483648", true, -2147483648LL},
         {"2147483648", false, 0},   {"", false, 0},           {"-", false, 0},
         {"1.0", false, 0},          {"12a", false, 0},        {"0x10", false, 0},
         {"1 2", false, 0},          {"--1", false, 0},        {"1,000", false, 0},
+        // clang-format on
     };
     for (const auto& c : ints) {
         SCOPED_TRACE(c.text);
@@ -73,12 +77,14 @@ TEST(Text, ParseFloatingNumbers) {
         double value;
     };
     const Case cases[] = {
+        // clang-format off
         {"1.5", true, 1.5},       {"-0.25", true, -0.25},     {"1e3", true, 1000},    {"2.5E-2", true, 0.025},
         {"1,234.5", true, 1234.5}, {".5", true, 0.5},         {"5.", true, 5},        {"  2  ", true, 2},
         {"+4", true, 4},          {"1e-400", true, 0},
         {"1,,2", false, 0},       {",5", false, 0},           {"5,", false, 0},       {"1.2.3", false, 0},
         {"e5", false, 0},         {"1e", false, 0},           {"", false, 0},         {"abc", false, 0},
         {"1e400", false, 0},      {"4.99$", false, 0},        {".", false, 0},
+        // clang-format on
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -109,6 +115,7 @@ TEST(Text, Split) {
         Strings drop;
     };
     const Case cases[] = {
+        // clang-format off
         {"a~b~c", {"a", "b", "c"}, {"a", "b", "c"}},
         {"a~~b", {"a", "", "b"}, {"a", "b"}},
         {"~a~", {"", "a", ""}, {"a"}},
@@ -116,6 +123,7 @@ TEST(Text, Split) {
         {"", {""}, {}},
         {"dev~vx_1~639080424000000000~false", {"dev", "vx_1", "639080424000000000", "false"},
          {"dev", "vx_1", "639080424000000000", "false"}},
+        // clang-format on
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -161,8 +169,8 @@ TEST(Text, TrimCompareAndCase) {
 
 TEST(Text, ReplaceAndJoin) {
     EXPECT_EQ(Replace("1.5m", "m", "min"), "1.5min");
-    EXPECT_EQ(Replace("aaa", "aa", "a"), "aa");    // left to right, no overlaps
-    EXPECT_EQ(Replace("aa", "a", "aa"), "aaaa");   // what was put in is not searched again
+    EXPECT_EQ(Replace("aaa", "aa", "a"), "aa");   // left to right, no overlaps
+    EXPECT_EQ(Replace("aa", "a", "aa"), "aaaa");  // what was put in is not searched again
     EXPECT_EQ(Replace("$4.99", "$", ""), "4.99");
     EXPECT_EQ(Replace("abc", "", "x"), "abc");
     EXPECT_EQ(Join(",", Strings{"3103", "3105"}), "3103,3105");

@@ -11,9 +11,9 @@
 #include "engine/base/Json.h"
 #include "engine/core/ComponentRegistrar.h"
 #include "engine/core/SceneManager.h"
-#include "engine/testing/TestWorld.h"
 #include "engine/core/World.h"
 #include "engine/task/Routines.h"
+#include "engine/testing/TestWorld.h"
 #include "tests/engine/EngineProbes.h"
 
 using namespace Engine;
@@ -128,7 +128,8 @@ TEST_F(InstantiateTest, AnInactivePrefabInstanceKeepsItsChildrenAsleep) {
     auto& scene = SceneManager::LoadJsonNow(ParseJson(R"({"name":"Street","objects":[
         {"name":"Off","prefab":"prefabs/lamp","active":false},
         {"name":"AssetOff","prefab":"prefabs/lamp_off"},
-        {"name":"On","prefab":"prefabs/lamp"}]})", "street"),
+        {"name":"On","prefab":"prefabs/lamp"}]})",
+                                                      "street"),
                                             "street", LoadSceneMode::Single);
     world.Steps(2);
     EXPECT_EQ(g_woken, (std::vector<std::string>{"On", "On/Bulb"}));

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/GameObject.h"
-#include "engine/core/ComponentRegistrar.h"
 #include "engine/base/Log.h"
-#include "engine/testing/TestWorld.h"
+#include "engine/core/ComponentRegistrar.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/testing/TestWorld.h"
 #include "tests/engine/EngineProbes.h"
 
 using namespace Engine;
@@ -40,8 +40,8 @@ TEST_F(LifecycleTest, ObjectsMadeDuringUpdateJoinFromTheNextFrame) {
     };
     world.Step();
     // B has not started yet, so it gets no LateUpdate in the frame that made it.
-    EXPECT_EQ(g_log, (std::vector<std::string>{"A:Awake", "A:OnEnable", "A:Start", "A:Update", "B:Awake",
-                                               "B:OnEnable", "A:LateUpdate"}));
+    EXPECT_EQ(g_log, (std::vector<std::string>{"A:Awake", "A:OnEnable", "A:Start", "A:Update", "B:Awake", "B:OnEnable",
+                                               "A:LateUpdate"}));
     g_log.clear();
     world.Step();
     EXPECT_EQ(g_log, (std::vector<std::string>{"B:Start", "A:Update", "B:Update", "A:LateUpdate", "B:LateUpdate"}));
@@ -215,7 +215,9 @@ TEST_F(LifecycleTest, SiblingsDestroyedTogetherGoOnceEachChildrenFirstAndTheRest
         return out;
     };
     for (const char* n : {"C1", "G", "C2", "C5"})
-        EXPECT_EQ(callbacks(n), (std::vector<std::string>{std::string(n) + ":OnDisable", std::string(n) + ":OnDestroy"})) << n;
+        EXPECT_EQ(callbacks(n),
+                  (std::vector<std::string>{std::string(n) + ":OnDisable", std::string(n) + ":OnDestroy"}))
+            << n;
     EXPECT_EQ(callbacks("C4"), (std::vector<std::string>{"C4:OnDisable", "C4:OnDestroy"}));
     auto at = [&](const std::string& e) { return std::find(g_log.begin(), g_log.end(), e) - g_log.begin(); };
     EXPECT_LT(at("G:OnDestroy"), at("C2:OnDisable"));

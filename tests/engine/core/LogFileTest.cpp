@@ -23,7 +23,8 @@ TEST(LogFile, AFileThatCannotBeOpenedIsSaidOnceOnStderr) {
     const std::string err = testing::internal::GetCapturedStderr();
     LogSink::SetFile("");
     std::size_t said = 0;
-    for (auto at = err.find("cannot be opened"); at != std::string::npos; at = err.find("cannot be opened", at + 1)) ++said;
+    for (auto at = err.find("cannot be opened"); at != std::string::npos; at = err.find("cannot be opened", at + 1))
+        ++said;
     EXPECT_EQ(said, 1u) << err;
     EXPECT_NE(err.find(dir.string()), std::string::npos) << err;
     world.ExpectLogged(LogLevel::Error, "still logged");

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "engine/testing/TestWorld.h"
 #include "engine/core/World.h"
 #include "engine/task/Routines.h"
+#include "engine/testing/TestWorld.h"
 #include "tests/engine/EngineProbes.h"
 
 using namespace Engine;
@@ -41,17 +41,25 @@ struct ReparentTest : ::testing::Test {
 TEST_F(ReparentTest, ActivityFollowsTheNewParentAsSetActiveWould) {
     struct Case {
         const char* name;
-        bool fromInactiveParent;     // the mover starts under an inactive parent (so it never woke)
-        bool toInactiveParent;       // nullptr parent when neither: to the root
+        bool fromInactiveParent;  // the mover starts under an inactive parent (so it never woke)
+        bool toInactiveParent;    // nullptr parent when neither: to the root
         bool toRoot;
         std::vector<std::string> calls;  // during SetParent and the next frame
-        bool routineTicks;           // the mover's routine (when it had one) still runs afterwards
+        bool routineTicks;               // the mover's routine (when it had one) still runs afterwards
     };
     const Case cases[] = {
-        {"out of an inactive parent to the root", true, false, true,
-         {"M:Awake", "M:OnEnable", "M:Start", "M:Update"}, false},
-        {"out of an inactive parent under an active one", true, false, false,
-         {"M:Awake", "M:OnEnable", "M:Start", "M:Update"}, false},
+        {"out of an inactive parent to the root",
+         true,
+         false,
+         true,
+         {"M:Awake", "M:OnEnable", "M:Start", "M:Update"},
+         false},
+        {"out of an inactive parent under an active one",
+         true,
+         false,
+         false,
+         {"M:Awake", "M:OnEnable", "M:Start", "M:Update"},
+         false},
         {"under an inactive parent", false, true, false, {"M:OnDisable"}, false},
         {"between two active parents", false, false, false, {"M:Update"}, true},
         {"to the root from an active parent", false, false, true, {"M:Update"}, true},

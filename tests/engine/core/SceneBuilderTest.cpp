@@ -5,8 +5,8 @@
 
 #include "engine/base/Json.h"
 #include "engine/core/SceneManager.h"
-#include "engine/testing/TestWorld.h"
 #include "engine/core/World.h"
+#include "engine/testing/TestWorld.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "engine/assets/Assets.h"
+#include "engine/core/ComponentRegistrar.h"
 #include "engine/core/SceneManager.h"
 #include "engine/testing/TestWorld.h"
-#include "engine/core/ComponentRegistrar.h"
 
 using namespace Engine;
 
@@ -124,7 +124,8 @@ TEST_F(SceneTest, BrokenAssetsNameTheAssetAndField) {
         {R"({"objects":[{"name":"A","colour":1}]})", "unknown object key"},
         {R"({"objects":[ {"name":)", "not valid JSON"},
         {R"({"name":1})", "field 'name': expected a string"},
-        {R"({"objects":[{"name":"A","components":[{"type":"TestTray","fields":{"capacity":1e400}}]}]})", "not valid JSON"},
+        {R"({"objects":[{"name":"A","components":[{"type":"TestTray","fields":{"capacity":1e400}}]}]})",
+         "not valid JSON"},
     };
     std::string deep;
     for (int i = 0; i < 20000; ++i) deep += R"({"name":"A","children":[)";

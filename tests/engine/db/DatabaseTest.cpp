@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <stdexcept>
 #include <latch>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
-#include "engine/testing/TestWorld.h"
 #include "engine/db/Database.h"
 #include "engine/db/DocumentTable.h"
 #include "engine/db/Transaction.h"
+#include "engine/testing/TestWorld.h"
 
 using namespace Engine::Db;
 
@@ -65,8 +65,8 @@ TEST_F(DbTest, EveryKindOfValueRoundTripsThroughBoundParameters) {
     EXPECT_EQ(sel.TypeOf(4), ColumnType::Null);
     EXPECT_EQ(sel.ColumnOptionalText(4), std::nullopt);
     ASSERT_TRUE(sel.Step());
-    EXPECT_EQ(sel.TypeOf(0), ColumnType::Text);   // empty text stays text, not NULL
-    EXPECT_EQ(sel.TypeOf(3), ColumnType::Blob);   // and an empty blob stays a blob
+    EXPECT_EQ(sel.TypeOf(0), ColumnType::Text);  // empty text stays text, not NULL
+    EXPECT_EQ(sel.TypeOf(3), ColumnType::Blob);  // and an empty blob stays a blob
     EXPECT_TRUE(sel.ColumnBlob(3).empty());
     EXPECT_FALSE(sel.Step());
 }
@@ -97,8 +97,7 @@ TEST_F(DbTest, TransactionRollsBackOnExceptionAndCommitsWhenAsked) {
         t.Upsert("a", "{\"v\":1}");
         t.Upsert("b", "{\"v\":2}");
         throw std::runtime_error("save failed half-way");
-    } catch (const std::runtime_error&) {
-    }
+    } catch (const std::runtime_error&) {}
     EXPECT_FALSE(db.InTransaction());
     EXPECT_EQ(t.Count(), 0u);
 
@@ -243,12 +242,14 @@ TEST(KeyDeclaration, Parses) {
     auto k = KeyDeclaration::Parse("ID(100)");
     EXPECT_EQ(k.name, "ID");
     EXPECT_EQ(k.maxLength, 100u);
-    for (const char* bad : {"ID(", "ID()", "ID(x)", "ID(0)", "ID(10"}) EXPECT_THROW(KeyDeclaration::Parse(bad), DbError) << bad;
+    for (const char* bad : {"ID(", "ID()", "ID(x)", "ID(0)", "ID(10"})
+        EXPECT_THROW(KeyDeclaration::Parse(bad), DbError) << bad;
 }
 
 TEST(QuoteIdentifier, RefusesAnythingButPlainNames) {
     EXPECT_EQ(Database::QuoteIdentifier("PlayerMap"), "\"PlayerMap\"");
-    for (const char* bad : {"", "a b", "x\"y", "1abc", "t;drop"}) EXPECT_THROW(Database::QuoteIdentifier(bad), DbError) << bad;
+    for (const char* bad : {"", "a b", "x\"y", "1abc", "t;drop"})
+        EXPECT_THROW(Database::QuoteIdentifier(bad), DbError) << bad;
 }
 
 }  // namespace

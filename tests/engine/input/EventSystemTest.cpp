@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "engine/render/Camera.h"
 #include "engine/input/ExecuteEvents.h"
 #include "engine/input/PointerArea.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
@@ -134,8 +134,8 @@ TEST(EventSystem, ReleaseSendsUpThenClickThenEndOfDragAndCountsQuickClicks) {
     auto* rec = el->AddComponent<PointerRecorder>();
 
     Drag(world, At(0, 0), At(0, 30), 3);  // 10 px per frame: the drag starts at the threshold
-    EXPECT_EQ(rec->events, (std::vector<std::string>{"down", "init", "begin", "drag", "drag", "drag", "up", "click",
-                                                     "end"}));
+    EXPECT_EQ(rec->events,
+              (std::vector<std::string>{"down", "init", "begin", "drag", "drag", "drag", "up", "click", "end"}));
     // A drag that stays under the threshold is only a press.
     rec->events.clear();
     Drag(world, At(0, 0), At(9, 0), 3);
@@ -232,7 +232,8 @@ TEST(EventSystem, HandlersFoundUpTheHierarchyAndOneThatThrowsIsLogged) {
     };
     parent->AddComponent<Thrower>();
     PointerEventData data;
-    EXPECT_TRUE(ExecuteEvents::Execute<IPointerClickHandler>(parent, [&](IPointerClickHandler& h) { h.OnPointerClick(data); }));
+    EXPECT_TRUE(
+        ExecuteEvents::Execute<IPointerClickHandler>(parent, [&](IPointerClickHandler& h) { h.OnPointerClick(data); }));
     EXPECT_EQ(counter->clicks, 1);
     world.ExpectLogged(LogLevel::Exception, "boom");
 }
@@ -276,10 +277,9 @@ TEST(EventSystem, TheScreenPointOfAnObjectIsWhereTheRaycastFindsIt) {
     // Tray: world (-100 + 2 * (50 + 10), -200 + 2 * -5) = (20, -210), 2 px per unit around the camera.
     // Button: canvas (-100 + 30, 300 + 20) scaled by 2 from the screen centre.
     // Sign: world (320, 100) through the camera.
-    for (const Case& c : {Case{tray, {540 + 2 * (20 - 100), 960 + 2 * (-210 - 50)}},
-                          Case{button, {540 + 2 * -70, 960 + 2 * 320}},
-                          Case{badge, {540 + 2 * 200, 960 + 2 * -300}},
-                          Case{sign, {540 + 2 * (320 - 100), 960 + 2 * (100 - 50)}}}) {
+    for (const Case& c :
+         {Case{tray, {540 + 2 * (20 - 100), 960 + 2 * (-210 - 50)}}, Case{button, {540 + 2 * -70, 960 + 2 * 320}},
+          Case{badge, {540 + 2 * 200, 960 + 2 * -300}}, Case{sign, {540 + 2 * (320 - 100), 960 + 2 * (100 - 50)}}}) {
         SCOPED_TRACE(c.object->name);
         auto point = EventSystem::ScreenPointOf(*c.object);
         ASSERT_TRUE(point);

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "engine/testing/TestWorld.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/testing/TestWorld.h"
 
 using namespace Engine;
 
@@ -20,7 +20,7 @@ TEST(Input, EachFingerChangesOncePerFrameInTheOrderQueued) {
     InputSimulator::TouchMove(0, {15, 12});
     InputSimulator::TouchEnd(0, {20, 20});
     InputSimulator::TouchBegin(1, {500, 500});  // another finger goes down in the first frame too
-    EXPECT_EQ(Input::touchCount(), 0);  // nothing before the next frame
+    EXPECT_EQ(Input::touchCount(), 0);          // nothing before the next frame
 
     world.Step();
     ASSERT_EQ(Input::touchCount(), 2);

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "engine/render/Camera.h"
 #include "engine/core/Time.h"
 #include "engine/input/PointerArea.h"
 #include "engine/input/TouchGestures.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "tests/engine/input/UiTestKit.h"
@@ -86,8 +86,8 @@ TEST(TouchGestures, DoubleTapNeedsTheSecondTouchWithinItsTime) {
         bool doubleTap;
     };
     const Vector2 p{300, 300};
-    const Case cases[] = {{0, p, true}, {17, p, true}, {18, p, false}, {5, p + Vector2{30, 40}, true},
-                          {5, p + Vector2{31, 40}, false}};
+    const Case cases[] = {
+        {0, p, true}, {17, p, true}, {18, p, false}, {5, p + Vector2{30, 40}, true}, {5, p + Vector2{31, 40}, false}};
     for (const auto& c : cases) {
         TestWorld world;
         GestureLog log;

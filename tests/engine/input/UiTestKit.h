@@ -3,10 +3,10 @@
 // canvas origin at the screen centre, one canvas unit per pixel), elements placed by centre and size, and
 // scripted touches.
 #include "engine/core/GameObject.h"
-#include "engine/input/StandaloneInputModule.h"
-#include "engine/testing/TestWorld.h"
 #include "engine/input/EventSystem.h"
 #include "engine/input/Input.h"
+#include "engine/input/StandaloneInputModule.h"
+#include "engine/testing/TestWorld.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -43,7 +43,9 @@ inline Engine::GameObject* Element(const char* name, Engine::GameObject* parent,
     return g;
 }
 
-inline Engine::Vector2 ScreenOf(const Engine::GameObject* g) { return Engine::RectTransformUtility::ScreenCenterOf(*g); }
+inline Engine::Vector2 ScreenOf(const Engine::GameObject* g) {
+    return Engine::RectTransformUtility::ScreenCenterOf(*g);
+}
 // Canvas point (origin at the screen centre) to screen pixels, for the default screen and canvas.
 inline Engine::Vector2 At(float x, float y) { return {540 + x, 960 + y}; }
 

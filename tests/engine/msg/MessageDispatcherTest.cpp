@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/base/Log.h"
-#include "engine/testing/TestWorld.h"
 #include "engine/msg/MessageDispatcher.h"
+#include "engine/testing/TestWorld.h"
 
 using namespace Engine;
 
@@ -19,9 +19,8 @@ struct MessageDispatcherTest : ::testing::Test {
 };
 
 TEST_F(MessageDispatcherTest, DeliversAtOnceToTheRecipientsListenersOfThatTypeOnly) {
-    MessageDispatcher::AddListener(a, "Cooked", [&](const Message& m) {
-        heard.push_back("a:" + m.type + " from " + m.sender->name);
-    });
+    MessageDispatcher::AddListener(
+        a, "Cooked", [&](const Message& m) { heard.push_back("a:" + m.type + " from " + m.sender->name); });
     MessageDispatcher::AddListener(a, "Burned", [&](const Message& m) { heard.push_back("a:" + m.type); });
     MessageDispatcher::AddListener(b, "Cooked", [&](const Message& m) { heard.push_back("b:" + m.type); });
 

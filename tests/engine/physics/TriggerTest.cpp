@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/testing/TestWorld.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/testing/TestWorld.h"
 
 using namespace Engine;
 
@@ -62,7 +62,7 @@ TEST_F(Triggers, TwoSolidsNeverTriggerAndOffsetAndScaleCount) {
     EXPECT_TRUE(log.empty());
     scaled->offset = {-4, 0};  // centre at 30 - 12 = 18, half width 15: 3..33
     world.Step();
-        // Pairs in the creation order of their colliders; the older one hears first.
+    // Pairs in the creation order of their colliders; the older one hears first.
     EXPECT_EQ(log, (std::vector<std::string>{"A+Scaled", "Scaled+A", "B+Scaled", "Scaled+B"}));
 }
 

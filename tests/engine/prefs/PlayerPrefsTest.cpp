@@ -5,12 +5,12 @@
 #include <fstream>
 #include <string>
 
-#include "engine/core/Application.h"
 #include "engine/assets/Assets.h"
 #include "engine/base/Json.h"
 #include "engine/base/Log.h"
-#include "engine/testing/TestWorld.h"
+#include "engine/core/Application.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/testing/TestWorld.h"
 
 using namespace Engine;
 namespace fs = std::filesystem;

@@ -4,13 +4,13 @@
 #include <sstream>
 
 #include "engine/anim/SkeletonAnimation.h"
-#include "engine/core/Application.h"
 #include "engine/assets/Assets.h"
-#include "engine/render/Camera.h"
 #include "engine/base/Json.h"
 #include "engine/base/Log.h"
+#include "engine/core/Application.h"
 #include "engine/input/PointerArea.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/LayoutFile.h"
 #include "engine/render/Letterbox.h"
@@ -58,10 +58,10 @@ TEST(Letterbox, FitsThePortraitScreenIntoAnyWindowAndMapsBothWays) {
         float w, h;
         float scale, offX, offY;
     } cases[] = {
-        {540, 960, 0.5f, 0, 0},      // half size, no bars
-        {1080, 1920, 1, 0, 0},       // full size
-        {1080, 960, 0.5f, 270, 0},   // wide: bars left and right
-        {540, 1280, 0.5f, 0, 160},   // tall: bars above and below
+        {540, 960, 0.5f, 0, 0},     // half size, no bars
+        {1080, 1920, 1, 0, 0},      // full size
+        {1080, 960, 0.5f, 270, 0},  // wide: bars left and right
+        {540, 1280, 0.5f, 0, 160},  // tall: bars above and below
     };
     for (const auto& c : cases) {
         Letterbox box = Letterbox::Fit(1080, 1920, c.w, c.h);
@@ -94,7 +94,7 @@ TEST(DrawList, PaintsActiveEnabledPartsInTheOneDrawOrder) {
     auto* back = MakeCanvas("Back", 0);
     Element("Top", front, {0, 0}, {100, 100});
     Element("Under", back, {0, 0}, {100, 100});
-    Element("Later", back, {10, 0}, {100, 100});           // later sibling: above "Under"
+    Element("Later", back, {10, 0}, {100, 100});  // later sibling: above "Under"
     Element("Hidden", back, {0, 0}, {100, 100})->SetActive(false);
     Element("Off", back, {0, 0}, {100, 100})->GetComponent<Image>()->SetEnabled(false);
     auto* overlay = MakeCanvas("Overlay", 0);

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/GameObject.h"
 #include "engine/base/Log.h"
-#include "engine/testing/TestWorld.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/rx/Rx.h"
+#include "engine/testing/TestWorld.h"
 #include "tests/engine/EngineProbes.h"
 
 using namespace Engine;
@@ -89,8 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TimerCase{"a frozen time scale holds it", 0.5f, false, false, 0, 10, {}, false},
                       TimerCase{"unscaled ignores the time scale", 0.5f, false, true, 0, 3, {2}, true},
                       TimerCase{"interval", 0.5f, true, false, 1, 6, {2, 4, 6}, false},
-                      TimerCase{"interval shorter than a frame catches up", 0.125f, true, false, 1, 2, {1, 1, 2, 2},
-                                false}),
+                      TimerCase{
+                          "interval shorter than a frame catches up", 0.125f, true, false, 1, 2, {1, 1, 2, 2}, false}),
     [](const ::testing::TestParamInfo<TimerCase>& i) {
         std::string n = i.param.name;
         for (char& ch : n)

@@ -55,30 +55,51 @@ TEST_P(OperatorTable, DeliversExactly) {
 INSTANTIATE_TEST_SUITE_P(
     Rx, OperatorTable,
     ::testing::Values(
-        OperatorCase{"select", [](Observable<int> s) { return s.Select([](int v) { return v * 10; }); }, {1, 2}, true,
+        OperatorCase{"select",
+                     [](Observable<int> s) { return s.Select([](int v) { return v * 10; }); },
+                     {1, 2},
+                     true,
                      V{"10", "20", "done"}},
-        OperatorCase{"where", [](Observable<int> s) { return s.Where([](int v) { return v % 2 == 1; }); },
-                     {1, 2, 3, 4}, false, V{"1", "3"}},
+        OperatorCase{"where",
+                     [](Observable<int> s) { return s.Where([](int v) { return v % 2 == 1; }); },
+                     {1, 2, 3, 4},
+                     false,
+                     V{"1", "3"}},
         OperatorCase{"scan takes the first value as the first sum",
-                     [](Observable<int> s) { return s.Scan([](int a, int b) { return a + b; }); }, {5, 1, 2}, false,
+                     [](Observable<int> s) { return s.Scan([](int a, int b) { return a + b; }); },
+                     {5, 1, 2},
+                     false,
                      V{"5", "6", "8"}},
         OperatorCase{"scan with a seed",
-                     [](Observable<int> s) { return s.Scan(100, [](int a, int b) { return a - b; }); }, {5, 1},
-                     false, V{"95", "94"}},
-        OperatorCase{"start with comes first", [](Observable<int> s) { return s.StartWith(-1); }, {7}, true,
+                     [](Observable<int> s) { return s.Scan(100, [](int a, int b) { return a - b; }); },
+                     {5, 1},
+                     false,
+                     V{"95", "94"}},
+        OperatorCase{"start with comes first",
+                     [](Observable<int> s) { return s.StartWith(-1); },
+                     {7},
+                     true,
                      V{"-1", "7", "done"}},
-        OperatorCase{"first ends after one", [](Observable<int> s) { return s.First(); }, {3, 4}, false,
+        OperatorCase{
+            "first ends after one", [](Observable<int> s) { return s.First(); }, {3, 4}, false, V{"3", "done"}},
+        OperatorCase{"first with a predicate",
+                     [](Observable<int> s) { return s.First([](int v) { return v > 2; }); },
+                     {1, 2, 3, 4},
+                     false,
                      V{"3", "done"}},
-        OperatorCase{"first with a predicate", [](Observable<int> s) { return s.First([](int v) { return v > 2; }); },
-                     {1, 2, 3, 4}, false, V{"3", "done"}},
         OperatorCase{"first of a source that ends without a match is an error",
-                     [](Observable<int> s) { return s.First([](int v) { return v > 9; }); }, {1}, true,
+                     [](Observable<int> s) { return s.First([](int v) { return v > 9; }); },
+                     {1},
+                     true,
                      V{"error: the sequence has no matching element"}},
         OperatorCase{"take", [](Observable<int> s) { return s.Take(2); }, {1, 2, 3}, false, V{"1", "2", "done"}},
         OperatorCase{"take 0 ends at once", [](Observable<int> s) { return s.Take(0); }, {1}, false, V{"done"}},
         OperatorCase{"skip", [](Observable<int> s) { return s.Skip(2); }, {1, 2, 3, 4}, true, V{"3", "4", "done"}},
-        OperatorCase{"distinct until changed", [](Observable<int> s) { return s.DistinctUntilChanged(); },
-                     {1, 1, 2, 2, 1}, false, V{"1", "2", "1"}},
+        OperatorCase{"distinct until changed",
+                     [](Observable<int> s) { return s.DistinctUntilChanged(); },
+                     {1, 1, 2, 2, 1},
+                     false,
+                     V{"1", "2", "1"}},
         OperatorCase{"a throwing selector becomes an error",
                      [](Observable<int> s) {
                          return s.Select([](int v) -> int {
@@ -86,29 +107,39 @@ INSTANTIATE_TEST_SUITE_P(
                              return v;
                          });
                      },
-                     {1, 2, 3}, false, V{"1", "error: bad 2"}},
+                     {1, 2, 3},
+                     false,
+                     V{"1", "error: bad 2"}},
         // A select that ends a chain is folded into its subscriber; one before another stage stays a stage.
         OperatorCase{"select before another stage",
                      [](Observable<int> s) {
                          return s.Select([](int v) { return v * 10; }).Where([](int v) { return v > 10; });
                      },
-                     {1, 2, 3}, true, V{"20", "30", "done"}},
+                     {1, 2, 3},
+                     true,
+                     V{"20", "30", "done"}},
         OperatorCase{"a throwing selector before another stage becomes an error",
                      [](Observable<int> s) {
-                         return s.Select([](int v) -> int {
-                                     if (v == 2) throw std::runtime_error("bad 2");
-                                     return v;
-                                 })
+                         return s
+                             .Select([](int v) -> int {
+                                 if (v == 2) throw std::runtime_error("bad 2");
+                                 return v;
+                             })
                              .Take(5);
                      },
-                     {1, 2, 3}, false, V{"1", "error: bad 2"}},
-        OperatorCase{"chained stages",
-                     [](Observable<int> s) {
-                         return s.Where([](int v) { return v > 0; })
-                             .Scan([](int a, int b) { return a + b; })
-                             .First([](int sum) { return sum >= 5; });
-                     },
-                     {2, -7, 2, 1, 9}, false, V{"5", "done"}}),
+                     {1, 2, 3},
+                     false,
+                     V{"1", "error: bad 2"}},
+        OperatorCase{
+            "chained stages",
+            [](Observable<int> s) {
+                return s.Where([](int v) { return v > 0; }).Scan([](int a, int b) { return a + b; }).First([](int sum) {
+                    return sum >= 5;
+                });
+            },
+            {2, -7, 2, 1, 9},
+            false,
+            V{"5", "done"}}),
     [](const ::testing::TestParamInfo<OperatorCase>& i) {
         std::string n = i.param.name;
         for (char& ch : n)

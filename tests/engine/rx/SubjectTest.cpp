@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/base/Log.h"
-#include "engine/testing/TestWorld.h"
 #include "engine/rx/Rx.h"
+#include "engine/testing/TestWorld.h"
 
 using namespace Engine;
 

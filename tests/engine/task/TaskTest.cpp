@@ -8,13 +8,13 @@
 #include <thread>
 #include <vector>
 
-#include "engine/core/GameObject.h"
 #include "engine/base/Log.h"
-#include "engine/testing/TestWorld.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/task/Routines.h"
 #include "engine/task/Task.h"
 #include "engine/task/WhenAll.h"
+#include "engine/testing/TestWorld.h"
 #include "tests/engine/EngineProbes.h"
 
 using namespace Engine;
@@ -178,7 +178,8 @@ TEST_F(TaskTest, DestroyingTheOwnerCancelsItsTasksAndReleasesTheirFrames) {
         t->Mark("should not run");
     };
     auto handle = Engine::Run(body(this), owner);
-    Invoke(0.5f, [this] { Mark("invoke should not run"); }, owner);
+    Invoke(
+        0.5f, [this] { Mark("invoke should not run"); }, owner);
     EXPECT_TRUE(handle.IsRunning());
     EXPECT_EQ(Sentinel::alive, 1);
     world.Step();

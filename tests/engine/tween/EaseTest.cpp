@@ -16,6 +16,7 @@ TEST(Ease, KnownValues) {
         float expected;
     };
     const Row rows[] = {
+        // clang-format off
         {Ease::Linear, 0.3f, 0.3f},       {Ease::Unset, 0.3f, 0.3f},
         {Ease::InQuad, 0.5f, 0.25f},      {Ease::OutQuad, 0.5f, 0.75f},
         {Ease::InOutQuad, 0.25f, 0.125f}, {Ease::InOutQuad, 0.75f, 0.875f},
@@ -30,6 +31,7 @@ TEST(Ease, KnownValues) {
         {Ease::OutElastic, 0.1f, 1.25f},  {Ease::InElastic, 0.9f, -0.25f},
         {Ease::OutBounce, 1 / 2.75f, 1.0f}, {Ease::OutBounce, 0.5f, 0.765625f},
         {Ease::InBounce, 0.5f, 0.234375f},
+        // clang-format on
     };
     for (const auto& r : rows)
         EXPECT_NEAR(EaseValue(r.ease, r.t), r.expected, 1e-5f) << EnumName(r.ease) << " at " << r.t;
@@ -45,11 +47,11 @@ TEST(Ease, EveryEaseStartsAtZeroEndsAtOneAndClampsItsInput) {
 }
 
 TEST(Ease, PowerFamiliesRiseSteadilyAndInOutFormsAreSymmetric) {
-    const Ease steady[] = {Ease::InSine, Ease::OutSine, Ease::InOutSine, Ease::InQuad, Ease::OutQuad,
-                           Ease::InOutQuad, Ease::InCubic, Ease::OutCubic, Ease::InOutCubic, Ease::InQuart,
-                           Ease::OutQuart, Ease::InOutQuart, Ease::InQuint, Ease::OutQuint, Ease::InOutQuint,
-                           Ease::InExpo, Ease::OutExpo, Ease::InOutExpo, Ease::InCirc, Ease::OutCirc,
-                           Ease::InOutCirc, Ease::InBounce, Ease::OutBounce, Ease::InOutBounce};
+    const Ease steady[] = {Ease::InSine,    Ease::OutSine,    Ease::InOutSine, Ease::InQuad,     Ease::OutQuad,
+                           Ease::InOutQuad, Ease::InCubic,    Ease::OutCubic,  Ease::InOutCubic, Ease::InQuart,
+                           Ease::OutQuart,  Ease::InOutQuart, Ease::InQuint,   Ease::OutQuint,   Ease::InOutQuint,
+                           Ease::InExpo,    Ease::OutExpo,    Ease::InOutExpo, Ease::InCirc,     Ease::OutCirc,
+                           Ease::InOutCirc, Ease::InBounce,   Ease::OutBounce, Ease::InOutBounce};
     for (Ease e : steady) {
         float prev = 0;
         for (int i = 1; i <= 100; ++i) {
@@ -62,8 +64,8 @@ TEST(Ease, PowerFamiliesRiseSteadilyAndInOutFormsAreSymmetric) {
             prev = v;
         }
     }
-    const Ease inOut[] = {Ease::InOutSine, Ease::InOutQuad, Ease::InOutCubic, Ease::InOutQuart, Ease::InOutQuint,
-                          Ease::InOutExpo, Ease::InOutCirc, Ease::InOutBack, Ease::InOutElastic, Ease::InOutBounce};
+    const Ease inOut[] = {Ease::InOutSine, Ease::InOutQuad, Ease::InOutCubic, Ease::InOutQuart,   Ease::InOutQuint,
+                          Ease::InOutExpo, Ease::InOutCirc, Ease::InOutBack,  Ease::InOutElastic, Ease::InOutBounce};
     for (Ease e : inOut)
         for (float t : {0.1f, 0.2f, 0.35f, 0.45f})
             EXPECT_NEAR(EaseValue(e, t) + EaseValue(e, 1 - t), 1, 1e-4f) << EnumName(e) << " at " << t;

@@ -12,7 +12,8 @@ TEST(LegacyTween, DelayedCallsRunOnceAndCancelByIdOrWithTheirOwner) {
     int id = LegacyTween::DelayedCall(1, [&] { ++calls; });
     int other = LegacyTween::DelayedCall(0.5f, [&] { ++cancelled; });
     GameObject* bin = GameObject::Create("Bin");
-    LegacyTween::DelayedCall(0.5f, [&] { ++owned; }, bin);
+    LegacyTween::DelayedCall(
+        0.5f, [&] { ++owned; }, bin);
     EXPECT_NE(id, other);
     EXPECT_TRUE(LegacyTween::IsTweening(id));
     EXPECT_TRUE(LegacyTween::Cancel(other));

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/GameObject.h"
 #include "engine/base/Log.h"
-#include "engine/testing/TestWorld.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/testing/TestWorld.h"
 #include "engine/tween/Sequence.h"
 #include "engine/ui/Image.h"
 
@@ -45,35 +45,52 @@ TEST(TweenKinds, ValuesOverTime) {
         float tolerance = 1e-4f;
     };
     const std::vector<Row> rows = {
-        {"ScaleTo", [](Fixture& f) { return Tween::ScaleTo(f.t, {3, 5, 1}, 1); },
+        {"ScaleTo",
+         [](Fixture& f) {
+             return Tween::ScaleTo(f.t, {3, 5, 1}, 1);
+         },
          [](Fixture& f) { return f.t->localScale; },
          {{1.5f, 2, 1}, {2, 3, 1}, {2.5f, 4, 1}, {3, 5, 1}}},
-        {"MoveTo (world)", [](Fixture& f) { return Tween::MoveTo(f.t, {140, 8, 0}, 1); },
+        {"MoveTo (world)",
+         [](Fixture& f) {
+             return Tween::MoveTo(f.t, {140, 8, 0}, 1);
+         },
          [](Fixture& f) { return f.t->localPosition; },
          {{10, 2, 0}, {20, 4, 0}, {30, 6, 0}, {40, 8, 0}}},
-        {"LocalMoveTo", [](Fixture& f) { return Tween::LocalMoveTo(f.t, {40, 8, 0}, 1); },
+        {"LocalMoveTo",
+         [](Fixture& f) {
+             return Tween::LocalMoveTo(f.t, {40, 8, 0}, 1);
+         },
          [](Fixture& f) { return f.t->position(); },
          {{110, 2, 0}, {120, 4, 0}, {130, 6, 0}, {140, 8, 0}}},
         {"PunchScale (vibrato 1, elasticity 0.5)",
-         [](Fixture& f) { return Tween::PunchScale(f.t, {1, 2, 0}, 1, 1, 0.5f); },
+         [](Fixture& f) {
+             return Tween::PunchScale(f.t, {1, 2, 0}, 1, 1, 0.5f);
+         },
          [](Fixture& f) { return f.t->localScale; },
          // out to 3/4 of the strength, back through the start, half as far to the other side, home
          {{1.75f, 2.5f, 1}, {1, 1, 1}, {0.875f, 0.75f, 1}, {1, 1, 1}}},
         {"PunchPosition (vibrato 1, elasticity 0)",
-         [](Fixture& f) { return Tween::PunchPosition(f.t, {8, 0, 0}, 1, 1, 0); },
+         [](Fixture& f) {
+             return Tween::PunchPosition(f.t, {8, 0, 0}, 1, 1, 0);
+         },
          [](Fixture& f) { return f.t->localPosition; },
          {{6, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}}},
-        {"FadeTo", [](Fixture& f) { return Tween::FadeTo(f.image, 0, 1); },
+        {"FadeTo",
+         [](Fixture& f) { return Tween::FadeTo(f.image, 0, 1); },
          [](Fixture& f) { return Vector3(f.image->color.a, 0); },
          {{0.75f, 0}, {0.5f, 0}, {0.25f, 0}, {0, 0}}},
-        {"FillAmountTo", [](Fixture& f) {
+        {"FillAmountTo",
+         [](Fixture& f) {
              f.image->fillAmount = 0;
              return Tween::FillAmountTo(f.image, 1, 1);
          },
          [](Fixture& f) { return Vector3(f.image->fillAmount, 0); },
          {{0.25f, 0}, {0.5f, 0}, {0.75f, 0}, {1, 0}}},
         {"PathTo along a line (world)",
-         [](Fixture& f) { return Tween::PathTo(f.t, {{110, 0}, {120, 0}, {140, 0}}, 1); },
+         [](Fixture& f) {
+             return Tween::PathTo(f.t, {{110, 0}, {120, 0}, {140, 0}}, 1);
+         },
          [](Fixture& f) { return f.t->position(); },
          {{110, 0, 0}, {120, 0, 0}, {130, 0, 0}, {140, 0, 0}},
          0.5f},
@@ -129,7 +146,6 @@ TEST(Sequence, WholeSequenceEaseAndItsOvershoot) {
     EXPECT_NEAR(seen[1], 0.25f, 1e-5f);
     EXPECT_NEAR(seen[2], 0.5625f, 1e-5f);
     EXPECT_FLOAT_EQ(seen[3], 1);
-
 }
 
 TEST(Sequence, AnOvershootingEaseSettlesOnTheEndValue) {
@@ -164,7 +180,9 @@ TEST(Sequence, LengthDoesNotDependOnTheFrameTime) {
         GameObject* g = GameObject::Create("G");
         int frames = 0;
         bool done = false;
-        Tween::Play(Tween::PunchScale(&g->transform(), {0.2f, 0.2f, 0}, 0.05f, 2, 0.5f))->OnComplete([&] { done = true; });
+        Tween::Play(Tween::PunchScale(&g->transform(), {0.2f, 0.2f, 0}, 0.05f, 2, 0.5f))->OnComplete([&] {
+            done = true;
+        });
         while (!done && frames < 100) {
             world.Step();
             ++frames;
@@ -217,7 +235,9 @@ TEST(Sequence, KillStopsWithoutCompleting) {
     Fixture f;
     bool complete = false, killed = false;
     SequenceRef s = Sequence::Create();
-    s->Append(Tween::LocalMoveTo(f.t, {8, 0, 0}, 1)).OnComplete([&] { complete = true; }).OnKill([&] { killed = true; });
+    s->Append(Tween::LocalMoveTo(f.t, {8, 0, 0}, 1)).OnComplete([&] { complete = true; }).OnKill([&] {
+        killed = true;
+    });
     f.world.Step();
     s->Kill();
     EXPECT_FALSE(s);
@@ -241,10 +261,9 @@ TEST(Sequence, PauseHoldsAndEveryResumeRunsThePlayCallbackAgain) {
     Fixture f;
     int plays = 0, starts = 0, pauses = 0;
     SequenceRef s = Sequence::Create();
-    s->Append(Tween::LocalMoveTo(f.t, {4, 0, 0}, 1))
-        .OnPlay([&] { ++plays; })
-        .OnStart([&] { ++starts; })
-        .OnPause([&] { ++pauses; });
+    s->Append(Tween::LocalMoveTo(f.t, {4, 0, 0}, 1)).OnPlay([&] { ++plays; }).OnStart([&] { ++starts; }).OnPause([&] {
+        ++pauses;
+    });
     EXPECT_EQ(plays, 0);  // it enters play at its first pass
     f.world.Step();
     EXPECT_EQ(plays, 1);
@@ -348,13 +367,13 @@ TEST(Sequence, TimelineOfAppendJoinInsertIntervalAndCallbacks) {
     Fixture f;
     std::vector<std::string> log;
     SequenceRef s = Sequence::Create();
-    s->Append(Tween::LocalMoveTo(f.t, {10, 0, 0}, 1))      // 0 - 1
-        .Join(Tween::ScaleTo(f.t, {2, 2, 2}, 0.5f))         // 0 - 0.5
-        .Append(Tween::LocalMoveTo(f.t, {10, 5, 0}, 1))     // 1 - 2, from where the first move ended
-        .AppendInterval(0.5f)                               // 2 - 2.5
-        .AppendCallback([&] { log.push_back("end"); })      // 2.5
+    s->Append(Tween::LocalMoveTo(f.t, {10, 0, 0}, 1))    // 0 - 1
+        .Join(Tween::ScaleTo(f.t, {2, 2, 2}, 0.5f))      // 0 - 0.5
+        .Append(Tween::LocalMoveTo(f.t, {10, 5, 0}, 1))  // 1 - 2, from where the first move ended
+        .AppendInterval(0.5f)                            // 2 - 2.5
+        .AppendCallback([&] { log.push_back("end"); })   // 2.5
         .InsertCallback(0.5f, [&] { log.push_back("half"); })
-        .Insert(0.5f, Tween::FadeTo(f.image, 0, 0.5f))      // 0.5 - 1
+        .Insert(0.5f, Tween::FadeTo(f.image, 0, 0.5f))  // 0.5 - 1
         .OnComplete([&] { log.push_back("complete"); });
     EXPECT_FLOAT_EQ(s->Duration(), 2.5f);
     f.world.Step();  // 0.25
@@ -520,22 +539,45 @@ TEST(Sequence, ARecordRunSequenceMatchesOneThatRunsItself) {
     };
     const std::vector<Row> rows = {
         {"ScaleTo, linear, endless",
-         [](Transform* t) { return Tween::ScaleTo(t, {3, 5, 1}, 0.25f); }, Ease::Linear, -1, false},
+         [](Transform* t) {
+             return Tween::ScaleTo(t, {3, 5, 1}, 0.25f);
+         },
+         Ease::Linear, -1, false},
         {"LocalMoveTo, in-out, 3 loops",
-         [](Transform* t) { return Tween::LocalMoveTo(t, {40, 8, 2}, 0.25f); }, Ease::InOutQuad, 3, false},
+         [](Transform* t) {
+             return Tween::LocalMoveTo(t, {40, 8, 2}, 0.25f);
+         },
+         Ease::InOutQuad, 3, false},
         {"LocalMoveTo, overshooting, endless with a step callback",
-         [](Transform* t) { return Tween::LocalMoveTo(t, {-7, 3, 0}, 0.25f); }, Ease::OutBack, -1, true},
+         [](Transform* t) {
+             return Tween::LocalMoveTo(t, {-7, 3, 0}, 0.25f);
+         },
+         Ease::OutBack, -1, true},
         {"PunchScale, unset ease, endless",
-         [](Transform* t) { return Tween::PunchScale(t, {0.3f, 0.2f, 0}, 0.25f, 3, 0.5f); }, Ease::Unset, -1, false},
+         [](Transform* t) {
+             return Tween::PunchScale(t, {0.3f, 0.2f, 0}, 0.25f, 3, 0.5f);
+         },
+         Ease::Unset, -1, false},
         {"PunchPosition, in-out, 2 loops",
-         [](Transform* t) { return Tween::PunchPosition(t, {5, 1, 0}, 0.25f, 2, 1); }, Ease::InOutQuad, 2, false},
+         [](Transform* t) {
+             return Tween::PunchPosition(t, {5, 1, 0}, 0.25f, 2, 1);
+         },
+         Ease::InOutQuad, 2, false},
         {"PathTo (world, under a parent), endless",
-         [](Transform* t) { return Tween::PathTo(t, {{110, 30}, {140, -5}, {150, 20}}, 0.25f); }, Ease::InOutSine,
-         -1, false},
+         [](Transform* t) {
+             return Tween::PathTo(t, {{110, 30}, {140, -5}, {150, 20}}, 0.25f);
+         },
+         Ease::InOutSine, -1, false},
         {"LocalPathTo, 4 loops",
-         [](Transform* t) { return Tween::LocalPathTo(t, {{10, 30}, {40, -5}}, 0.25f, 4); }, Ease::Linear, 4, false},
+         [](Transform* t) {
+             return Tween::LocalPathTo(t, {{10, 30}, {40, -5}}, 0.25f, 4);
+         },
+         Ease::Linear, 4, false},
         {"MoveTo (world), endless",
-         [](Transform* t) { return Tween::MoveTo(t, {130, 9, 0}, 0.25f); }, Ease::OutQuad, -1, false},
+         [](Transform* t) {
+             return Tween::MoveTo(t, {130, 9, 0}, 0.25f);
+         },
+         Ease::OutQuad, -1, false},
     };
     for (const auto& row : rows) {
         TestWorld world(FixedFrame{1.0f / 60});

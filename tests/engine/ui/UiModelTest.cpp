@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "engine/render/Camera.h"
-#include "engine/ui/CanvasScaler.h"
 #include "engine/assets/Resources.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/testing/TestWorld.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 

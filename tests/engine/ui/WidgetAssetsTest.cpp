@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/SceneManager.h"
-#include "engine/input/StandaloneInputModule.h"
 #include "engine/base/Json.h"
-#include "engine/testing/TestWorld.h"
+#include "engine/core/SceneManager.h"
 #include "engine/input/PointerArea.h"
+#include "engine/input/StandaloneInputModule.h"
+#include "engine/testing/TestWorld.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/ScrollRect.h"

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/Camera.h"
-#include "engine/ui/CanvasScaler.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/ScrollRect.h"
@@ -214,7 +214,7 @@ TEST(Widgets, ScreenPointsMapThroughTheCanvasScaleAndWorldCameras) {
     EXPECT_EQ(ScreenOf(el), (Vector2{270 + 100, 480 - 50}));
     Vector2 local;
     ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(*el->GetComponent<RectTransform>(),
-                                                                        {370 + 10, 430 + 20}, nullptr, local));
+                                                                         {370 + 10, 430 + 20}, nullptr, local));
     EXPECT_EQ(local, (Vector2{20, 40}));
     scaler->matchWidthOrHeight = 1;
     Screen::width = 1080;  // wider than the reference: matched by height, still 0.5
@@ -230,6 +230,8 @@ TEST(Widgets, ScreenPointsMapThroughTheCanvasScaleAndWorldCameras) {
     wc->GetComponent<RectTransform>()->anchorMax = {0, 0};
     auto* sign = Element("Sign", wc, {100, 50}, {40, 40});
     EXPECT_EQ(ScreenOf(sign), (Vector2{540 + 200, 960 + 100}));
-    EXPECT_TRUE(RectTransformUtility::RectangleContainsScreenPoint(*sign->GetComponent<RectTransform>(), {740 + 38, 1060}));
-    EXPECT_FALSE(RectTransformUtility::RectangleContainsScreenPoint(*sign->GetComponent<RectTransform>(), {740 + 42, 1060}));
+    EXPECT_TRUE(
+        RectTransformUtility::RectangleContainsScreenPoint(*sign->GetComponent<RectTransform>(), {740 + 38, 1060}));
+    EXPECT_FALSE(
+        RectTransformUtility::RectangleContainsScreenPoint(*sign->GetComponent<RectTransform>(), {740 + 42, 1060}));
 }

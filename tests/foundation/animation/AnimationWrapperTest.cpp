@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "engine/assets/Assets.h"
-#include "engine/core/GameObject.h"
 #include "engine/base/Log.h"
+#include "engine/core/ComponentRegistrar.h"
+#include "engine/core/GameObject.h"
 #include "engine/testing/TestWorld.h"
 #include "foundation/animation/AnimationController.h"
 #include "foundation/animation/AnimationGraphicController.h"
 #include "foundation/core/ServiceLocator.h"
 #include "level/GameplayController.h"
-#include "engine/core/ComponentRegistrar.h"
 
 using namespace Engine;
 using Panterra::Controller::GameplayController;

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/Addressables.h"
+#include "engine/assets/AddressablesJson.h"
 #include "engine/assets/Assets.h"
 #include "engine/testing/TestWorld.h"
 #include "foundation/assets/AddressableManager.h"
 #include "foundation/assets/Pool.h"
 #include "foundation/assets/ReferenceFollower.h"
-#include "engine/assets/AddressablesJson.h"
 
 using namespace Engine;
 

@@ -169,7 +169,8 @@ TEST(BaseButton, AFingerThatMovedOnBothAxesSkipsThePressOutsideTheLevel) {
         Fixture f;
         if (c.gameplay) {
             Engine::SceneManager::RegisterBuilder("gameplay", [](Engine::Scene&) {});
-            Engine::SceneManager::SetActiveScene(Engine::SceneManager::LoadNow("gameplay", Engine::LoadSceneMode::Additive));
+            Engine::SceneManager::SetActiveScene(
+                Engine::SceneManager::LoadNow("gameplay", Engine::LoadSceneMode::Additive));
         }
         auto* b = f.Make("Item", {0, 0}, true);
         Engine::Vector2 at = ScreenOf(&b->gameObject());

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioListener.h"
-#include "engine/input/StandaloneInputModule.h"
+#include "engine/core/ComponentRegistrar.h"
 #include "engine/core/SceneManager.h"
-#include "engine/testing/TestWorld.h"
 #include "engine/input/EventSystem.h"
+#include "engine/input/StandaloneInputModule.h"
+#include "engine/testing/TestWorld.h"
 #include "foundation/core/ServiceLocator.h"
 #include "foundation/core/Singleton.h"
-#include "engine/core/ComponentRegistrar.h"
 
 using namespace Engine;
 

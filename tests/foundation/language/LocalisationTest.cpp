@@ -1,17 +1,17 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Application.h"
 #include "engine/assets/Assets.h"
+#include "engine/base/Json.h"
 #include "engine/base/Log.h"
+#include "engine/core/Application.h"
 #include "engine/core/SceneManager.h"
-#include "engine/testing/TestWorld.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/testing/TestWorld.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "foundation/language/LanguageButton.h"
 #include "foundation/language/LanguageManager.h"
 #include "foundation/language/LanguageTextManager.h"
-#include "engine/base/Json.h"
 
 using namespace Engine;
 
@@ -25,13 +25,15 @@ struct LanguageWorld {
         Assets::SetRoot(root);
     }
     LanguageWorld() {
-        Write("English", "both = Both\nonly_en = Hello {0}\nbraces = {0} stays\ntwo = {0} and {1}\nlines = one\\ntwo\n");
+        Write("English",
+              "both = Both\nonly_en = Hello {0}\nbraces = {0} stays\ntwo = {0} and {1}\nlines = one\\ntwo\n");
         Write("French", "both = Les deux\r\n\r\ntwo = {0} et {1}\n");
     }
     // The service as a scene would wake it, with its editor values.
     LanguageManager* Wake(const Json& fields = Json::object()) {
-        Json doc = {{"name", "first"},
-                    {"objects", {{{"name", "Language"}, {"components", {{{"type", "LanguageManager"}, {"fields", fields}}}}}}}};
+        Json doc = {
+            {"name", "first"},
+            {"objects", {{{"name", "Language"}, {"components", {{{"type", "LanguageManager"}, {"fields", fields}}}}}}}};
         SceneManager::LoadJsonNow(doc, "first", LoadSceneMode::Additive);
         return LanguageManager::Instance();  // it left its scene for the persistent one
     }
@@ -54,12 +56,14 @@ TEST(LanguagePack, ReadsKeyEqualsTextLinesAndRefusesALineWithoutTheSeparator) {
         const char* key;
         const char* text;
     } cases[] = {
+        // clang-format off
         {"k = first\nk = second\n", true, "k", "first"},  // the first of a key wins
         {"k = a = b", true, "k", "a"},                     // parts after a second separator are dropped
         {"k = ", true, "k", ""},
         {"\n\nk = v\r\n\r\n", true, "k", "v"},  // empty lines, CRLF ends
         {"k = v\nk =a\n", false, "", ""},
         {"k = v\njust words\n", false, "", ""},
+        // clang-format on
     };
     for (auto& c : cases) {
         std::string error;
@@ -81,6 +85,7 @@ TEST(LanguageManager, ChoosesTheStoredLanguageByNameElseTheDevices) {
         const char* editor;
         Language expected;
     } cases[] = {
+        // clang-format off
         {"french", "English", "English", Language::French},
         {"Klingon", "French", "German", Language::German},  // no such name: the editor value stands
         {"3", "French", "Italian", Language::Italian},      // a number names no language
@@ -88,6 +93,7 @@ TEST(LanguageManager, ChoosesTheStoredLanguageByNameElseTheDevices) {
         {nullptr, "Chinese", "English", Language::Chinese_Simplified},
         {nullptr, "Swedish", "French", Language::English},
         {nullptr, "Dutch", "English", Language::Dutch},
+        // clang-format on
     };
     for (auto& c : cases) {
         LanguageWorld w;
@@ -129,11 +135,13 @@ TEST(LanguageTextManager, ShowsTheCurrentTextThenEnglishThenTheKey) {
         std::vector<FormatArg> params;
         const char* shown;
     } cases[] = {
+        // clang-format off
         {"both", {}, "Les deux"},
         {"only_en", {5}, "Hello 5"},           // English only, parameters filled in
         {"braces", {}, "{0} stays"},           // no parameters: shown as written
         {"nowhere", {}, "nowhere"},            // no text anywhere: the key
         {"two", {1, "b"}, "1 et b"},
+        // clang-format on
     };
     for (auto& c : cases) {
         auto* text = w.MakeText(c.key);
@@ -204,15 +212,17 @@ TEST(LanguageTextManager, TakesTheFontOfTheLanguageAndTheMaterialDerivedFromItsO
     LanguageWorld w;
     PlayerPrefs::SetString("language", "French");
     Json fonts = {{"fonts",
+                   // clang-format off
                    {{{"language", {"French"}}, {"languageFont", "Noto.ttf"}, {"fontMaterials", {"Noto.ttf Glow"}}},
                     {{"language", {"French", "German"}},
                      {"languageFont", "Other.ttf"},
+                     // clang-format on
                      {"fontMaterials", {"Noto.ttf Shadow", "Noto.ttf Outline"}}}}}};
     auto* manager = w.Wake({{"languageFontsData", fonts}});
     auto* text = w.MakeText("title", "DejaVuSans.ttf", "DejaVuSans.ttf Outline");
     text->SetLanguageId("both");
     auto* label = text->GetComponent<Text>();
-    EXPECT_EQ(label->font, "Noto.ttf");                     // the first pack that lists French
+    EXPECT_EQ(label->font, "Noto.ttf");                        // the first pack that lists French
     EXPECT_EQ(label->fontSharedMaterial, "Noto.ttf Outline");  // from the last one
 
     w.world.Step();

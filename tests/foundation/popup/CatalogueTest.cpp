@@ -116,13 +116,16 @@ std::vector<Row> Rows() {
          MENU(RewardOnline), Tag<PopupRewardOnline>([](auto& p) { return p.data.at(0).time; }), FALLBACK(RewardOnline)},
         {"ShowConfirmBuyBooster", Rule::R1,
          [](auto& c, auto*, int t) { c.ShowConfirmBuyBooster("Helper", "t", "icon", t, 9, "d", {}, {}); },
-         CONTROLLER(ConfirmBuyBooster), Tag<PopupConfirmBuyBooster>([](auto& p) { return p.isInfoPopup ? -1 : p.shown.value; })},
+         CONTROLLER(ConfirmBuyBooster),
+         Tag<PopupConfirmBuyBooster>([](auto& p) { return p.isInfoPopup ? -1 : p.shown.value; })},
         {"ShowPopupBoosterInfo", Rule::R1,
          [](auto& c, auto*, int t) { c.ShowPopupBoosterInfo("Helper", "t", "icon", t, 9, "d", {}, {}); },
-         CONTROLLER(BoosterInfo), Tag<PopupConfirmBuyBooster>([](auto& p) { return p.isInfoPopup ? p.shown.value : -1; })},
+         CONTROLLER(BoosterInfo),
+         Tag<PopupConfirmBuyBooster>([](auto& p) { return p.isInfoPopup ? p.shown.value : -1; })},
         {"ShowConfirmBuySupportBooster", Rule::R1,
          [](auto& c, auto*, int t) { c.ShowConfirmBuySupportBooster("t", "d", "n", "m", "b", t, 3, {}, {}, {}); },
-         CONTROLLER(ConfirmBuySupportBooster), Tag<PopupConfirmBuySupportBooster>([](auto& p) { return p.shown.value; })},
+         CONTROLLER(ConfirmBuySupportBooster),
+         Tag<PopupConfirmBuySupportBooster>([](auto& p) { return p.shown.value; })},
         {"ShowDiamondIBShop", Rule::R1, [](auto& c, auto*, int t) { c.ShowDiamondIBShop([t] { throw t; }, {}); },
          CONTROLLER(DiamondIBShop), Tag<PopupDiamondIBShop>([](auto& p) {
              try {
@@ -266,7 +269,8 @@ TEST_F(Catalogue, RegisteredMenuSlotsFallBackToTheControllerWithoutAMenu) {
 
 TEST_F(Catalogue, AMenuSlotThatIsNotGivenShowsNothing) {
     controller->ShowGetMoreLive(nullptr, {}, {}, {}, {});
-    world.ExpectLogged(Engine::LogLevel::Error, "popup: the get-more-lives popup needs the menu controller it was not given");
+    world.ExpectLogged(Engine::LogLevel::Error,
+                       "popup: the get-more-lives popup needs the menu controller it was not given");
     EXPECT_TRUE(Under<PopupGetMoreLife>().empty());
     EXPECT_EQ(Stack(), 0u);
 }
@@ -404,7 +408,8 @@ TEST_F(Catalogue, TheUpgradeBoardLoadsOncePerRestaurant) {
     Hide(popup);
     Engine::Addressables::Fail("Upgrade_Pizzeria");
     open(ERestaurant::Pizzeria);
-    world.ExpectLogged(Engine::LogLevel::Error, "addressable 'Upgrade_Pizzeria' could not be loaded: simulated failure");
+    world.ExpectLogged(Engine::LogLevel::Error,
+                       "addressable 'Upgrade_Pizzeria' could not be loaded: simulated failure");
     world.ExpectLogged(Engine::LogLevel::Error, "popup: the upgrade board of Pizzeria cannot be loaded");
     EXPECT_FALSE(popup->gameObject().activeSelf()) << "nothing shown after a failed load";
     EXPECT_EQ(Stack(), 0u);

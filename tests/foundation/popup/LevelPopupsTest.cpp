@@ -5,8 +5,8 @@
 #include "data/BridgeDataHandle.h"
 #include "data/MenuController.h"
 #include "data/userdata/UserDataController.h"
-#include "engine/core/Application.h"
 #include "engine/base/Clock.h"
+#include "engine/core/Application.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Text.h"
 #include "foundation/GlobalFunction.h"
@@ -238,10 +238,8 @@ TEST_F(LevelPopups, LoseReplayGoesToTheMapWithoutLives) {
         auto* lose = level->Lose.Get();
         ASSERT_NE(lose, nullptr);
         lose->actionReplay();
-        if (count == 0)
-            EXPECT_EQ(steps, (Steps{"clean up", "to map", "map"}));
-        else
-            EXPECT_EQ(steps, Steps{"replay"});
+        if (count == 0) EXPECT_EQ(steps, (Steps{"clean up", "to map", "map"}));
+        else EXPECT_EQ(steps, Steps{"replay"});
         // The next level of this test.
         level = Engine::GameObject::Create("Level")->AddComponent<ProbeLevel>();
         data = Engine::GameObject::Create("LevelData")->AddComponent<Panterra::GameData::GameplayDataHandle>();

@@ -28,7 +28,8 @@ void SetRemote(std::vector<std::pair<std::string, Platform::Backend::ConfigDefau
 TEST(PopupNotification, AGenericNoticeShowsItsTextsAndItemAndOkHidesIt) {
     PopupWorld w;
     int oks = 0;
-    w.controller->ShowNotification("noti_update_title", {}, "", {}, [&] { ++oks; }, false);
+    w.controller->ShowNotification(
+        "noti_update_title", {}, "", {}, [&] { ++oks; }, false);
     auto* notice = w.controller->Notification.Get();
     ASSERT_NE(notice, nullptr);
     EXPECT_EQ(Shown(notice->title), "Update available");
@@ -38,7 +39,8 @@ TEST(PopupNotification, AGenericNoticeShowsItsTextsAndItemAndOkHidesIt) {
     EXPECT_FALSE(notice->closeButton->gameObject().activeSelf());
 
     // While it is on screen, another notice is dropped.
-    w.controller->ShowNotification("quit_button", {}, "", {}, [] { FAIL() << "a dropped notice's action"; }, false);
+    w.controller->ShowNotification(
+        "quit_button", {}, "", {}, [] { FAIL() << "a dropped notice's action"; }, false);
     EXPECT_EQ(Shown(notice->title), "Update available");
 
     w.world.RunFor(0.4f);
@@ -64,8 +66,8 @@ TEST(PopupNotification, TheUpdateNoticeHasNoCloseButtonWhenTheUpdateIsForced) {
     PopupWorld w;
     SetRemote({{"VERSION_FORCE_UPDATE", true}});
     int updates = 0;
-    w.controller->ShowNotification("noti_update_title", {}, "noti_update_description", {},
-                                   "noti_update_update_button", {}, [&] { ++updates; });
+    w.controller->ShowNotification("noti_update_title", {}, "noti_update_description", {}, "noti_update_update_button",
+                                   {}, [&] { ++updates; });
     auto* notice = w.controller->Notification.Get();
     EXPECT_FALSE(notice->closeButton->gameObject().activeSelf());
     EXPECT_EQ(Shown(notice->okText), "Update");
@@ -114,10 +116,11 @@ TEST(PopupController, TheVersionGateAcceptsExactlyTheListedVersions) {
         const char* remote;
         bool accepted;
     } cases[] = {
-        {"1.2.0", "1.2.0#1.3.0", true}, {"1.3.0", "1.2.0#1.3.0", true}, {"1.2", "1.2.0#1.3.0", false},
-        {"1.3.0.1", "1.2.0#1.3.0", false}, {"1.2.0", "", false},        {"1.2.0", "1.2.0", true},
+        {"1.2.0", "1.2.0#1.3.0", true},    {"1.3.0", "1.2.0#1.3.0", true}, {"1.2", "1.2.0#1.3.0", false},
+        {"1.3.0.1", "1.2.0#1.3.0", false}, {"1.2.0", "", false},           {"1.2.0", "1.2.0", true},
     };
-    for (auto& c : cases) EXPECT_EQ(PopupController::IsVersionAccepted(c.installed, c.remote), c.accepted) << c.installed;
+    for (auto& c : cases)
+        EXPECT_EQ(PopupController::IsVersionAccepted(c.installed, c.remote), c.accepted) << c.installed;
 
     PopupWorld w;
     Application::SetVersion("1.2");

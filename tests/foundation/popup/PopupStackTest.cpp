@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "engine/base/Json.h"
 #include "engine/core/Application.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "foundation/core/ServiceLocator.h"
 #include "foundation/popup/PopupNotification.h"
 #include "level/GameplayController.h"
 #include "tests/foundation/popup/PopupFixture.h"
-#include "engine/base/Json.h"
 
 using namespace Engine;
 using namespace PopupTesting;

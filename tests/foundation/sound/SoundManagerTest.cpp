@@ -4,9 +4,9 @@
 #include <fstream>
 #include <set>
 
-#include "engine/core/Application.h"
 #include "engine/assets/Assets.h"
 #include "engine/base/Log.h"
+#include "engine/core/Application.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "foundation/utility/FileStore.h"
@@ -53,7 +53,8 @@ TEST(SoundManager, EffectsTakeAVoiceEachOnlyWhenTheyCanSound) {
 
     // Finished voices are reused; a placed sound is fully spatial with a linear roll-off.
     s.sound->PlaySoundEffect("Popup");
-    s.sound->PlaySoundEffect("Popup", 1, 0, false, 1, 0, 0, true, {5, 6, 0}, nullptr, nullptr, nullptr, nullptr, nullptr);
+    s.sound->PlaySoundEffect("Popup", 1, 0, false, 1, 0, 0, true, {5, 6, 0}, nullptr, nullptr, nullptr, nullptr,
+                             nullptr);
     EXPECT_EQ(s.Voices().size(), 2u);
     EXPECT_EQ(s.Idle(), 0u);
     auto* placed = s.sound->HandedOut("Popup")->back().Get();
@@ -89,9 +90,8 @@ TEST(SoundManager, PassesLoopsDelaysAndStopConditionsEndAsWritten) {
         std::string order;
         s.sound->PlaySoundEffect(
             c.clip, 1, c.delay, c.endless, c.loopCount, 0, 0,
-            [&] { return c.stopAtFrame >= 0 && step >= c.stopAtFrame; },
-            [&] { ++startBefore, order += "b"; }, [&] { ++starts, order += "s"; },
-            [&] { ++completed, order += "c"; }, [&] { ++after, order += "a"; });
+            [&] { return c.stopAtFrame >= 0 && step >= c.stopAtFrame; }, [&] { ++startBefore, order += "b"; },
+            [&] { ++starts, order += "s"; }, [&] { ++completed, order += "c"; }, [&] { ++after, order += "a"; });
         auto* voice = s.Voices().at(0);
         int returnedAt = -1;
         for (int f = 1; f <= 400 && returnedAt < 0; ++f) {
@@ -162,7 +162,8 @@ TEST(SoundManager, MusicFadesPausesAndResumes) {
     EXPECT_EQ(s.music->CurrentState(), ESoundPlayState::Stop);
     EXPECT_FALSE(s.music->Source()->isPlaying());
     s.sound->soundData.isBgMusic = true;
-    EXPECT_EQ(s.sound->PlayBackgroundMusic("BgmEvent", 1.0f, 0, true, 0.5f, 3, nullptr, nullptr), nullptr);  // the Japan clip is no track
+    EXPECT_EQ(s.sound->PlayBackgroundMusic("BgmEvent", 1.0f, 0, true, 0.5f, 3, nullptr, nullptr),
+              nullptr);       // the Japan clip is no track
     s.sound->StopBgm(false);  // already stopped: nothing, no fade
     EXPECT_FALSE(s.music->FadeDispose().IsRunning());
 
@@ -220,7 +221,8 @@ TEST(SoundManager, MusicFadesPausesAndResumes) {
     // A track that does not loop ends with its length and its completion; then stopping does nothing.
     completed = 0;
     int started = 0;
-    s.sound->PlayBackgroundMusic("BgmUpgrade", false, 1.0f, 0.5f, 0.25f, 0, [&] { ++started; }, [&] { ++completed; });
+    s.sound->PlayBackgroundMusic(
+        "BgmUpgrade", false, 1.0f, 0.5f, 0.25f, 0, [&] { ++started; }, [&] { ++completed; });
     EXPECT_EQ(m->CurrentState(), ESoundPlayState::Stop);  // waiting out its delay
     s.world.Steps(30);
     EXPECT_EQ(m->CurrentState(), ESoundPlayState::Playing);
@@ -335,7 +337,8 @@ TEST(SoundManager, SettingsAreWrittenOnPauseAndDisableAndReadWhenEnabled) {
     EXPECT_FLOAT_EQ(sound->soundData.volumeBgm, 0.8f);
 
     const std::string path = Store::PathOf(folder, "sound");
-    for (std::string bad : {std::string("garbage"), Store::Encode("{not json"), Store::Encode(R"({"volumeSe":"loud"})")}) {
+    for (std::string bad :
+         {std::string("garbage"), Store::Encode("{not json"), Store::Encode(R"({"volumeSe":"loud"})")}) {
         sound->gameObject().SetActive(false);
         std::ofstream(path, std::ios::binary | std::ios::trunc) << bad;
         world.Restart();

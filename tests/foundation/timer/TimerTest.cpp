@@ -8,9 +8,9 @@
 #include <fmt/format.h>
 
 #include "engine/base/Log.h"
-#include "engine/testing/TestWorld.h"
 #include "engine/core/Time.h"
 #include "engine/rx/Subject.h"
+#include "engine/testing/TestWorld.h"
 #include "foundation/timer/SubjectProperty.h"
 #include "foundation/timer/TimeWatch.h"
 #include "foundation/timer/Timer.h"
@@ -59,8 +59,7 @@ public:
                 std::string name = "f" + std::to_string(++finishSubs_);
                 timer.FinishedAsObservable().Subscribe([this, name](Unit) { Add(name); },
                                                        [this, name] { Add(name + " done"); });
-            } else
-                ADD_FAILURE() << "bad script line: " << line;
+            } else ADD_FAILURE() << "bad script line: " << line;
         }
     }
 
@@ -91,10 +90,10 @@ TEST_P(TimerBehaviour, FollowsTheScript) {
 INSTANTIATE_TEST_SUITE_P(
     Timer, TimerBehaviour,
     ::testing::Values(
-        TimerCase{"start at 0 finishes inside Start before the started value",
-                  {"watch e", "watch r", "watch f", "start 0", "probe"},
-                  {"@0 e=0", "@0 r=0", "@0 f1", "@0 f1 done", "@0 started",
-                   "@0 playing=0 elapsed=0 remain=0 finish=0"}},
+        TimerCase{
+            "start at 0 finishes inside Start before the started value",
+            {"watch e", "watch r", "watch f", "start 0", "probe"},
+            {"@0 e=0", "@0 r=0", "@0 f1", "@0 f1 done", "@0 started", "@0 playing=0 elapsed=0 remain=0 finish=0"}},
         TimerCase{"start below 0: remaining sends 0 every frame and GetRemainTime goes negative",
                   {"watch f", "watch r", "start -1", "frames 1", "probe"},
                   {"@0 f1", "@0 f1 done", "@0 r=0", "@0 started", "@1 r=0",
@@ -112,8 +111,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {"@0 started", "@16 playing=1 elapsed=4 remain=3 finish=7",
                    "@27 playing=1 elapsed=6.75 remain=0.25 finish=7", "@28 f1", "@28 f1 done"}},
         TimerCase{"after the finish: no second finish on that subscription; a new one fires next frame",
-                  {"watch f", "start 1", "frames 6", "inc 0.25", "watch f", "frames 1", "inc 10", "watch f",
-                   "frames 1", "probe"},
+                  {"watch f", "start 1", "frames 6", "inc 0.25", "watch f", "frames 1", "inc 10", "watch f", "frames 1",
+                   "probe"},
                   {"@0 started", "@4 f1", "@4 f1 done", "@7 f2", "@7 f2 done",
                    "@8 playing=1 elapsed=2 remain=9.25 finish=11.25"}},
         TimerCase{"the finish keeps the stopwatch counting and remaining sends 0",
@@ -215,7 +214,8 @@ TEST(Timer, ARestartOrADestructionFromInsideItsOwnTickLeavesTheFramesConsistent)
         if (r == 0) doomed.reset();
     });
     Timer after;
-    after.RemainTimeAsObservable().Subscribe([&](float r) { log.push_back(fmt::format("c {} @{}", r, Time::frameCount)); });
+    after.RemainTimeAsObservable().Subscribe(
+        [&](float r) { log.push_back(fmt::format("c {} @{}", r, Time::frameCount)); });
     restarted.Start(0.5f);
     doomed->Start(0.25f);
     after.Start(1);

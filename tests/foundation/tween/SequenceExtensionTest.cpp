@@ -3,10 +3,10 @@
 #include <functional>
 #include <string>
 
-#include "engine/core/GameObject.h"
 #include "engine/base/Log.h"
-#include "engine/testing/TestWorld.h"
+#include "engine/core/GameObject.h"
 #include "engine/rx/Disposable.h"
+#include "engine/testing/TestWorld.h"
 #include "engine/ui/Image.h"
 #include "foundation/tween/SequenceExtension.h"
 #include "foundation/tween/SequenceObservableExtensions.h"
@@ -28,7 +28,9 @@ struct Fixture {
         Vector3 scale, local, world;
         float alpha, fill;
     };
-    Snapshot Take() const { return {t->localScale, t->localPosition, t->position(), image->color.a, image->fillAmount}; }
+    Snapshot Take() const {
+        return {t->localScale, t->localPosition, t->position(), image->color.a, image->fillAmount};
+    }
 };
 
 enum class Moves { Scale, LocalPosition, Nothing };
@@ -40,7 +42,7 @@ TEST(SequenceExtension, EachKindOfTheTransformOverloads) {
     struct Row {
         ESequenceType type;
         bool withPath;
-        Moves midway;              // what has moved half-way through
+        Moves midway;                              // what has moved half-way through
         Fixture::Snapshot (*end)(const Fixture&);  // unused marker
     };
     struct Expect {
@@ -56,9 +58,9 @@ TEST(SequenceExtension, EachKindOfTheTransformOverloads) {
         {ESequenceType::Scale, false, value, zero, Moves::Scale},
         {ESequenceType::Move, false, one, {-98, 3, 1}, Moves::LocalPosition},  // world (2, 3, 1)
         {ESequenceType::LocalMove, false, one, value, Moves::LocalPosition},
-        {ESequenceType::Fade, false, value, zero, Moves::Scale},        // a transform cannot fade: scale
+        {ESequenceType::Fade, false, value, zero, Moves::Scale},  // a transform cannot fade: scale
         {ESequenceType::FillAmount, false, value, zero, Moves::Scale},
-        {ESequenceType::Path, false, value, zero, Moves::Scale},        // no path given: scale
+        {ESequenceType::Path, false, value, zero, Moves::Scale},  // no path given: scale
         {ESequenceType::Path, true, one, {-60, 0, 0}, Moves::LocalPosition},
         {ESequenceType::PunchScale, true, one, zero, Moves::Scale},
         {ESequenceType::Scale, true, value, zero, Moves::Scale},
@@ -161,8 +163,8 @@ TEST(SequenceExtension, AFailureRunsOnErrorAndReturnsThePartialSequence) {
     f.world.ExpectLogged(LogLevel::Error, "CreateSequence");
 
     // An empty path is an error of the tween library too; an onError that throws is contained.
-    EXPECT_NO_THROW(SequenceExtension::CreateSequence(f.t, {}, std::vector<Vector3>{}, 0.3f, 2, 0.5f, 1,
-                                                      Ease::Linear, ESequenceType::Path, {},
+    EXPECT_NO_THROW(SequenceExtension::CreateSequence(f.t, {}, std::vector<Vector3>{}, 0.3f, 2, 0.5f, 1, Ease::Linear,
+                                                      ESequenceType::Path, {},
                                                       [] { throw std::runtime_error("handler"); }));
     f.world.ExpectLogged(LogLevel::Error, "a path needs at least one point");
     f.world.ExpectLogged(LogLevel::Exception, "handler");
@@ -172,8 +174,8 @@ TEST(SequenceExtension, AFailureRunsOnErrorAndReturnsThePartialSequence) {
 
 TEST(PlayAsObservable, SendsTheSequenceOnceWhenItCompletes) {
     Fixture f;
-    SequenceRef s = SequenceExtension::CreateSequence(f.t, {1, 0, 0}, 0.5f, 2, 0.5f, 1, Ease::Linear,
-                                                      ESequenceType::LocalMove);
+    SequenceRef s =
+        SequenceExtension::CreateSequence(f.t, {1, 0, 0}, 0.5f, 2, 0.5f, 1, Ease::Linear, ESequenceType::LocalMove);
     std::vector<std::string> log;
     SequenceObservableExtensions::PlayAsObservable(s).Subscribe(
         [&](const SequenceRef& r) { log.push_back(r == s ? "next(s)" : "next(other)"); },
@@ -189,8 +191,8 @@ TEST(PlayAsObservable, SendsTheSequenceOnceWhenItCompletes) {
 TEST(PlayAsObservable, DisposingKillsTheSequenceWithoutAnEnd) {
     Fixture f;
     int sent = 0, ended = 0;
-    SequenceRef s = SequenceExtension::CreateSequence(f.t, {4, 0, 0}, 1, 2, 0.5f, 1, Ease::Linear,
-                                                      ESequenceType::LocalMove);
+    SequenceRef s =
+        SequenceExtension::CreateSequence(f.t, {4, 0, 0}, 1, 2, 0.5f, 1, Ease::Linear, ESequenceType::LocalMove);
     Disposable d = SequenceObservableExtensions::PlayAsObservable(s).Subscribe([&] { ++sent; }, [&] { ++ended; });
     f.world.Step();
     d.Dispose();
@@ -213,8 +215,8 @@ TEST(PlayAsObservable, DisposingKillsTheSequenceWithoutAnEnd) {
 TEST(PlayAsObservable, EndlessLoopsNeverSendAndASecondSubscriberTakesTheEnd) {
     Fixture f;
     int sent = 0;
-    SequenceRef endless = SequenceExtension::CreateSequence(f.t, {2, 2, 2}, 0.25f, 2, 0.5f, -1, Ease::Linear,
-                                                            ESequenceType::Scale);
+    SequenceRef endless =
+        SequenceExtension::CreateSequence(f.t, {2, 2, 2}, 0.25f, 2, 0.5f, -1, Ease::Linear, ESequenceType::Scale);
     Disposable d = SequenceObservableExtensions::PlayAsObservable(endless).Subscribe([&] { ++sent; });
     f.world.RunFor(5);
     EXPECT_EQ(sent, 0);
@@ -223,8 +225,8 @@ TEST(PlayAsObservable, EndlessLoopsNeverSendAndASecondSubscriberTakesTheEnd) {
     EXPECT_FALSE(endless);
 
     int first = 0, second = 0;
-    SequenceRef s = SequenceExtension::CreateSequence(f.t, {1, 1, 1}, 0.5f, 2, 0.5f, 1, Ease::Linear,
-                                                      ESequenceType::Scale);
+    SequenceRef s =
+        SequenceExtension::CreateSequence(f.t, {1, 1, 1}, 0.5f, 2, 0.5f, 1, Ease::Linear, ESequenceType::Scale);
     auto stream = SequenceObservableExtensions::PlayAsObservable(s);
     stream.Subscribe([&] { ++first; });
     stream.Subscribe([&] { ++second; });

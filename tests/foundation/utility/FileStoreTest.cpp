@@ -31,7 +31,7 @@ void WriteRaw(const std::filesystem::path& p, const std::string& bytes) {
 
 TEST(FileStore, EmptyBracesMakeTheTwentySixByteFile) {
     const std::string expected = Bytes({0x00, 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 1, 0, 0, 0, 0, 0, 0, 0,  // header
-                                        0x06, 1, 0, 0, 0, 2, '{', '}',                                 // string
+                                        0x06, 1, 0, 0, 0, 2,    '{',  '}',                                 // string
                                         0x0B});
     EXPECT_EQ(Store::Encode("{}"), expected);
     ASSERT_EQ(expected.size(), 26u);
@@ -54,10 +54,12 @@ TEST(FileStore, LengthPrefixGrowsBySevenBitGroups) {
         std::string prefix;
     };
     const Case cases[] = {{0, Bytes({0x00})},
+                          // clang-format off
                           {127, Bytes({0x7F})},
                           {128, Bytes({0x80, 0x01})},
                           {300, Bytes({0xAC, 0x02})},
                           {16383, Bytes({0xFF, 0x7F})},
+                          // clang-format on
                           {16384, Bytes({0x80, 0x80, 0x01})}};
     for (const auto& c : cases) {
         std::string text(c.length, 'x');
@@ -82,6 +84,7 @@ TEST(FileStore, ForeignOrDamagedBytesAreRefused) {
         std::string bytes;
     };
     const Case cases[] = {
+        // clang-format off
         {"empty", ""},
         {"text file", "{\"a\":1}"},
         {"header record type", with(0, 0x01)},
@@ -99,6 +102,7 @@ TEST(FileStore, ForeignOrDamagedBytesAreRefused) {
         {"trailing bytes", good + "x"},
         {"six-byte length prefix", good.substr(0, 22) + Bytes({0x80, 0x80, 0x80, 0x80, 0x80, 0x01}) + "\x0B"},
         {"length over 31 bits", good.substr(0, 22) + Bytes({0xFF, 0xFF, 0xFF, 0xFF, 0x0F}) + "\x0B"},
+        // clang-format on
     };
     for (const auto& c : cases) {
         std::string why;

@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "engine/core/Application.h"
-#include "foundation/utility/UtilJson.h"
-#include "engine/base/Json.h"
 #include "engine/assets/Assets.h"
+#include "engine/base/Json.h"
 #include "engine/base/Log.h"
+#include "engine/core/Application.h"
 #include "engine/testing/TestWorld.h"
 #include "foundation/utility/Util.h"
+#include "foundation/utility/UtilJson.h"
 
 using namespace Engine;
 using VeloraModule::Utility::Util;

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/GameObject.h"
 #include "engine/base/Random.h"
+#include "engine/core/GameObject.h"
 #include "engine/testing/TestWorld.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/utility/Bezier2.h"
@@ -59,6 +59,7 @@ TEST(CurrencyHelper, PriceBeforeTheSale) {
         const char* text;
     };
     const Row rows[] = {
+        // clang-format off
         {0.99, 50, true, "$ 1.98"},
         {0.99, 50, false, "$ 2"},
         {10, 70, true, "$ 33.33"},
@@ -68,10 +69,13 @@ TEST(CurrencyHelper, PriceBeforeTheSale) {
         {1.00495, 0, true, "$ 1.01"},  // 4 places first, ties to even: 1.0050, then 1.01
         {1.00485, 0, true, "$ 1.00"},  // 1.0048 (8 is even), then 1.00
         {3.99, 90, true, "$ 39.90"},
+        // clang-format on
         // A full sale (remote data) has no price before it: the price itself.
+        // clang-format off
         {4.99, 100, true, "$ 4.99"},
         {4.99, 150, true, "$ 4.99"},
         {4.99, std::numeric_limits<float>::quiet_NaN(), true, "$ 4.99"},
+        // clang-format on
     };
     for (const auto& r : rows)
         EXPECT_EQ(CurrencyHelper::ConvertToCurrency(r.price, r.sale, "$", r.decimals), r.text)
@@ -130,15 +134,15 @@ TEST(TraverseExtension, AncestorSums) {
         r->anchorMax = amax;
         return g;
     };
-    GameObject* root = make("Canvas", nullptr, {540, 960, 0}, {0, 0}, {1, 1});   // stretches
-    GameObject* safe = make("Safe", root, {3, 4, 0}, {0, 0}, {0, 0});            // pinned to a corner
+    GameObject* root = make("Canvas", nullptr, {540, 960, 0}, {0, 0}, {1, 1});  // stretches
+    GameObject* safe = make("Safe", root, {3, 4, 0}, {0, 0}, {0, 0});           // pinned to a corner
     GameObject* panel = make("Panel", safe, {100, -50, 0}, {0.5f, 0.5f}, {0.5f, 0.5f});
-    GameObject* slot = make("Slot", panel, {10, 20, 0}, {0, 0}, {1, 1});         // inner stretch: kept
+    GameObject* slot = make("Slot", panel, {10, 20, 0}, {0, 0}, {1, 1});  // inner stretch: kept
     GameObject* icon = make("Icon", slot, {1, 2, 0}, {0.5f, 0.5f}, {0.5f, 0.5f});
 
-    const std::pair<int, Vector3> levels[] = {
-        {0, {0, 0, 0}}, {-3, {0, 0, 0}}, {1, {1, 2, 0}}, {2, {11, 22, 0}}, {3, {111, -28, 0}},
-        {5, {654, 936, 0}}, {50, {654, 936, 0}}};
+    const std::pair<int, Vector3> levels[] = {{0, {0, 0, 0}},     {-3, {0, 0, 0}},    {1, {1, 2, 0}},
+                                              {2, {11, 22, 0}},   {3, {111, -28, 0}}, {5, {654, 936, 0}},
+                                              {50, {654, 936, 0}}};
     for (auto [level, sum] : levels) EXPECT_EQ(TraverseExtension::TotalPositionAncestorSelf(icon, level), sum) << level;
 
     EXPECT_EQ(TraverseExtension::TotalPositioEndNoChangeSelf(icon), Vector3(111, -28, 0));

@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Application.h"
-#include "engine/ui/CanvasScaler.h"
-#include "engine/render/Camera.h"
-#include "engine/core/GameObject.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
-#include "engine/testing/TestWorld.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/Camera.h"
+#include "engine/testing/TestWorld.h"
 #include "engine/tween/Ease.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/utility/Util.h"
 #include "foundation/utility/UtilExtend.h"
@@ -33,12 +33,14 @@ TEST(UtilGenerateRandom, SplitsATotalIntoPartsWithinTheBounds) {
         std::vector<int> exact;  // when the split is forced
     };
     const Row rows[] = {
+        // clang-format off
         {10, 1, 3, 5, 10, {}},
         {4, 1, 3, 5, 5, {1, 1, 1, 1, 1}},     // the cap 4 is below 5 parts: five ones
         {100, 1, 3, 5, 15, {3, 3, 3, 3, 3}},  // the cap is 15
         {13, 1, 3, 6, 13, {}},
         {7, 1, 3, 7, 7, {1, 1, 1, 1, 1, 1, 1}},
         {24, 2, 5, 6, 24, {}},
+        // clang-format on
     };
     for (const auto& r : rows)
         for (int seed = 0; seed < 40; ++seed) {
@@ -109,14 +111,14 @@ TEST(Util, CollectionsEnumsAndShuffle) {
 
 TEST(Util, TimeTexts) {
     TestWorld world;
-    const std::pair<int, const char*> remain[] = {
-        {3725, "1h2m5s"}, {65, "1m5s"}, {59, "59s"}, {90000, "1h0m0s"}, {0, "0s"}, {3600, "1h0m0s"}, {-5, "-5s"}};
+    const std::pair<int, const char*> remain[] = {{3725, "1h2m5s"}, {65, "1m5s"},     {59, "59s"}, {90000, "1h0m0s"},
+                                                  {0, "0s"},        {3600, "1h0m0s"}, {-5, "-5s"}};
     for (auto [v, text] : remain) EXPECT_EQ(Util::ConvertTimeRemain(v), text) << v;
-    const std::pair<int, const char*> twoUnits[] = {
-        {90000, "1d 1h"}, {3725, "1h 2m"}, {65, "1m 5s"}, {0, "0m 0s"}, {86399, "23h 59m"}, {172800, "2d 0h"}};
+    const std::pair<int, const char*> twoUnits[] = {{90000, "1d 1h"}, {3725, "1h 2m"},    {65, "1m 5s"},
+                                                    {0, "0m 0s"},     {86399, "23h 59m"}, {172800, "2d 0h"}};
     for (auto [v, text] : twoUnits) EXPECT_EQ(UtilExtend::SecondToDateTime2(v), text) << v;
-    const std::pair<double, const char*> minutes[] = {
-        {65, "1h05m"}, {5, "05m"}, {120, "2h00m"}, {239.5, "3h59m"}, {5.2, "05m"}, {59.9, "59m"}, {600, "10h00m"}};
+    const std::pair<double, const char*> minutes[] = {{65, "1h05m"}, {5, "05m"},    {120, "2h00m"}, {239.5, "3h59m"},
+                                                      {5.2, "05m"},  {59.9, "59m"}, {600, "10h00m"}};
     for (auto [v, text] : minutes) EXPECT_EQ(UtilExtend::MinuteToDateTime(v), text) << v;
 }
 

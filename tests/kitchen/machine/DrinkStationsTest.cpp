@@ -18,11 +18,15 @@ using Machines::OrangeJuicerMachine;
 
 class DrinkStationsTest : public SelfSpawningKitchen {
 protected:
-    Engine::Vector3 PourerAt(int i) { return Find(KitchenLayout::MachinePath("Soda") + "/Pourer" + std::to_string(i))->transform().position(); }
+    Engine::Vector3 PourerAt(int i) {
+        return Find(KitchenLayout::MachinePath("Soda") + "/Pourer" + std::to_string(i))->transform().position();
+    }
     Engine::Vector3 PourerLocal(int i) {
         return Find(KitchenLayout::MachinePath("Soda") + "/Pourer" + std::to_string(i))->transform().localPosition;
     }
-    static bool Near(Engine::Vector3 a, Engine::Vector3 b) { return std::abs(a.x - b.x) < 0.5f && std::abs(a.y - b.y) < 0.5f; }
+    static bool Near(Engine::Vector3 a, Engine::Vector3 b) {
+        return std::abs(a.x - b.x) < 0.5f && std::abs(a.y - b.y) < 0.5f;
+    }
     TrayCookGive* DrinkTray(const std::string& machine, int i) { return dynamic_cast<TrayCookGive*>(Tray(machine, i)); }
 };
 

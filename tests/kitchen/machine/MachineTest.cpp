@@ -17,17 +17,22 @@ namespace {
 class MachineTest : public KitchenWorld {
 protected:
     void SetUp() override {
-        data->MachineData = {MachineRecord("BreakfastPlate", {2, 4, 5}),  MachineRecord("CoffeeMachine", {2}),
-                             MachineRecord("Juicer", {2}),                 MachineRecord("SodaBottle", {2}),
-                             MachineRecord("FrogLegsPan", {1, 1, 1}),      MachineRecord("SushiPlatter", {3}),
-                             MachineRecord("SashimiPlate", {2}),           MachineRecord("SashimiBoard", {1}),
+        data->MachineData = {MachineRecord("BreakfastPlate", {2, 4, 5}),
+                             MachineRecord("CoffeeMachine", {2}),
+                             MachineRecord("Juicer", {2}),
+                             MachineRecord("SodaBottle", {2}),
+                             MachineRecord("FrogLegsPan", {1, 1, 1}),
+                             MachineRecord("SushiPlatter", {3}),
+                             MachineRecord("SashimiPlate", {2}),
+                             MachineRecord("SashimiBoard", {1}),
                              MachineRecord("RecycleBin", {1}, 0, 0)};
         data->MachineData.push_back(MachineRecord("RavioliPan", {1}));
-        for (const char* m : {"RavioliPan", "CoffeeMachine", "Juicer", "SodaBottle", "FrogLegsPan", "SushiPlatter", "SashimiPlate",
-                              "SashimiBoard", "RecycleBin"})
+        for (const char* m : {"RavioliPan", "CoffeeMachine", "Juicer", "SodaBottle", "FrogLegsPan", "SushiPlatter",
+                              "SashimiPlate", "SashimiBoard", "RecycleBin"})
             OwnMachine(m, 1);
         OwnMachine("BreakfastPlate", 2);
-        for (const char* f : {"Coffee", "OrangeJuice", "Coca", "SushiRice", "Tuna", "Salmon", "Shrimp", "RavioliDough"}) {
+        for (const char* f :
+             {"Coffee", "OrangeJuice", "Coca", "SushiRice", "Tuna", "Salmon", "Shrimp", "RavioliDough"}) {
             data->FoodData.push_back(FoodRecord(f));
             OwnFood(f, 1);
         }
@@ -141,7 +146,8 @@ TEST_F(MachineTest, TheDispenserAimedAtOneMachinePutsItsFoodOntoADishThere) {
     Tap("Target");  // no dish yet
     EXPECT_TRUE(Engine::FindObjectsOfType<FoodBase>().empty());
     auto* foods = Engine::FindObjectOfType<FoodController>();
-    ASSERT_TRUE(foods->CheckCanSpawnTray(GD::EMachine::SashimiPlate, foods->TemplatesOf(GD::EFood::Salmon).front(), nullptr));
+    ASSERT_TRUE(
+        foods->CheckCanSpawnTray(GD::EMachine::SashimiPlate, foods->TemplatesOf(GD::EFood::Salmon).front(), nullptr));
     Tap("Target");
     auto* dish = FoodOn<FoodProduct>("Sashimi", 0);
     ASSERT_NE(dish, nullptr);
@@ -189,9 +195,9 @@ TEST_F(MachineTest, ThePanMachineShowsPansByItsLevel) {
         std::vector<bool> shown;
         std::vector<std::string> pictures;
     };
-    for (const Case& c : {Case{1, {true, false, false}, {"pan_1", "", ""}},
-                          Case{2, {true, true, false}, {"pan_2", "pan_2", ""}},
-                          Case{3, {true, true, true}, {"pan_3", "pan_3", "pan_3"}}}) {
+    for (const Case& c :
+         {Case{1, {true, false, false}, {"pan_1", "", ""}}, Case{2, {true, true, false}, {"pan_2", "pan_2", ""}},
+          Case{3, {true, true, true}, {"pan_3", "pan_3", "pan_3"}}}) {
         SCOPED_TRACE(c.level);
         for (auto& p : pan->pan) p->GetComponent<Engine::Image>()->sprite = "";
         OwnMachine("FrogLegsPan", c.level);
@@ -265,9 +271,13 @@ TEST_F(MachineTest, DispenserVariantsShowTheirExtraPicturesAndTheRavioliMillAsks
 TEST_F(MachineTest, TheOlderProductRecordsTellWhatMayFollow) {
     Begin();
     auto* foods = Engine::FindObjectOfType<FoodController>();
-    data->FoodProductDatasOld = {{1, {"SushiRice", "Tuna", "Salmon"}, ""}, {2, {"SushiRice", "Salmon"}, ""},
-                                 {3, {"Tea", "Coffee"}, ""}, {4, {"SushiRice"}, ""}, {5, {"Rice", "Tuna", "Coca"}, ""}};
-    EXPECT_EQ(foods->GetListFoodCanMix({GD::EFood::SushiRice}), (std::vector<GD::EFood>{GD::EFood::Tuna, GD::EFood::Salmon}));
+    data->FoodProductDatasOld = {{1, {"SushiRice", "Tuna", "Salmon"}, ""},
+                                 {2, {"SushiRice", "Salmon"}, ""},
+                                 {3, {"Tea", "Coffee"}, ""},
+                                 {4, {"SushiRice"}, ""},
+                                 {5, {"Rice", "Tuna", "Coca"}, ""}};
+    EXPECT_EQ(foods->GetListFoodCanMix({GD::EFood::SushiRice}),
+              (std::vector<GD::EFood>{GD::EFood::Tuna, GD::EFood::Salmon}));
     EXPECT_EQ(foods->GetListFoodCanMix({GD::EFood::Tuna, GD::EFood::SushiRice}),
               (std::vector<GD::EFood>{GD::EFood::Salmon, GD::EFood::Coca}));
     EXPECT_TRUE(foods->GetListFoodCanMix({GD::EFood::Donut}).empty());

@@ -50,10 +50,20 @@ protected:
         Record("HotdogPlate", {1}, 0, 0);
         Record("EntreeFishPlates", {1}, 0, 0);
         Record("RecycleBin", {1}, 0, 0);
-        for (auto [f, l] : std::vector<std::pair<const char*, int>>{
-                 {"Donut", 2}, {"ChocolateIcing", 1}, {"BurgerBuns", 1}, {"Burgers", 1}, {"Cheese", 1}, {"Eggs", 2},
-                 {"SquidRings", 1}, {"CheeseCake", 1}, {"ManhattanClamChowder", 2}, {"PancakeBatter", 1},
-                 {"HotChocolate", 1}, {"Hotdog", 2}, {"Sausage", 1}, {"SalmonSteak", 2}}) {
+        for (auto [f, l] : std::vector<std::pair<const char*, int>>{{"Donut", 2},
+                                                                    {"ChocolateIcing", 1},
+                                                                    {"BurgerBuns", 1},
+                                                                    {"Burgers", 1},
+                                                                    {"Cheese", 1},
+                                                                    {"Eggs", 2},
+                                                                    {"SquidRings", 1},
+                                                                    {"CheeseCake", 1},
+                                                                    {"ManhattanClamChowder", 2},
+                                                                    {"PancakeBatter", 1},
+                                                                    {"HotChocolate", 1},
+                                                                    {"Hotdog", 2},
+                                                                    {"Sausage", 1},
+                                                                    {"SalmonSteak", 2}}) {
             data->FoodData.push_back(FoodRecord(f));
             OwnFood(f, l);
         }
@@ -82,7 +92,8 @@ protected:
         return Find(KitchenLayout::TrayPath(machine, tray) + "/" + which)->GetComponent<ParticlePlay>();
     }
     bool Frying(const std::string& machine, int tray) {
-        return Particle(machine, tray, "Frying")->gameObject().activeSelf() && !Particle(machine, tray, "Idle")->gameObject().activeSelf();
+        return Particle(machine, tray, "Frying")->gameObject().activeSelf() &&
+               !Particle(machine, tray, "Idle")->gameObject().activeSelf();
     }
     static GD::EFoodState StateOf(FoodBase* f) { return dynamic_cast<ICook*>(f)->State(); }
     static std::string Playing(Engine::SkeletonBase* s) {
@@ -156,8 +167,8 @@ TEST_F(NewYorkStationsTest, TheBurgerFryerFriesUnderItsOilAndStacksTheCookedPatt
     Tap("Patty");
     auto* oil = Find(KitchenLayout::TrayPath("Griddle", 0) + "/Oil");
     EXPECT_TRUE(oil->activeSelf());
-    EXPECT_EQ(oil->transform().GetSiblingIndex(),
-              static_cast<int>(oil->transform().parent()->childCount()) - 1) << "drawn over the patty";
+    EXPECT_EQ(oil->transform().GetSiblingIndex(), static_cast<int>(oil->transform().parent()->childCount()) - 1)
+        << "drawn over the patty";
     EXPECT_TRUE(Frying("Griddle", 0));
     world.RunFor(2.1f);
     EXPECT_EQ(burning, 1);
@@ -232,7 +243,9 @@ TEST_F(NewYorkStationsTest, TheChickenFryerSoundsOncePerPlacingAndKeepsFrying) {
 TEST_F(NewYorkStationsTest, TheCheesecakeOvenAndTheSoupPotShowTheirStateAndLevel) {
     Open();
     auto* oven = dynamic_cast<Machines::CheeseCakeOvenMachine*>(MachineNamed("Oven"));
-    auto image = [this](const char* path) { return Find(KitchenLayout::MachinePath(path))->GetComponent<Engine::Image>(); };
+    auto image = [this](const char* path) {
+        return Find(KitchenLayout::MachinePath(path))->GetComponent<Engine::Image>();
+    };
     EXPECT_EQ(image("Oven/Top")->sprite, "top_2");
     EXPECT_EQ(image("Oven/Closed")->sprite, "closed_2");
     EXPECT_EQ(image("Oven/Open")->sprite, "open_2");
@@ -360,16 +373,19 @@ TEST_F(NewYorkStationsTest, DonutCharactersPickEitherLookEvenlyAndKeepOnlyItsNam
     Engine::Json objects = Engine::Json::array();
     for (int i = 0; i < kCount; ++i) {
         const std::string name = "Donut" + std::to_string(i);
-        objects.push_back({{"name", name},
-                           {"components", Engine::Json::array({
-                                {{"type", "SkeletonAnimation"}, {"fields", {{"skeletonDataAsset", "anim/kitchen/donut_character"}}}},
-                                {{"type", "DonutAnimationController"}, {"fields", {{"skeletonAnim", name}}}}})}});
+        objects.push_back(
+            {{"name", name},
+             {"components",
+              Engine::Json::array(
+                  {{{"type", "SkeletonAnimation"}, {"fields", {{"skeletonDataAsset", "anim/kitchen/donut_character"}}}},
+                   {{"type", "DonutAnimationController"}, {"fields", {{"skeletonAnim", name}}}}})}});
     }
     Engine::SceneManager::LoadJsonNow(Engine::Json{{"name", "Donuts"}, {"objects", objects}}, "donuts",
                                       Engine::LoadSceneMode::Additive);
     world.Step();
     std::vector<DonutAnimationController*> donuts;
-    for (int i = 0; i < kCount; ++i) donuts.push_back(Find("Donut" + std::to_string(i))->GetComponent<DonutAnimationController>());
+    for (int i = 0; i < kCount; ++i)
+        donuts.push_back(Find("Donut" + std::to_string(i))->GetComponent<DonutAnimationController>());
     for (auto* d : donuts) {
         const std::string prefix = d->_dieAnimName.substr(0, 2);
         ASSERT_TRUE(prefix == "g_" || prefix == "b_") << d->_dieAnimName;

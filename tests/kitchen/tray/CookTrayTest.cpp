@@ -50,7 +50,7 @@ struct TimingCase {
     const char* name;
     bool speedUp;
     bool instant;
-    float burn;      // the grill's burn time
+    float burn;       // the grill's burn time
     int freshAfter;   // frames after placing it is still fresh
     int cookedAfter;  // frames after placing it is cooked
 };
@@ -79,8 +79,9 @@ TEST_P(CookTimingTest, CooksOnTimeAndBurnsOnlyWithABurnTime) {
     auto* hats = Find("UI/Hats");
     EXPECT_EQ(hats->transform().childCount(), c.instant ? 1u : 0u);
     if (c.instant) {
-        EXPECT_FLOAT_EQ(hats->transform().GetChild(0)->localPosition.y,
-                        VeloraModule::Utility::TraverseExtension::TotalPositioEndNoChangeSelf(&Grill(0)->transform()).y + 100);
+        EXPECT_FLOAT_EQ(
+            hats->transform().GetChild(0)->localPosition.y,
+            VeloraModule::Utility::TraverseExtension::TotalPositioEndNoChangeSelf(&Grill(0)->transform()).y + 100);
         world.RunFor(1.2f);
         EXPECT_EQ(hats->transform().childCount(), 0u) << "the hat punches, shrinks and goes";
     }

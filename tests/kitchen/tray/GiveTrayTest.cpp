@@ -1,5 +1,5 @@
-#include "engine/anim/Animator.h"
 #include <fmt/format.h>
+#include "engine/anim/Animator.h"
 #include "engine/base/Json.h"
 #include "kitchen/tray/TrayGiveTapHandle.h"
 #include "tests/kitchen/tray/TraysKitchen.h"
@@ -44,7 +44,8 @@ TEST_F(GiveTrayTest, AQueuedGiveServesTheLeastPatientMatchingCustomerAndTheBurge
     Open();
     Customer* patient = AddCustomer("Patient", 20, {{"BurgerBuns", "Burgers"}});
     Customer* juiceOnly = AddCustomer("JuiceOnly", 1, {{"OrangeJuice"}});
-    Customer* hurried = AddCustomer("Hurried", 8, {{"BurgerBuns"}, {"BurgerBuns", "Burgers"}, {"BurgerBuns", "Burgers"}});
+    Customer* hurried =
+        AddCustomer("Hurried", 8, {{"BurgerBuns"}, {"BurgerBuns", "Burgers"}, {"BurgerBuns", "Burgers"}});
     FoodProduct* burger = BurgerOnPlate();
     ASSERT_NE(burger, nullptr);
     Plate(0)->Release();

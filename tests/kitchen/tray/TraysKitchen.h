@@ -24,8 +24,8 @@ using namespace KitchenTesting;
 using Brasswick::Panterra::Core::Food::FoodCook;
 using Brasswick::Panterra::Core::Food::FoodProductCook;
 using Brasswick::Panterra::Core::Food::ICook;
-using GD::EFoodState;
 using Brasswick::Panterra::Core::Machine::OrangeMachine;
+using GD::EFoodState;
 
 class RecordingTutorial : public TutorialController {
 public:

@@ -35,9 +35,9 @@ struct PickerWorld : LevelKit::LevelRig {
         auto* bridge =
             Engine::Instantiate(Engine::Prefab{"prefabs/BridgeDataHandle"})->GetComponent<BridgeDataHandle>();
         std::string rows = "[";
-        const std::vector<std::pair<const char*, int>> table{{"AvoidBurn", 1},   {"Lollipop", 10}, {"Cupcake", 0},
-                                                             {"DoubleCoin", 5},  {"InstantCook", 10},
-                                                             {"Helper", 12},     {"FreezeCombo", 30}};
+        const std::vector<std::pair<const char*, int>> table{{"AvoidBurn", 1},   {"Lollipop", 10},    {"Cupcake", 0},
+                                                             {"DoubleCoin", 5},  {"InstantCook", 10}, {"Helper", 12},
+                                                             {"FreezeCombo", 30}};
         for (const auto& [name, level] : table)
             rows += std::string(rows.size() > 1 ? "," : "") + R"({"id":1,"boosterType":")" + name +
                     R"(","levelUnlock":)" + std::to_string(level) + R"(,"description":"booster_description_)" + name +
@@ -66,7 +66,7 @@ TEST(BoosterPicker, ListsEachUnlockedBoosterWithALollipopBesideItAtEverySetUp) {
     PickerWorld w;
     using V = std::vector<EBooster>;
     EXPECT_EQ(w.picker->_listBoosterUnlock, (V{EBooster::AvoidBurn, EBooster::Lollipop, EBooster::DoubleCoin,
-                                                EBooster::Lollipop, EBooster::InstantCook, EBooster::Lollipop}));
+                                               EBooster::Lollipop, EBooster::InstantCook, EBooster::Lollipop}));
     w.picker->gameObject().SetActive(false);
     w.picker->gameObject().SetActive(true);
     EXPECT_EQ(w.picker->_listBoosterUnlock.size(), 12u) << "repeats are kept: the free booster is drawn from them";

@@ -46,13 +46,13 @@
 #include "data/userdata/MainPlayerData.h"
 #include "data/userdata/UserDataController.h"
 #include "data/userdata/UserDatabaseController.h"
+#include "engine/base/Json.h"
+#include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/input/EventSystem.h"
 #include "engine/input/Input.h"
-#include "engine/base/Json.h"
-#include "engine/base/Log.h"
-#include "engine/core/SceneManager.h"
 #include "engine/task/Task.h"
 #include "engine/testing/TestWorld.h"
 #include "foundation/GlobalFunction.h"
@@ -163,7 +163,8 @@ inline GD::MachineData Machine(int id, const std::string& type, int slots) {
     return m;
 }
 
-inline GD::ProductData Product(int id, std::vector<std::string> staticChain, std::vector<std::string> dynamicChain = {}) {
+inline GD::ProductData Product(int id, std::vector<std::string> staticChain,
+                               std::vector<std::string> dynamicChain = {}) {
     GD::ProductData p;
     p.id = id;
     p.type = staticChain.front();
@@ -200,8 +201,7 @@ inline GD::RestaurantData SmallRestaurant() {
 // log, as the game does; a test whose player leaves a popup through an ad point expects them.
 inline void ExpectInterstitialTraces() {
     const char* trace = R"(Step \d|level:-?\d+|rule:.*|countryName:.*)";
-    EXPECT_GT(Engine::ConsumeLoggedMatching(Engine::LogLevel::Error, trace), 0u)
-        << "no interstitial trace was logged";
+    EXPECT_GT(Engine::ConsumeLoggedMatching(Engine::LogLevel::Error, trace), 0u) << "no interstitial trace was logged";
 }
 
 class LevelRig {
@@ -230,7 +230,11 @@ public:
         controller->InitDB();
         controller->RegisterNewUser();
         PlaceInNewYork(12, 12);
-        longLived->transform().Find("Attribution")->gameObject().GetComponent<Root::Scripts::AdjustSdkManager>()->Init();
+        longLived->transform()
+            .Find("Attribution")
+            ->gameObject()
+            .GetComponent<Root::Scripts::AdjustSdkManager>()
+            ->Init();
 
         GlobalFunction::CreatLivesManager();
         Popups()->LivesManager->Initialized();
@@ -334,7 +338,8 @@ public:
     // restaurants; once that load is done the kit's restaurant, as last started, takes their place again,
     // so the next start plays it. False when the load did not end within `limitSeconds`.
     bool RunUntilOnTheMap(float limitSeconds = 10) {
-        const bool loaded = world.RunUntil([this] { return menu->IsDataLoaded() && !menu->IsInitLevelMap(); }, limitSeconds);
+        const bool loaded =
+            world.RunUntil([this] { return menu->IsDataLoaded() && !menu->IsInitLevelMap(); }, limitSeconds);
         menu->restaurantDatas = {kitRestaurant_};
         return loaded;
     }

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/input/Input.h"
-#include "kitchen/tray/TrayContainer.h"
 #include "data/remote/RemoteConfigDefaults.h"
 #include "data/userdata/MainPlayerData.h"
 #include "data/userdata/UserTemp.h"
 #include "engine/anim/AnimationState.h"
+#include "engine/input/Input.h"
 #include "foundation/animation/AnimationGraphicController.h"
+#include "kitchen/tray/TrayContainer.h"
 #include "level/Customer.h"
 #include "level/PopupLose.h"
 #include "level/PopupPauseInGame.h"
@@ -189,8 +189,8 @@ TEST(LevelScenario, PausedByTheBackKeyAndQuitThroughTheConfirmation) {
     EXPECT_EQ(EndRig::Boosters(), nullptr) << "the booster service goes with the level";
 
     // The forced save put the player, loss and all, over the cloud copy.
-    auto cloud = CloudTesting::ReadCloud(rig.kit.world, Platform::Backend::LocalInstance()->LocalDatabase(),
-                                         "NEW/DATA/" + uid);
+    auto cloud =
+        CloudTesting::ReadCloud(rig.kit.world, Platform::Backend::LocalInstance()->LocalDatabase(), "NEW/DATA/" + uid);
     ASSERT_TRUE(cloud);
     auto saved = Panterra::UserData::MainPlayerData::parseFromJson(*cloud);
     ASSERT_TRUE(saved) << "not the player's data: " << *cloud;

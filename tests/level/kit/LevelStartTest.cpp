@@ -8,8 +8,8 @@
 #include "engine/base/Log.h"
 #include "foundation/button/BaseButton.h"
 #include "kitchen/tray/TrayContainer.h"
-#include "level/PopupPauseInGame.h"
 #include "level/Customer.h"
+#include "level/PopupPauseInGame.h"
 #include "tests/level/kit/LevelKit.h"
 
 namespace {
@@ -35,8 +35,10 @@ TEST(LevelStarter, ChoosesTheTierByTheRecordAndSplitsItsMissions) {
         return r;
     };
     const std::vector<Case> cases{
-        {"no record", std::nullopt, 0},         {"no star yet", record(0, false), 0},
-        {"two stars", record(2, false), 2},     {"three stars", record(3, false), 0},
+        {"no record", std::nullopt, 0},
+        {"no star yet", record(0, false), 0},
+        {"two stars", record(2, false), 2},
+        {"three stars", record(3, false), 0},
         {"shift: the ticket's tier", record(3, true), 1},
     };
     for (const auto& c : cases) {
@@ -144,7 +146,8 @@ template <class T>
 int Alive() {
     int n = 0;
     for (auto& scene : Engine::World::Current().Scenes())
-        for (auto* root : scene->GetRootGameObjects()) n += static_cast<int>(root->GetComponentsInChildren<T>(true).size());
+        for (auto* root : scene->GetRootGameObjects())
+            n += static_cast<int>(root->GetComponentsInChildren<T>(true).size());
     return n;
 }
 
@@ -207,7 +210,8 @@ TEST(LevelKit, AFingerPlaysTheKitchenAndThePopupsAtTheirScreenPoints) {
     EXPECT_NE(food("Grill", 0), nullptr) << "a patty on the grill";
 
     // A tap aimed at something a touchable object covers is refused, and fails the test.
-    EXPECT_NONFATAL_FAILURE(kit.Tap(KitchenLayout::TrayPath("Plate", 1) + "/Food"), "would hit Kitchen/Machines/Plate/Tray1");
+    EXPECT_NONFATAL_FAILURE(kit.Tap(KitchenLayout::TrayPath("Plate", 1) + "/Food"),
+                            "would hit Kitchen/Machines/Plate/Tray1");
     EXPECT_NONFATAL_FAILURE(kit.Tap("Kitchen/NoSuchThing"), "no object at Kitchen/NoSuchThing");
 
     // The canvas's buttons and the popups' take taps the same way.

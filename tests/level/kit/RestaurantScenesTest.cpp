@@ -80,7 +80,9 @@ struct Truck {
 
 const std::vector<Truck>& Trucks() {
     static const std::vector<Truck> trucks{
-        {GD::ERestaurant::DonutTruck, 3, 2,
+        {GD::ERestaurant::DonutTruck,
+         3,
+         2,
          {{Part::Machine, 0, 0, "the fryer", Exactly<M::DonutFryer>()},
           {Part::Tray, 0, 0, "the fryer's tray", Exactly<TrayDonutFryer>()},
           {Part::Tray, 1, 0, "donut box tray 0", Exactly<TrayDonutBox>()},
@@ -92,7 +94,9 @@ const std::vector<Truck>& Trucks() {
           {Part::Dispenser, 2, 0, "the topping", Exactly<SpawnFoodMachine>(), "ChocolateIcing"},
           {Part::Template, 0, 0, "the donut", Exactly<F::Donut>(), "Donut"},
           {Part::Template, 1, 0, "the topping", Exactly<F::FoodMix>(), "ChocolateIcing"}}},
-        {GD::ERestaurant::BurgerTruck, 5, 1,
+        {GD::ERestaurant::BurgerTruck,
+         5,
+         1,
          {{Part::Tray, 3, 0, "the burger's give tray", Derived<TrayGive>()},
           {Part::Tray, 4, 0, "the patty fryer", Exactly<TrayBurgerFryer>()},
           {Part::Dispenser, 0, 0, "the chicken", Exactly<SpawnFoodMachine>(), "Sausage"},
@@ -103,7 +107,9 @@ const std::vector<Truck>& Trucks() {
           {Part::Machine, 0, 0, "the soda machine", Exactly<M::CocaMachine>()},
           {Part::Tray, 0, 0, "the soda tray", Exactly<TrayCocaMachine>()},
           {Part::Tray, 5, 0, "the deep fryer", Exactly<TrayChickenFryer>()}}},
-        {GD::ERestaurant::BreakfastDinnerTruck, 7, 7,
+        {GD::ERestaurant::BreakfastDinnerTruck,
+         7,
+         7,
          {{Part::Tray, 0, 0, "the pancake skillet", Exactly<TrayCookProduct>()},
           {Part::Tray, 1, 0, "the pancake's give tray", Derived<TrayContainer>()},
           {Part::Tray, 2, 0, "the egg fryer", Exactly<TrayEggsFryer>()},
@@ -115,7 +121,9 @@ const std::vector<Truck>& Trucks() {
           {Part::Template, 0, 0, "template 0, a cooking product", Derived<F::FoodProductCook>(), "Eggs"},
           {Part::Template, 6, 0, "template 6, a cooking product", Derived<F::FoodProductCook>(), "PancakeBatter"},
           {Part::Template, 6, 0, "the pancake", Exactly<F::Pancake>(), "PancakeBatter"}}},
-        {GD::ERestaurant::SteakGrillTruck, 7, 1,
+        {GD::ERestaurant::SteakGrillTruck,
+         7,
+         1,
          {{Part::Machine, 6, 0, "the cheesecake oven", Exactly<M::CheeseCakeOvenMachine>()},
           {Part::Dispenser, 5, 0, "the soup vegetables", Exactly<SpawnFoodMachine>(), "SoupVegetable"},
           {Part::Machine, 3, 0, "the soup pot", Exactly<M::SoupPotMachine>()},
@@ -163,32 +171,32 @@ TEST(RestaurantScenes, EachTruckLoadsByNameOnTheRealDataWithTheTutorialsPartsAtT
             const Engine::Component* c = nullptr;
             GD::EFood food = GD::EFood::None;
             switch (s.part) {
-            case Part::Machine:
-                ASSERT_LT(s.index, machines->machines.size());
-                c = machines->machines[s.index].Get();
-                break;
-            case Part::Tray: {
-                ASSERT_LT(s.index, machines->machines.size());
-                auto* m = machines->machines[s.index].Get();
-                ASSERT_NE(m, nullptr);
-                ASSERT_LT(s.tray, m->listTray.size());
-                c = m->listTray[s.tray].Get();
-                break;
-            }
-            case Part::Dispenser: {
-                ASSERT_LT(s.index, dispensers->spawnFoods.size());
-                auto* d = dispensers->spawnFoods[s.index].Get();
-                c = d;
-                if (d) food = d->foodType;
-                break;
-            }
-            case Part::Template: {
-                ASSERT_LT(s.index, foods->foods.size());
-                auto* f = foods->foods[s.index].Get();
-                c = f;
-                if (f) food = f->foodType;
-                break;
-            }
+                case Part::Machine:
+                    ASSERT_LT(s.index, machines->machines.size());
+                    c = machines->machines[s.index].Get();
+                    break;
+                case Part::Tray: {
+                    ASSERT_LT(s.index, machines->machines.size());
+                    auto* m = machines->machines[s.index].Get();
+                    ASSERT_NE(m, nullptr);
+                    ASSERT_LT(s.tray, m->listTray.size());
+                    c = m->listTray[s.tray].Get();
+                    break;
+                }
+                case Part::Dispenser: {
+                    ASSERT_LT(s.index, dispensers->spawnFoods.size());
+                    auto* d = dispensers->spawnFoods[s.index].Get();
+                    c = d;
+                    if (d) food = d->foodType;
+                    break;
+                }
+                case Part::Template: {
+                    ASSERT_LT(s.index, foods->foods.size());
+                    auto* f = foods->foods[s.index].Get();
+                    c = f;
+                    if (f) food = f->foodType;
+                    break;
+                }
             }
             EXPECT_TRUE(s.is(c)) << (c ? typeid(*c).name() : "nothing");
             if (!s.food.empty()) {
@@ -208,7 +216,8 @@ TEST(RestaurantScenes, EachTruckLoadsByNameOnTheRealDataWithTheTutorialsPartsAtT
             for (const auto& u : m.upgrade) slots = std::max(slots, u.slot);
             EXPECT_GE(trays[m.type], static_cast<std::size_t>(slots)) << m.type;
         }
-        for (const auto& [type, count] : trays) EXPECT_TRUE(stations.count(type)) << type << " is no station of " << name;
+        for (const auto& [type, count] : trays)
+            EXPECT_TRUE(stations.count(type)) << type << " is no station of " << name;
         // Every food has its template, and every dispenser gives a food of the restaurant.
         std::set<std::string> templated, dispensed;
         for (const auto& ref : foods->foods)
@@ -217,7 +226,8 @@ TEST(RestaurantScenes, EachTruckLoadsByNameOnTheRealDataWithTheTutorialsPartsAtT
             if (auto* d = ref.Get()) dispensed.insert(std::string(Engine::EnumName(d->foodType)));
         for (const auto& f : data->foodData) EXPECT_TRUE(templated.count(f.type)) << f.type << " has no template";
         for (const auto& d : dispensed) {
-            bool own = std::any_of(data->foodData.begin(), data->foodData.end(), [&](const auto& f) { return f.type == d; });
+            bool own =
+                std::any_of(data->foodData.begin(), data->foodData.end(), [&](const auto& f) { return f.type == d; });
             EXPECT_TRUE(own) << d << " is no food of " << name;
         }
 

@@ -3,17 +3,17 @@
 #include <string>
 #include <vector>
 
+#include "app/PopupUpgrade.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "foundation/GlobalFunction.h"
 #include "foundation/button/BaseButton.h"
 #include "foundation/language/LanguageTextManager.h"
 #include "level/PopupLose.h"
 #include "level/PopupWin.h"
-#include "app/PopupUpgrade.h"
-#include "foundation/GlobalFunction.h"
-#include "shop/IAPManager.h"
 #include "platform/backend/RemoteConfig.h"
+#include "shop/IAPManager.h"
 #include "tests/level/kit/LevelKit.h"
 
 namespace {

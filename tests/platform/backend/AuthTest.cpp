@@ -81,10 +81,10 @@ TEST_F(AuthTest, RefusedAccountsAndSignIns) {
         std::string email, password;
         AuthError code;
     };
-    for (const auto& c : {Case{kEmail, "another-password", AuthError::EmailAlreadyInUse},
-                          Case{"no-at-sign", kPassword, AuthError::InvalidEmail},
-                          Case{"a@b@c", kPassword, AuthError::InvalidEmail},
-                          Case{"new@example.com", "12345", AuthError::WeakPassword}}) {
+    for (const auto& c :
+         {Case{kEmail, "another-password", AuthError::EmailAlreadyInUse},
+          Case{"no-at-sign", kPassword, AuthError::InvalidEmail}, Case{"a@b@c", kPassword, AuthError::InvalidEmail},
+          Case{"new@example.com", "12345", AuthError::WeakPassword}}) {
         auto r = Create(c.email, c.password);
         EXPECT_FALSE(r.succeeded) << c.email;
         EXPECT_EQ(r.code, c.code) << c.email << ": " << r.error;
@@ -133,7 +133,8 @@ TEST_F(AuthTest, AnIdentityOfAnotherAccountCannotBeLinkedButSignsInThere) {
     ASSERT_TRUE(AwaitAuth([&](IAuth::Done d) {
                     auth2.CreateUserWithEmailAndPassword("device-second@accounts.panterra.invalid", kPassword, d);
                 }).succeeded);
-    auto link = AwaitAuth([&](IAuth::Done d) { auth2.LinkWithCredential(Credential::Facebook(FacebookToken("fb-100")), d); });
+    auto link =
+        AwaitAuth([&](IAuth::Done d) { auth2.LinkWithCredential(Credential::Facebook(FacebookToken("fb-100")), d); });
     EXPECT_FALSE(link.succeeded);
     EXPECT_EQ(link.code, AuthError::CredentialAlreadyInUse);
     auto signedIn =
@@ -142,7 +143,8 @@ TEST_F(AuthTest, AnIdentityOfAnotherAccountCannotBeLinkedButSignsInThere) {
     EXPECT_EQ(auth2.CurrentUser()->uid, firstUid);
 
     // A Facebook identity seen for the first time makes its own account.
-    auto fresh = AwaitAuth([&](IAuth::Done d) { auth2.SignInWithCredential(Credential::Facebook(FacebookToken("fb-new")), d); });
+    auto fresh =
+        AwaitAuth([&](IAuth::Done d) { auth2.SignInWithCredential(Credential::Facebook(FacebookToken("fb-new")), d); });
     ASSERT_TRUE(fresh.succeeded);
     EXPECT_NE(fresh.user->uid, firstUid);
     EXPECT_TRUE(fresh.user->HasProvider(kFacebookProviderId));
@@ -185,7 +187,8 @@ TEST_F(AuthTest, PasswordsAreKeptOnlyAsSaltedHashesAndNeverLogged) {
     backend.reset();  // every write on disk, the worker stopped
 
     Engine::Db::Database db(settings.DatabaseFile());
-    auto st = db.Prepare("SELECT password_hash, password_salt, password_iterations FROM auth_users ORDER BY login_email");
+    auto st =
+        db.Prepare("SELECT password_hash, password_salt, password_iterations FROM auth_users ORDER BY login_email");
     std::vector<Engine::Db::Blob> hashes, salts;
     while (st.Step()) {
         hashes.push_back(st.ColumnBlob(0));
@@ -204,7 +207,8 @@ TEST_F(AuthTest, PasswordsAreKeptOnlyAsSaltedHashesAndNeverLogged) {
         std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         EXPECT_EQ(bytes.find(kPassword), std::string::npos) << "password in clear in " << file.path();
     }
-    for (const auto& rec : Engine::LogSink::Records()) EXPECT_EQ(rec.message.find(kPassword), std::string::npos) << rec.message;
+    for (const auto& rec : Engine::LogSink::Records())
+        EXPECT_EQ(rec.message.find(kPassword), std::string::npos) << rec.message;
 }
 
 TEST_F(AuthTest, ControlsFailDelayOrLoseAuthRequests) {
@@ -227,7 +231,8 @@ TEST_F(AuthTest, ControlsFailDelayOrLoseAuthRequests) {
 
     auth().Controls().Clear();
     EXPECT_TRUE(Create().succeeded);  // the lost request created nothing
-    EXPECT_EQ(AwaitAuth([&](IAuth::Done d) { auth().UnlinkProvider("facebook.com", d); }).code, AuthError::NoSuchProvider);
+    EXPECT_EQ(AwaitAuth([&](IAuth::Done d) { auth().UnlinkProvider("facebook.com", d); }).code,
+              AuthError::NoSuchProvider);
 }
 
 TEST_F(AuthTest, NoSignedInUserForLinkUnlinkAndToken) {

@@ -57,7 +57,9 @@ protected:
         EXPECT_TRUE(r) << "no answer from auth";
         return r.value_or(AuthResult{});
     }
-    void AwaitReady(LocalAuth& a) { ASSERT_TRUE(world.RunUntil([&] { return a.IsReady(); }, 2)); }
+    void AwaitReady(LocalAuth& a) {
+        ASSERT_TRUE(world.RunUntil([&] { return a.IsReady(); }, 2));
+    }
 };
 
 }  // namespace BackendTesting

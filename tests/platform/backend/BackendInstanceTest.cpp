@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "BackendFixture.h"
 #include <fstream>
+#include "BackendFixture.h"
 
-#include "engine/core/Application.h"
 #include "engine/base/Log.h"
+#include "engine/core/Application.h"
 
 namespace BackendTesting {
 namespace {
@@ -73,7 +73,7 @@ TEST(BackendInstance, AnUnusableCloudFolderIsAReportedFailure) {
     EXPECT_FALSE(r->error.empty());
     world.ExpectLogged(Engine::LogLevel::Error, "local backend");
     world.ExpectLogged(Engine::LogLevel::Error, "local backend");  // the session restore meets it too
-    EXPECT_TRUE(b.Auth().IsReady());  // the session restore gave up, it did not hang
+    EXPECT_TRUE(b.Auth().IsReady());                               // the session restore gave up, it did not hang
 }
 
 }  // namespace

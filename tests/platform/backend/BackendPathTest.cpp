@@ -23,8 +23,8 @@ TEST(BackendPath, AcceptsGameShapedPaths) {
 
 TEST(BackendPath, RefusesSegmentsThatCouldAddressAnotherNode) {
     // Ids built into paths come from outside (friends' ids, cloud data): none of these may pass.
-    for (const char* bad : {"a//b", "ask//", "//", "leaderboard/../NEW/DATA/x", "leaderboard/.", "a/./b", "a.b",
-                            "a/#x", "a/$x", "a/[0]", "a/x]", "a/\x01", "a/tab\there", "a/\x7f"}) {
+    for (const char* bad : {"a//b", "ask//", "//", "leaderboard/../NEW/DATA/x", "leaderboard/.", "a/./b", "a.b", "a/#x",
+                            "a/$x", "a/[0]", "a/x]", "a/\x01", "a/tab\there", "a/\x7f"}) {
         std::string err;
         EXPECT_FALSE(BackendPath::Parse(bad, &err)) << bad;
         EXPECT_NE(err.find("bad path"), std::string::npos) << bad;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/testing/TestWorld.h"
 #include "engine/db/Database.h"
+#include "engine/testing/TestWorld.h"
 #include "platform/backend/CloudTree.h"
 
 using namespace Platform::Backend;
@@ -35,10 +35,10 @@ TEST_F(CloudTreeTest, ReadsAtAboveAndBelowAStoredNode) {
 
 TEST_F(CloudTreeTest, SiblingsThatShareAPrefixStayApart) {
     tree.Write(P("a/b"), 1);
-    tree.Write(P("a/b-c"), 2);   // '-' sorts before '/'
-    tree.Write(P("a/b0"), 3);    // '0' is the byte after '/'
+    tree.Write(P("a/b-c"), 2);  // '-' sorts before '/'
+    tree.Write(P("a/b0"), 3);   // '0' is the byte after '/'
     tree.Write(P("a/bz"), 4);
-    tree.Write(P("a/b/x"), 5);   // replaces the number at a/b with an object
+    tree.Write(P("a/b/x"), 5);  // replaces the number at a/b with an object
     EXPECT_EQ(Raw("a/b"), R"({"x":5})");
     tree.Remove(P("a/b"));
     EXPECT_EQ(Raw("a"), R"({"b-c":2,"b0":3,"bz":4})");

@@ -17,7 +17,8 @@ unsigned ModeOf(const std::filesystem::path& p) {
 
 // Password hashes, salts and who is signed in are for the user's eyes only.
 TEST_F(PrivateFiles, TheAccountDatabaseAndTheSessionAreTheUsersAlone) {
-    auto created = AwaitAuth([&](IAuth::Done d) { auth().CreateUserWithEmailAndPassword("a@example.test", "secret-pw", d); });
+    auto created =
+        AwaitAuth([&](IAuth::Done d) { auth().CreateUserWithEmailAndPassword("a@example.test", "secret-pw", d); });
     ASSERT_TRUE(created.succeeded) << created.error;
     ASSERT_TRUE(backend->WaitForWorker(std::chrono::milliseconds(2000)));
     const auto db = settings.DatabaseFile();

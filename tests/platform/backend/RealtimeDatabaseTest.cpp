@@ -8,9 +8,9 @@
 
 #include "BackendFixture.h"
 #include "engine/base/Log.h"
-#include "engine/testing/TestChildProcess.h"
-#include "engine/task/MainThread.h"
 #include "engine/core/Time.h"
+#include "engine/task/MainThread.h"
+#include "engine/testing/TestChildProcess.h"
 
 namespace BackendTesting {
 namespace {
@@ -41,7 +41,8 @@ TEST_F(RealtimeDatabaseTest, EachOutcomeReachesTheCallerOnTheMainLoop) {
     };
     const Case cases[] = {
         {"empty node", "NEW/HASH/nobody", Setup::Nothing, true, true, false, "", ""},
-        {"stored record", "NEW/HASH/u1", Setup::Nothing, true, true, true, R"({"localId":"vx_1","hash":"h~vx_1~1~false"})", ""},
+        {"stored record", "NEW/HASH/u1", Setup::Nothing, true, true, true,
+         R"({"localId":"vx_1","hash":"h~vx_1~1~false"})", ""},
         {"failed read", "NEW/HASH/u1", Setup::Fail, true, false, false, "", "permission denied"},
         {"never answers", "NEW/HASH/u1", Setup::NeverAnswer, false, false, false, "", ""},
     };
@@ -167,12 +168,12 @@ TEST_F(RealtimeDatabaseTest, ListenersFireOnceWithTheValueThenOnEachChange) {
     EXPECT_TRUE(events[1].exists);
     EXPECT_EQ(events[1].rawJson, R"({"req1":{"fbId":"fb7","receive":false}})");
 
-    Write("ask/fb2/req1", "1");   // another node
+    Write("ask/fb2/req1", "1");                                  // another node
     Write("ask/fb1/req1", R"({"fbId":"fb7","receive":false})");  // the same value again
     world.Steps(3);
     EXPECT_EQ(events.size(), 2u);
 
-    Write("ask", "null");   // removed from above
+    Write("ask", "null");  // removed from above
     world.Step();
     ASSERT_EQ(events.size(), 3u);
     EXPECT_FALSE(events[2].exists);

@@ -24,8 +24,8 @@ void WriteValues(const std::string& text) {
 TEST(RemoteConfig, DefaultsThenFetchedValuesOnceActivated) {
     Engine::TestWorld world;
     auto& rc = RemoteConfig::DefaultInstance();
-    rc.SetDefaultsAsync({{"VERSION", std::string("1.0")}, {"ENABLE_OFFER", true}, {"X2_COIN", std::int64_t(2)},
-                         {"RATE", 0.5}});
+    rc.SetDefaultsAsync(
+        {{"VERSION", std::string("1.0")}, {"ENABLE_OFFER", true}, {"X2_COIN", std::int64_t(2)}, {"RATE", 0.5}});
     EXPECT_EQ(rc.GetString("VERSION"), "1.0");
     EXPECT_TRUE(rc.GetBool("ENABLE_OFFER"));
     EXPECT_EQ(rc.GetLong("X2_COIN"), 2);
@@ -75,7 +75,10 @@ TEST(RemoteConfig, FailedDelayedAndSilentFetches) {
         c.set(r.controls);
         int answers = 0;
         bool ok = false;
-        r.FetchAsync(0, [&](bool v) { ++answers; ok = v; });
+        r.FetchAsync(0, [&](bool v) {
+            ++answers;
+            ok = v;
+        });
         world.Steps(c.frames);
         EXPECT_EQ(answers, c.expectAnswers) << c.name;
         if (answers) {
@@ -172,7 +175,8 @@ TEST(RemoteConfig, NumbersOutsideTheirRangeReadAsZeroWithOneLine) {
         int lines = 0;
         for (auto& r : Engine::LogSink::Records()) lines += r.level == Engine::LogLevel::Error;
         EXPECT_EQ(lines, c.lines);
-        if (c.lines >= 1) world.ExpectLogged(Engine::LogLevel::Error, std::string(c.text) + " is outside the 64-bit range");
+        if (c.lines >= 1)
+            world.ExpectLogged(Engine::LogLevel::Error, std::string(c.text) + " is outside the 64-bit range");
         if (c.lines >= 2) world.ExpectLogged(Engine::LogLevel::Error, std::string(c.text) + " is no finite number");
     }
 }

@@ -25,12 +25,14 @@ TEST_F(StorageTest, GivesFileLinksForStoredFilesOnly) {
     Put("bundles/New York/v3.bundle", "data");
     auto ok = Url("bundles/New York/v3.bundle");
     ASSERT_TRUE(ok.succeeded) << ok.error;
-    auto expected = std::filesystem::weakly_canonical(backend->LocalStorageService().Root() / "bundles/New York/v3.bundle");
-    EXPECT_EQ(ok.url, "file://" + [&] {
-        std::string s = expected.generic_string();
-        auto at = s.find(' ');
-        return s.replace(at, 1, "%20");
-    }());
+    auto expected =
+        std::filesystem::weakly_canonical(backend->LocalStorageService().Root() / "bundles/New York/v3.bundle");
+    EXPECT_EQ(
+        ok.url, "file://" + [&] {
+            std::string s = expected.generic_string();
+            auto at = s.find(' ');
+            return s.replace(at, 1, "%20");
+        }());
     auto missing = Url("bundles/none.bundle");
     EXPECT_FALSE(missing.succeeded);
     EXPECT_NE(missing.error.find("no stored file"), std::string::npos);

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Application.h"
 #include "engine/base/Clock.h"
-#include "engine/core/GameObject.h"
 #include "engine/base/Log.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
 #include "engine/testing/TestWorld.h"
 #include "platform/notifications/DeviceNotifications.h"
 #include "platform/notifications/NotificationManager.h"
