@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the build needs on Debian 12 (only what is missing).
 set -euo pipefail
-packages=(g++ cmake ninja-build ccache pkg-config git
+packages=(g++ cmake ninja-build ccache pkg-config git clang-format
           nlohmann-json3-dev libfmt-dev libsqlite3-dev zlib1g-dev libssl-dev libcurl4-openssl-dev
           libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
           libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev fonts-dejavu-core
