@@ -7,9 +7,9 @@
 #include "engine/base/Log.h"
 #include "engine/core/ComponentRegistrar.h"
 #include "foundation/animation/AnimationGraphicController.h"
+#include "foundation/core/ServiceLocator.h"
 #include "kitchen/FirstUnlockEffect.h"
 #include "kitchen/KitchenPlayerData.h"
-#include "kitchen/LevelServices.h"
 #include "kitchen/LevelTable.h"
 #include "kitchen/food/FoodProduct.h"
 #include "kitchen/machine/FoodController.h"
@@ -18,7 +18,6 @@
 
 namespace GD = Panterra::GameData;
 using Brasswick::Panterra::Core::AtLevel;
-using Brasswick::Panterra::Core::FindCache;
 namespace PlayerData = Brasswick::Panterra::Core::PlayerData;
 
 void SpawnFoodMachine::Start() {
