@@ -257,8 +257,7 @@ void LivesManager::OnApplicationPause(bool paused) {
 }
 
 void LivesManager::OnApplicationFocus(bool hasFocus) {
-    auto& registry = ServiceLocator::Instance();
-    PushNotification* push = registry.Contains<PushNotification>() ? registry.Resolve<PushNotification>() : nullptr;
+    PushNotification* push = FindService<PushNotification>();
     if (!push) {
         Engine::LogError("LivesManager: no PushNotification is running; the lives notices are left as they are");
         return;

@@ -10,8 +10,7 @@ void FacebookManager::OnDestroy() { ServiceLocator::Instance().Remove<FacebookMa
 
 void FacebookManager::LinkDataByFacebook(Finish, bool reload) {
     isReloadSceneMenuImmediately = reload;
-    auto& registry = ServiceLocator::Instance();
-    PopupController* popups = registry.Contains<PopupController>() ? registry.Resolve<PopupController>() : nullptr;
+    PopupController* popups = FindService<PopupController>();
     if (!popups) return;
     popups->LockScene2(true);
     // No social login here yet: the login fails.
