@@ -25,6 +25,7 @@
 #include "foundation/core/ServiceLocator.h"
 #include "foundation/popup/PopupController.h"
 #include "foundation/sound/SoundPlayerData.h"
+#include "foundation/utility/FileStore.h"
 
 using Panterra::DataHelper::FirebaseHandler;
 using Panterra::DataHelper::ReadOutcome;
@@ -413,7 +414,22 @@ Engine::Task<> UserDataController::LoadRemote(std::string backendId, std::option
 void UserDataController::MigrateData(Panterra::UserData::UserDatabase* oldDB) {
     MainPlayerData::currentPlayer =
         std::make_shared<MainPlayerData>(NewPlayer(kNewIdPrefix + MainPlayerData::GetNewIDString()));
-    if (MainPlayerData::currentPlayer->MergeFromOldDB(oldDB)) SaveCurrentPlayer(true, true);
+    if (!MainPlayerData::currentPlayer->MergeFromOldDB(oldDB)) return;
+    bool saved = false;
+    try {
+        saved = SaveCurrentPlayer(true, true);
+    } catch (const std::exception& e) {
+        Engine::LogException(e);
+    }
+    if (oldDB->oldFileNames.empty()) return;
+    // The old files are the only copy until the merged player is on file: a refused save, a failed one or a
+    // store that lives in memory keeps them for the next start.
+    if (!saved || !auto_ || auto_->mode() != PlayerStore::Mode::File) {
+        Engine::LogWarning("The old save files are kept: the migrated player is not saved to its file yet");
+        return;
+    }
+    for (const auto& name : oldDB->oldFileNames) VeloraModule::Utility::FileStore::Delete(oldDB->oldFilesFolder, name);
+    oldDB->oldFileNames.clear();
 }
 
 std::string UserDataController::MigrateDataFacebook(Panterra::UserData::UserDatabase* oldDB,
