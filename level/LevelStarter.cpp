@@ -65,8 +65,16 @@ const RestaurantLevel* LevelStarter::FindLevelRecord(ERestaurant restaurant, int
 
 const LevelMission* LevelStarter::ChooseMission(const LevelData& levelData, const RestaurantLevel* record) {
     int index = 0;
-    if (record && record->isShift) index = levelData.GetStateContainTicket() - 3;
-    else if (record && record->star <= 2) index = record->star;
+    if (record && record->isShift) {
+        const int tier = levelData.GetStateContainTicket();
+        // A marked level whose missions hold no ticket plays its first tier.
+        if (tier < 3)
+            Engine::LogWarning("LevelStarter: shift level " + std::to_string(levelData.level) +
+                               " has no ticket tier; its first tier plays");
+        index = tier < 3 ? 0 : tier - 3;
+    } else if (record && record->star <= 2) {
+        index = record->star;
+    }
     if (index < 0 || static_cast<std::size_t>(index) >= levelData.levelMission.size()) return nullptr;
     return &levelData.levelMission[static_cast<std::size_t>(index)];
 }

@@ -455,7 +455,7 @@ PopupStartLevel* StartLevelOf(PopupController& c, RealMenuController* menu) {
 void PopupController::ShowStartLevel(int level, RealMenuController* menu, const std::string& keyTitle,
                                      Params titleMultilangParams, const std::string& keyGoal,
                                      Params goalMultilangParams, ERestaurant restaurant,
-                                     Panterra::GameData::EStateLevel stateLevel, bool stateLevelContainTicket,
+                                     Panterra::GameData::EStateLevel stateLevel, int stateLevelContainTicket,
                                      const Mission& missionTier1, const Mission& missionTier2,
                                      const Mission& missionTier3, Action actionUpgrade, Action actionStart,
                                      Action actionExit) {
