@@ -4,13 +4,12 @@
 #include "data/MenuController.h"
 #include "engine/base/Log.h"
 #include "engine/core/ComponentRegistrar.h"
+#include "foundation/core/ServiceLocator.h"
 #include "foundation/popup/PopupController.h"
 #include "foundation/sound/SoundManager.h"
-#include "kitchen/LevelServices.h"
 #include "map/PopupStartLevel.h"
 #include "map/RealMenuController.h"
 
-using Brasswick::Panterra::Core::FindService;
 using Panterra::Controller::MenuController;
 
 namespace {

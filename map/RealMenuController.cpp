@@ -13,12 +13,10 @@
 #include "engine/ui/RectTransform.h"
 #include "foundation/core/ServiceLocator.h"
 #include "foundation/utility/Util.h"
-#include "kitchen/LevelServices.h"
 #include "map/CountryMenu.h"
 #include "map/MenuCreatCoinGemHandle.h"
 #include "map/ScrollViewLayout.h"
 
-using Brasswick::Panterra::Core::FindService;
 using Panterra::UserData::UserDatabaseController;
 using VeloraModule::Utility::Util;
 

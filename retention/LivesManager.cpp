@@ -15,7 +15,6 @@
 #include "foundation/core/ServiceLocator.h"
 #include "foundation/popup/PopupController.h"
 #include "foundation/utility/Util.h"
-#include "kitchen/LevelServices.h"
 #include "map/RealMenuController.h"
 #include "retention/PushNotification.h"
 
@@ -302,7 +301,6 @@ void LivesManager::OnDestroy() {
 
 // Refill, asking friends and the video come with the lives screens; every way out so far is the exit.
 void LivesManager::ShowGetMoreLive(std::function<void()> actionExit) {
-    using Brasswick::Panterra::Core::FindService;
     auto* popups = FindService<PopupController>();
     auto* menu = FindService<RealMenuController>();
     if (!popups || !menu) {
