@@ -15,10 +15,8 @@
 #include "engine/core/Time.h"
 #include "foundation/core/ServiceLocator.h"
 #include "foundation/popup/PopupController.h"
-#include "kitchen/LevelServices.h"
 #include "platform/backend/Storage.h"
 
-using Brasswick::Panterra::Core::FindService;
 
 namespace {
 
