@@ -466,12 +466,12 @@ TEST_F(Catalogue, TheDownloadPopupIsFoundByNameAndNeverStacked) {
     controller->ShowPopupDownload(3);
     auto* first = controller->popupDownload.Get();
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->progress, std::vector<float>(3, 0.0f));
-    first->progress[0] = 0.5f;
+    EXPECT_EQ(first->percentDownloadEachFile, std::vector<float>(3, 0.0f));
+    first->percentDownloadEachFile[0] = 0.5f;
     controller->popupDownload = nullptr;
     controller->ShowPopupDownload(2);
     EXPECT_EQ(controller->popupDownload.Get(), first);
-    EXPECT_EQ(first->progress, std::vector<float>(2, 0.0f));
+    EXPECT_EQ(first->percentDownloadEachFile, std::vector<float>(2, 0.0f));
     EXPECT_EQ(Stack(), 0u);
     EXPECT_EQ(DimOn(), dim);
     EXPECT_EQ(Dim(), dimOrder);
