@@ -13,6 +13,7 @@
 #include "engine/core/Time.h"
 #include "foundation/GlobalFunction.h"
 #include "foundation/core/ServiceLocator.h"
+#include "foundation/popup/PopupController.h"
 #include "foundation/utility/Util.h"
 #include "retention/PushNotification.h"
 
@@ -296,6 +297,22 @@ void LivesManager::OnDestroy() {
         }
     }
     ServiceLocator::Instance().Remove<LivesManager>(this);
+}
+
+void LivesManager::ShowGetMoreLive(std::function<void()> actionExit) {
+    auto& registry = ServiceLocator::Instance();
+    PopupController* popups = registry.Contains<PopupController>() ? registry.Resolve<PopupController>() : nullptr;
+    if (!popups) {
+        Engine::LogError("LivesManager: no popup controller; the get-more-lives popup cannot open");
+        return;
+    }
+    RealMenuController* menu = popups->RegisteredMenu();
+    Engine::Ref<PopupController> popupsRef = popups;
+    auto exit = [popupsRef, actionExit = std::move(actionExit)] {
+        if (popupsRef) popupsRef->ReleaseStack();
+        if (actionExit) actionExit();
+    };
+    popups->ShowGetMoreLive(menu, {}, {}, {}, exit);
 }
 
 }  // namespace Quillmoor::Common

@@ -6,6 +6,7 @@
 // runs it counts down by frame time; time in the background or with the app closed is counted by the wall
 // clock at the next catch-up. Its state reaches the player document through SaveUserData (in memory; the
 // document's own saves write it out).
+#include <functional>
 #include <string>
 
 #include "engine/base/Clock.h"
@@ -62,6 +63,10 @@ public:
     // DefaultMaxLives lives, zero times and minutes, into the document only.
     void ResetUserData();
     void SaveUserData();
+
+    // Opens the get-more-lives popup; its exit releases the top of the popup stack and runs actionExit.
+    // The refill, ask-friends and video ways are not offered yet.
+    void ShowGetMoreLive(std::function<void()> actionExit);
 
     int Lives() const { return lives; }
     bool HasInfiniteLives() const { return remainingSecondsWithInfiniteLives > 0; }
