@@ -67,6 +67,10 @@ public:
     // running actionExit. Nothing (logged) without a popup controller or a menu controller.
     void ShowGetMoreLive(std::function<void()> actionExit);
 
+    // Opens the get-more-lives popup; its exit releases the top of the popup stack and runs actionExit.
+    // The refill, ask-friends and video ways are not offered yet.
+    void ShowGetMoreLive(std::function<void()> actionExit);
+
     int Lives() const { return lives; }
     bool HasInfiniteLives() const { return remainingSecondsWithInfiniteLives > 0; }
     bool HasMaxLives() const { return lives >= maxLives_; }
