@@ -9,6 +9,7 @@
 #include "engine/base/StaticReset.h"
 #include "engine/core/ComponentRegistrar.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Texture2D.h"
 
 namespace Engine {
 namespace Sprites {
@@ -41,6 +42,8 @@ void LoadGenerated() {
 }
 }  // namespace
 Vector2 SizeOf(const std::string& name) {
+    if (auto texture = Texture2D::Find(name))
+        return {static_cast<float>(texture->width()), static_cast<float>(texture->height())};
     LoadGenerated();
     auto it = Table().find(name);
     return it == Table().end() ? Vector2{100, 100} : it->second;

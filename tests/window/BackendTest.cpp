@@ -14,6 +14,8 @@
 #include "engine/render/SdlBackend.h"
 #include "engine/testing/TestWorld.h"
 #include "engine/ui/Mask.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/Texture2D.h"
 #include "tests/engine/input/UiTestKit.h"
 #include "tests/window/WindowTestKit.h"
 
@@ -202,6 +204,30 @@ TEST(SdlBackend, FillMethodsDrawTheirShareOfTheImage) {
         EXPECT_EQ(n, static_cast<int>(std::lround(400 * c.amount))) << EnumName(c.method) << " " << c.amount;
         EXPECT_EQ(wrong, 0) << EnumName(c.method) << " origin " << c.origin << " " << c.amount;
     }
+}
+
+TEST(SdlBackend, DrawsATextureMadeInCodeAndItsNewPixelsOnceChanged) {
+    Offscreen o;
+    ASSERT_TRUE(o.backend);
+    auto texture = Texture2D::Create(4, 4);
+    auto fill = [&](std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+        std::vector<std::uint8_t> px;
+        for (int i = 0; i < 16; ++i) px.insert(px.end(), {r, g, b, 255});
+        ASSERT_TRUE(texture->SetPixels(4, 4, std::move(px)));
+    };
+    fill(20, 200, 40);
+    auto* avatar = Element("Avatar", o.canvas, {0, 0}, {260, 260}, false);
+    avatar->AddComponent<RawImage>()->texture = texture->name();
+    o.Draw();
+    EXPECT_EQ(Rgb(o.At(0, 0)), 0x14C828u);
+    fill(200, 20, 40);
+    o.Draw();
+    EXPECT_EQ(Rgb(o.At(0, 0)), 0xC81428u);
+    const std::string name = texture->name();
+    texture.reset();
+    o.Draw();  // gone: the neutral tile
+    EXPECT_EQ(Rgb(o.At(-100, 100)), SdlBackend::kNeutralTile);
+    EXPECT_TRUE(LogSink::Contains(LogLevel::Warning, "no picture for '" + name + "'"));
 }
 
 TEST(SdlBackend, DrawsTextInItsRectangleByAlignmentAndCachesRenderedStrings) {
