@@ -362,6 +362,7 @@ int main(int argc, char** argv) {
         Engine::WindowSettings settings;
         settings.width = window.width;
         settings.height = window.height;
+        settings.showPictureNames = window.showPictureNames;
         auto sdl = Engine::SdlBackend::Open(settings);
         if (!sdl) return 1;
         Engine::RenderBackend::Install(std::move(sdl));
