@@ -183,7 +183,13 @@ std::optional<fs::path> SetAside(const fs::path& path, std::string_view reason,
         LogError("'" + path.string() + "' " + std::string(reason) + "; it was kept as '" + kept.string() + "'");
         return kept;
     }
+    // g++ 12 at -O3 sees an impossible size or overlap in std::string's inlined copy (a known false positive).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#pragma GCC diagnostic ignored "-Wrestrict"
+#pragma GCC diagnostic ignored "-Warray-bounds"
     LogError("'" + path.string() + "' " + std::string(reason) + "; it could not be set aside (" + why + ")");
+#pragma GCC diagnostic pop
     return std::nullopt;
 }
 
