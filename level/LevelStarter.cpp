@@ -10,10 +10,8 @@
 #include "data/userdata/MainPlayerData.h"
 #include "data/userdata/UserDatabaseController.h"
 #include "engine/base/Log.h"
-#include "engine/base/StaticReset.h"
 #include "foundation/core/ServiceLocator.h"
 #include "foundation/popup/PopupController.h"
-#include "kitchen/LevelServices.h"
 #include "level/BoosterController.h"
 #include "level/GameplayDataHandle.h"
 #include "retention/LivesManager.h"
@@ -28,12 +26,8 @@ using Panterra::UserData::UserDatabaseController;
 
 namespace {
 
-using Brasswick::Panterra::Core::FindService;
-
 // The loader's scene-loaded handlers stay for the rest of the run, so the popup reset is handed over once;
 // a handler per start would run once more on every later load.
-bool resetHandlerRegistered = false;
-Engine::StaticReset reset{[] { resetHandlerRegistered = false; }};
 
 constexpr const char* BridgePrefab = "prefabs/BridgeDataHandle";
 constexpr const char* BoosterPrefab = "prefabs/BoosterController";
@@ -68,8 +62,16 @@ const RestaurantLevel* LevelStarter::FindLevelRecord(ERestaurant restaurant, int
 
 const LevelMission* LevelStarter::ChooseMission(const LevelData& levelData, const RestaurantLevel* record) {
     int index = 0;
-    if (record && record->isShift) index = levelData.GetStateContainTicket() - 3;
-    else if (record && record->star <= 2) index = record->star;
+    if (record && record->isShift) {
+        const int tier = levelData.GetStateContainTicket();
+        // A marked level whose missions hold no ticket plays its first tier.
+        if (tier < 3)
+            Engine::LogWarning("LevelStarter: shift level " + std::to_string(levelData.level) +
+                               " has no ticket tier; its first tier plays");
+        index = tier < 3 ? 0 : tier - 3;
+    } else if (record && record->star <= 2) {
+        index = record->star;
+    }
     if (index < 0 || static_cast<std::size_t>(index) >= levelData.levelMission.size()) return nullptr;
     return &levelData.levelMission[static_cast<std::size_t>(index)];
 }
@@ -148,16 +150,14 @@ GameplayDataHandle* LevelStarter::DoStartLevel(ERestaurant restaurant, const Lev
     KeepAcrossTheLoad<BridgeDataHandle>(BridgePrefab);
     KeepAcrossTheLoad<BoosterController>(BoosterPrefab);
 
-    Loader::OnLoaded onLoaded;
-    if (!resetHandlerRegistered) {
-        resetHandlerRegistered = true;
-        onLoaded = [](Engine::Scene&, Engine::LoadSceneMode) {
-            if (auto* p = FindService<PopupController>()) p->ResetPopup();
-        };
-    }
+    // Under its own key: a level start registers it every time, and it still runs once per scene.
+    Loader::OnLoaded onLoaded = [](Engine::Scene&, Engine::LoadSceneMode) {
+        if (auto* p = FindService<PopupController>()) p->ResetPopup();
+    };
     WorkInput input = TakeWorkInput(restaurant, levelData.level);
-    loader->Load(GameplayScene, name, std::move(onLoaded),
-                 [handle, input = std::move(input)]() mutable { return DoWork(handle, std::move(input)); });
+    loader->Load(
+        GameplayScene, name, std::move(onLoaded),
+        [handle, input = std::move(input)]() mutable { return DoWork(handle, std::move(input)); }, ResetPopupKey);
     if (popups) popups->LockScene(true);
     // The load activates in a later frame: the old level's controllers leave the table before the new
     // level's register.

@@ -13,7 +13,9 @@
 #include "engine/core/Time.h"
 #include "foundation/GlobalFunction.h"
 #include "foundation/core/ServiceLocator.h"
+#include "foundation/popup/PopupController.h"
 #include "foundation/utility/Util.h"
+#include "map/RealMenuController.h"
 #include "retention/PushNotification.h"
 
 namespace Quillmoor::Common {
@@ -257,8 +259,7 @@ void LivesManager::OnApplicationPause(bool paused) {
 }
 
 void LivesManager::OnApplicationFocus(bool hasFocus) {
-    auto& registry = ServiceLocator::Instance();
-    PushNotification* push = registry.Contains<PushNotification>() ? registry.Resolve<PushNotification>() : nullptr;
+    PushNotification* push = FindService<PushNotification>();
     if (!push) {
         Engine::LogError("LivesManager: no PushNotification is running; the lives notices are left as they are");
         return;
@@ -296,6 +297,22 @@ void LivesManager::OnDestroy() {
         }
     }
     ServiceLocator::Instance().Remove<LivesManager>(this);
+}
+
+// Refill, asking friends and the video come with the lives screens; every way out so far is the exit.
+void LivesManager::ShowGetMoreLive(std::function<void()> actionExit) {
+    auto* popups = FindService<PopupController>();
+    auto* menu = FindService<RealMenuController>();
+    if (!popups || !menu) {
+        Engine::LogError("LivesManager: no popup controller or menu controller for the get-more-lives popup");
+        return;
+    }
+    Engine::Ref<PopupController> popupRef(popups);
+    auto exit = [popupRef, actionExit = std::move(actionExit)] {
+        if (popupRef.IsLive()) popupRef->ReleaseStack();
+        if (actionExit) actionExit();
+    };
+    popups->ShowGetMoreLive(menu, {}, {}, {}, std::move(exit));
 }
 
 }  // namespace Quillmoor::Common

@@ -6,6 +6,7 @@
 // runs it counts down by frame time; time in the background or with the app closed is counted by the wall
 // clock at the next catch-up. Its state reaches the player document through SaveUserData (in memory; the
 // document's own saves write it out).
+#include <functional>
 #include <string>
 
 #include "engine/base/Clock.h"
@@ -62,6 +63,9 @@ public:
     // DefaultMaxLives lives, zero times and minutes, into the document only.
     void ResetUserData();
     void SaveUserData();
+    // The get-more-lives popup of the menu scene, its exit releasing the top of the popup stack and then
+    // running actionExit. Nothing (logged) without a popup controller or a menu controller.
+    void ShowGetMoreLive(std::function<void()> actionExit);
 
     int Lives() const { return lives; }
     bool HasInfiniteLives() const { return remainingSecondsWithInfiniteLives > 0; }

@@ -32,12 +32,6 @@ namespace fs = std::filesystem;
 // Pictures are small; anything bigger is not one.
 constexpr std::uintmax_t kMaxPictureBytes = 8u * 1024 * 1024;
 
-template <class T>
-T* Service() {
-    auto& registry = ServiceLocator::Instance();
-    return registry.Contains<T>() ? registry.Resolve<T>() : nullptr;
-}
-
 std::string Text(const Engine::Json& j, const char* key) {
     if (!j.is_object()) return {};
     auto it = j.find(key);
@@ -205,7 +199,7 @@ void FacebookManager::RequestLoginFacebook(OnLogin onLogin) {
     Engine::Ref<FacebookManager> self(this);
     Login(
         [self, onLogin, failed] {
-            auto* auth = Service<FirebaseAuthController>();
+            auto* auth = FindService<FirebaseAuthController>();
             if (!self || !auth) {
                 Engine::LogError("Facebook login: no backend sign-in service to link the account with");
                 failed();
@@ -220,7 +214,7 @@ void FacebookManager::RequestLoginFacebook(OnLogin onLogin) {
 
 void FacebookManager::LinkDataByFacebook(Finish, bool reload) {
     isReloadSceneMenuImmediately = reload;
-    auto* popups = Service<PopupController>();
+    auto* popups = FindService<PopupController>();
     if (!popups) return;
     popups->LockScene2(true);
     // The link after the login is not built yet: it fails.

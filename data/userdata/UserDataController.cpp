@@ -40,12 +40,6 @@ std::int64_t CloudIntervalTicks() {
     return Engine::Clock::SecondsToTicks(UserDataController::kCloudWriteIntervalSeconds);
 }
 
-template <class T>
-T* Service() {
-    auto& registry = ServiceLocator::Instance();
-    return registry.Contains<T>() ? registry.Resolve<T>() : nullptr;
-}
-
 // Unchanged values leave the preferences file alone.
 void SetPreference(const std::string& key, const std::string& value) {
     if (Engine::PlayerPrefs::HasKey(key) && Engine::PlayerPrefs::GetString(key) == value) return;
@@ -76,7 +70,7 @@ std::optional<std::string> UserDataController::HashPath(const std::string& backe
 }
 
 std::optional<std::string> UserDataController::SignedInBackendUser() {
-    auto* auth = Service<FirebaseAuthController>();
+    auto* auth = FindService<FirebaseAuthController>();
     if (!auth) return std::nullopt;
     auto user = auth->CurrentFBUser();
     if (!user) return std::nullopt;
@@ -253,7 +247,7 @@ void UserDataController::SaveDataToRemote(const std::string& backendId, MainPlay
     if (!dataPath || !hashPath) return;  // logged: the id is no plain path segment
     document.SetFirebaseID(backendId);
     const std::string hash = genHash ? document.PrepareSave() : savedHash;
-    if (auto* cloud = Service<FirebaseDatabaseController>()) {
+    if (auto* cloud = FindService<FirebaseDatabaseController>()) {
         cloud->SaveData(*dataPath, document);
         cloud->SetDataHash(*hashPath, hash, document.ID());
     } else {
@@ -466,8 +460,7 @@ namespace {
 class SessionLock {
 public:
     SessionLock() {
-        auto& registry = ServiceLocator::Instance();
-        if (registry.Contains<PopupController>()) controller_ = registry.Resolve<PopupController>();
+        controller_ = FindService<PopupController>();
         if (controller_) controller_->LockScene2(true);
         else Engine::Log("checkMatchSession: no popup controller; the check runs without the lock");
     }

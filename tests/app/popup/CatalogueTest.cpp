@@ -50,7 +50,7 @@
 #include "shop/PopupShop.h"
 #include "shop/ScupscriptionDetails.h"
 #include "shop/StarterPackPopup.h"
-#include "tests/foundation/popup/CatalogueFixture.h"
+#include "tests/app/popup/CatalogueFixture.h"
 
 using namespace PopupTesting;
 using Panterra::GameData::ERestaurant;
@@ -297,7 +297,7 @@ TEST_F(Catalogue, StartLevelFormsStoreTheRestaurantAndTheParameters) {
     using Mission = PopupController::Mission;
     const Mission coin{"Coin", 100}, like{"Like", 3}, none{};
     controller->ShowStartLevel(7, menu, "start_level_title", {7}, "start_level_goal", {100}, ERestaurant::Cafe,
-                               Panterra::GameData::EStateLevel::Current, true, coin, like, none, {}, {}, {});
+                               Panterra::GameData::EStateLevel::Current, 4, coin, like, none, {}, {}, {});
     auto* popup = menu->StartLevel.Get();
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->layout, PopupStartLevel::Layout::Normal);
@@ -466,12 +466,12 @@ TEST_F(Catalogue, TheDownloadPopupIsFoundByNameAndNeverStacked) {
     controller->ShowPopupDownload(3);
     auto* first = controller->popupDownload.Get();
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->progress, std::vector<float>(3, 0.0f));
-    first->progress[0] = 0.5f;
+    EXPECT_EQ(first->percentDownloadEachFile, std::vector<float>(3, 0.0f));
+    first->percentDownloadEachFile[0] = 0.5f;
     controller->popupDownload = nullptr;
     controller->ShowPopupDownload(2);
     EXPECT_EQ(controller->popupDownload.Get(), first);
-    EXPECT_EQ(first->progress, std::vector<float>(2, 0.0f));
+    EXPECT_EQ(first->percentDownloadEachFile, std::vector<float>(2, 0.0f));
     EXPECT_EQ(Stack(), 0u);
     EXPECT_EQ(DimOn(), dim);
     EXPECT_EQ(Dim(), dimOrder);
