@@ -10,8 +10,8 @@
 #include "engine/base/Log.h"
 #include "engine/core/ComponentRegistrar.h"
 #include "engine/ui/Text.h"
+#include "foundation/core/ServiceLocator.h"
 #include "foundation/language/LanguageTextManager.h"
-#include "kitchen/LevelServices.h"
 #include "retention/LivesManager.h"
 
 ENGINE_COMPONENT(LevelMenu)
@@ -29,7 +29,7 @@ void LevelMenu::Start() {
 }
 
 void LevelMenu::Update() {
-    auto* lives = Brasswick::Panterra::Core::FindService<Quillmoor::Common::LivesManager>();
+    auto* lives = FindService<Quillmoor::Common::LivesManager>();
     if (!lives) return;
     std::string count = "\u2665 " + lives->LivesText();
     if (livesText && count != shownLives_) livesText->SetText(count);
@@ -44,7 +44,7 @@ void LevelMenu::Update() {
 }
 
 Engine::Task<> LevelMenu::Build() {
-    auto* menu = Brasswick::Panterra::Core::FindService<Panterra::Controller::MenuController>();
+    auto* menu = FindService<Panterra::Controller::MenuController>();
     if (!menu) {
         Engine::LogError("LevelMenu: no country data service; the menu stays empty");
         co_return;

@@ -6,8 +6,8 @@
 #include "engine/base/Enum.h"
 #include "engine/base/Log.h"
 #include "engine/core/ComponentRegistrar.h"
+#include "foundation/core/ServiceLocator.h"
 #include "foundation/popup/PopupController.h"
-#include "kitchen/LevelServices.h"
 #include "level/LevelStarter.h"
 #include "retention/LivesManager.h"
 
@@ -17,10 +17,10 @@ namespace GD = Panterra::GameData;
 
 void MenuLevelButton::TaskOnRelease() {
     // No life: the way to more lives instead of a level that cannot start.
-    if (auto* lives = Brasswick::Panterra::Core::FindService<Quillmoor::Common::LivesManager>();
+    if (auto* lives = FindService<Quillmoor::Common::LivesManager>();
         lives && lives->lives <= 0 && !lives->HasInfiniteLives()) {
         Engine::Log("menu: no life left for level " + std::to_string(level) + "; the get-more-lives popup opens");
-        Engine::Ref<PopupController> popups = Brasswick::Panterra::Core::FindService<PopupController>();
+        Engine::Ref<PopupController> popups = FindService<PopupController>();
         lives->ShowGetMoreLive([popups] {
             if (popups) popups->ResetPopup();
         });
@@ -49,7 +49,7 @@ const GD::LevelData* MenuLevelButton::FindLevel(const std::vector<GD::Restaurant
 }
 
 bool MenuLevelButton::StartLevel(const std::string& restaurant, int level, std::string& why) {
-    auto* menu = Brasswick::Panterra::Core::FindService<Panterra::Controller::MenuController>();
+    auto* menu = FindService<Panterra::Controller::MenuController>();
     if (!menu || !menu->IsDataLoaded()) {
         why = "the country's data are not loaded";
         return false;

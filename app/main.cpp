@@ -44,9 +44,10 @@
 #include "engine/render/LayoutFile.h"
 #include "engine/render/PlayLog.h"
 #include "engine/render/SdlBackend.h"
-#include "kitchen/LevelServices.h"
+#include "foundation/core/ServiceLocator.h"
 #include "platform/backend/BackendServices.h"
 #include "platform/backend/BackendSettings.h"
+#include "platform/social/LocalFacebook.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -59,6 +60,7 @@ struct Options {
     long frames = -1;  // -1: until a quit is asked for
     std::string dataDir;
     std::string cloudDir;
+    std::string socialUser;          // the social stand-in's identity for logins
     std::vector<std::string> level;  // empty, or the restaurant and the level number
     int seed = Engine::Random::kDefaultSeed;
     bool autoplay = false;
@@ -178,6 +180,8 @@ std::unique_ptr<CLI::App> MakeCommandLine(Options& o) {
         ->check(folder);
     app->add_option("--cloud-dir", o.cloudDir, "The local backend's cloud folder (default: <data folder>/cloud)")
         ->check(folder);
+    app->add_option("--social-user", o.socialUser,
+                    "The identity of the social stand-in that logins take (default: the first in its file)");
     app->add_option("--level", o.level, "Start that level of the current country after start-up (DonutTruck 1)")
         ->expected(2)
         ->type_name("RESTAURANT LEVEL");
@@ -222,7 +226,7 @@ bool QuitAsked() {
 
 // The menu's first level the player has not won yet, in level order; false with `why` when there is none.
 bool FirstUnplayedLevel(std::string& restaurant, int& level, std::string& why) {
-    auto* menu = Brasswick::Panterra::Core::FindService<Panterra::Controller::MenuController>();
+    auto* menu = FindService<Panterra::Controller::MenuController>();
     if (!menu || !menu->IsDataLoaded()) {
         why = "the country's data are not loaded; give a level with --level RESTAURANT LEVEL";
         return false;
@@ -343,6 +347,10 @@ int main(int argc, char** argv) {
     Platform::Backend::BackendSettings backend;
     backend.cloudDir = options.cloudDir;
     Platform::Backend::Configure(backend);
+    Platform::Social::SocialSettings social;
+    social.cloudDir = options.cloudDir;
+    social.userId = options.socialUser;
+    Platform::Social::Configure(social);
     Engine::LogSink::SetFile(Engine::Application::persistentDataPath() + "/panterra.log");
 
     FolderRemovedAtExit demoFolder{options.demo ? options.dataDir : std::string()};

@@ -13,7 +13,6 @@
 #include "engine/base/StaticReset.h"
 #include "foundation/core/ServiceLocator.h"
 #include "foundation/popup/PopupController.h"
-#include "kitchen/LevelServices.h"
 #include "level/BoosterController.h"
 #include "level/GameplayDataHandle.h"
 #include "retention/LivesManager.h"
@@ -27,8 +26,6 @@ using Panterra::GameData::LevelMission;
 using Panterra::UserData::UserDatabaseController;
 
 namespace {
-
-using Brasswick::Panterra::Core::FindService;
 
 // The loader's scene-loaded handlers stay for the rest of the run, so the popup reset is handed over once;
 // a handler per start would run once more on every later load.
@@ -68,8 +65,16 @@ const RestaurantLevel* LevelStarter::FindLevelRecord(ERestaurant restaurant, int
 
 const LevelMission* LevelStarter::ChooseMission(const LevelData& levelData, const RestaurantLevel* record) {
     int index = 0;
-    if (record && record->isShift) index = levelData.GetStateContainTicket() - 3;
-    else if (record && record->star <= 2) index = record->star;
+    if (record && record->isShift) {
+        const int tier = levelData.GetStateContainTicket();
+        // A marked level whose missions hold no ticket plays its first tier.
+        if (tier < 3)
+            Engine::LogWarning("LevelStarter: shift level " + std::to_string(levelData.level) +
+                               " has no ticket tier; its first tier plays");
+        index = tier < 3 ? 0 : tier - 3;
+    } else if (record && record->star <= 2) {
+        index = record->star;
+    }
     if (index < 0 || static_cast<std::size_t>(index) >= levelData.levelMission.size()) return nullptr;
     return &levelData.levelMission[static_cast<std::size_t>(index)];
 }

@@ -51,7 +51,8 @@ public:
     static const RestaurantLevel* FindLevelRecord(Panterra::GameData::ERestaurant restaurant, int level);
 
     // The mission to play: no record: tier 0; a shift level: the tier holding the ticket; up to 2 stars: the
-    // tier of the star count; 3 stars or more: tier 0. nullptr when the level has no such tier.
+    // tier of the star count; 3 stars or more: tier 0. A shift level without a ticket tier plays tier 0
+    // (logged). nullptr when the level has no such tier.
     static const Panterra::GameData::LevelMission* ChooseMission(const Panterra::GameData::LevelData& levelData,
                                                                  const RestaurantLevel* record);
     // Splits the mission's entries by their EMission key; a later entry of a tier replaces an earlier one;

@@ -14,7 +14,7 @@ void PopupStartLevel::BindExit(Action exit) {
 }
 
 void PopupStartLevel::Initialized(int level_, const std::string& title, const std::string& goal, ERestaurant restaurant,
-                                  EStateLevel state, bool containTicket, const Mission& tier1, const Mission& tier2,
+                                  EStateLevel state, int containTicket, const Mission& tier1, const Mission& tier2,
                                   const Mission& tier3, Action upgrade, Action start, Action exit) {
     layout = Layout::Normal;
     level = level_;

@@ -30,7 +30,7 @@ public:
     std::string keyTitleText, keyGoal, keyLimit;
     ERestaurant currentRestaurantSelected = ERestaurant::DonutTruck;
     EStateLevel stateLevel = EStateLevel::Locked;
-    bool stateLevelContainTicket = false;
+    int stateLevelContainTicket = -1;  // the ticket tier (3 to 5), -1 for none
     Mission missionTier1, missionTier2, missionTier3;
     Engine::Ref<BonusLevelHandle> bonusLevelHandle;
     Action actionUpgrade, actionStart, actionExit, actionFind;
@@ -39,9 +39,9 @@ public:
 
     // A normal level.
     virtual void Initialized(int level, const std::string& keyTitleText, const std::string& keyGoal,
-                             ERestaurant currentRestaurantSelected, EStateLevel stateLevel,
-                             bool stateLevelContainTicket, const Mission& missionTier1, const Mission& missionTier2,
-                             const Mission& missionTier3, Action actionUpgrade, Action actionStart, Action actionExit);
+                             ERestaurant currentRestaurantSelected, EStateLevel stateLevel, int stateLevelContainTicket,
+                             const Mission& missionTier1, const Mission& missionTier2, const Mission& missionTier3,
+                             Action actionUpgrade, Action actionStart, Action actionExit);
     // An extra shift of a finished level.
     virtual void Initialized(int level, const std::string& keyTitleText, const std::string& keyGoal,
                              ERestaurant currentRestaurantSelected, const Mission& missionTier1,

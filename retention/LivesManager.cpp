@@ -15,6 +15,7 @@
 #include "foundation/core/ServiceLocator.h"
 #include "foundation/popup/PopupController.h"
 #include "foundation/utility/Util.h"
+#include "map/RealMenuController.h"
 #include "retention/PushNotification.h"
 
 namespace Quillmoor::Common {
@@ -258,8 +259,7 @@ void LivesManager::OnApplicationPause(bool paused) {
 }
 
 void LivesManager::OnApplicationFocus(bool hasFocus) {
-    auto& registry = ServiceLocator::Instance();
-    PushNotification* push = registry.Contains<PushNotification>() ? registry.Resolve<PushNotification>() : nullptr;
+    PushNotification* push = FindService<PushNotification>();
     if (!push) {
         Engine::LogError("LivesManager: no PushNotification is running; the lives notices are left as they are");
         return;
@@ -299,20 +299,21 @@ void LivesManager::OnDestroy() {
     ServiceLocator::Instance().Remove<LivesManager>(this);
 }
 
+// Refill, asking friends and the video come with the lives screens; every way out so far is the exit.
 void LivesManager::ShowGetMoreLive(std::function<void()> actionExit) {
-    auto& registry = ServiceLocator::Instance();
-    PopupController* popups = registry.Contains<PopupController>() ? registry.Resolve<PopupController>() : nullptr;
+    auto* popups = FindService<PopupController>();
     if (!popups) {
-        Engine::LogError("LivesManager: no popup controller; the get-more-lives popup cannot open");
+        Engine::LogError("LivesManager: no popup controller for the get-more-lives popup");
         return;
     }
-    RealMenuController* menu = popups->RegisteredMenu();
-    Engine::Ref<PopupController> popupsRef = popups;
-    auto exit = [popupsRef, actionExit = std::move(actionExit)] {
-        if (popupsRef) popupsRef->ReleaseStack();
+    // Without a menu controller (the stand-in menu) the catalogue keeps the popup in its own slot.
+    auto* menu = FindService<RealMenuController>();
+    Engine::Ref<PopupController> popupRef(popups);
+    auto exit = [popupRef, actionExit = std::move(actionExit)] {
+        if (popupRef.IsLive()) popupRef->ReleaseStack();
         if (actionExit) actionExit();
     };
-    popups->ShowGetMoreLive(menu, {}, {}, {}, exit);
+    popups->ShowGetMoreLive(menu, {}, {}, {}, std::move(exit));
 }
 
 }  // namespace Quillmoor::Common

@@ -207,11 +207,18 @@ private:
     float EasedFraction(float f) const;
     void Fire(Callback& fn);
     Sequence& SetCallback(Callback& slot, Callback fn);
-    // While `direct_` the pass advances this sequence from its record (slot_ in the pass's array), which
-    // then holds the position, the loops it completed and the step's last value. Settle hands them back:
-    // every change made from outside the pass settles first, so the sequence's own code always sees its
-    // whole state; Engage hands them over again after a frame that it ran itself.
-    void Settle();
+    // The one way in for every change made from outside the pass: settles the sequence (its record hands
+    // back what it holds, see SequenceDriver.h), then runs the change on the sequence's own state.
+    template <class F>
+    Sequence& Change(F&& change) {
+        Settle();
+        change();
+        return *this;
+    }
+    void Settle() {
+        if (direct_) HandBack();
+    }
+    void HandBack();
     bool CanRunDirect() const;
     void Engage();
     float Position() const;
@@ -219,7 +226,7 @@ private:
 
     // What every pass reads is kept together at the front, the first entry right after it.
     bool killed_ = false, playing_ = true, complete_ = false, started_ = false;
-    bool direct_ = false;
+    bool direct_ = false;       // engaged: the pass runs it from its record (SequenceDriver.h)
     std::uint32_t slot_ = 0;    // index in the pass's lists
     int engagedLoopsLeft_ = 0;  // the record's loopsLeft when engaged
     bool unscaled_ = false;

@@ -229,7 +229,7 @@ public:
     void ShowStartLevel(int level, RealMenuController* realMenuController, const std::string& keyTitle,
                         Params titleMultilangParams, const std::string& keyGoal, Params goalMultilangParams,
                         ERestaurant currentRestaurantSelected, Panterra::GameData::EStateLevel stateLevel,
-                        bool stateLevelContainTicket, const Mission& missionTier1, const Mission& missionTier2,
+                        int stateLevelContainTicket, const Mission& missionTier1, const Mission& missionTier2,
                         const Mission& missionTier3, Action actionUpgrade, Action actionStart, Action actionExit);
     void ShowStartLevel(int level, RealMenuController* realMenuController, const std::string& keyTitle,
                         Params titleMultilangParams, const std::string& keyGoal, Params goalMultilangParams,

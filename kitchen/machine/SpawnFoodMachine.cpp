@@ -1,24 +1,18 @@
 #include "kitchen/machine/SpawnFoodMachine.h"
 
-#include <exception>
-
 #include <fmt/format.h>
 
 #include "engine/base/Log.h"
 #include "engine/core/ComponentRegistrar.h"
-#include "foundation/animation/AnimationGraphicController.h"
+#include "foundation/core/ServiceLocator.h"
 #include "kitchen/FirstUnlockEffect.h"
 #include "kitchen/KitchenPlayerData.h"
-#include "kitchen/LevelServices.h"
 #include "kitchen/LevelTable.h"
-#include "kitchen/food/FoodProduct.h"
 #include "kitchen/machine/FoodController.h"
-#include "kitchen/machine/Machine.h"
 #include "level/GameplayController.h"
 
 namespace GD = Panterra::GameData;
 using Brasswick::Panterra::Core::AtLevel;
-using Brasswick::Panterra::Core::FindCache;
 namespace PlayerData = Brasswick::Panterra::Core::PlayerData;
 
 void SpawnFoodMachine::Start() {
@@ -65,65 +59,4 @@ void SpawnFoodMachine::TaskOnRelease() {
     if (auto* foods = Foods()) foods->SpawnFood(foodType, machineDestination, isToTray);
 }
 
-// ---- variants -----------------------------------------------------------------------------------
-
-std::string RavioliSpawnMachine::RunAnimationName() const { return "flourmill_lv" + std::to_string(_level); }
-
-void RavioliSpawnMachine::PlayRun() {
-    if (auto* s = skeleton.Get()) s->PlayAnimationWithName(RunAnimationName(), false);
-}
-
-void RavioliSpawnMachine::SetImage() {
-    SpawnFoodMachine::SetImage();
-    PlayRun();
-}
-
-void RavioliSpawnMachine::TaskOnRelease() {
-    auto* foods = Foods();
-    if (foods && foods->CheckCanSpawnFood(foodType, GD::EMachine::RavioliPan, true)) PlayRun();
-}
-
-void SushiToppingSpawnFoodMachine::SetImage() {
-    SpawnFoodMachine::SetImage();
-    if (const std::string* sprite = AtLevel(levelImagesTray, _level, name(), "levelImagesTray"))
-        if (auto* image = trayImg.Get()) image->sprite = *sprite;
-}
-
-void NativeSizeSpawnFoodMachine::SetImage() {
-    SpawnFoodMachine::SetImage();
-    if (auto* image = PictureImage()) image->SetNativeSize();
-}
-
-void ShrimpSpawnFood::TaskOnRelease() {
-    auto* grill = shrimpGrill.Get();
-    if (!grill || !grill->GetEmptyTray()) return;
-    if (auto* foods = Foods()) foods->SpawnFood(GD::EFood::Shrimp, GD::EMachine::ShrimpGrill, true);
-}
-
-void CustomTargetMachineSpawnFood::TaskOnRelease() {
-    auto* target = machineTarget.Get();
-    if (!target) return;
-    auto* dish = target->GetFoodOnTrayForMix(foodType);
-    if (!dish) return;
-    auto* foods = Foods();
-    if (!foods) return;
-    foods->BindTemplates();
-    for (const auto& ref : foods->foods) {
-        auto* food = ref.Get();
-        if (!food || food->foodType != foodType) continue;
-        try {
-            if (auto* clone = Engine::Instantiate(*food)) clone->Move(dish, nullptr, nullptr);
-        } catch (const std::exception& e) {
-            Engine::LogError(
-                fmt::format("dispenser '{}': cannot copy '{}': {}", name(), food->gameObject().name, e.what()));
-        }
-        return;
-    }
-}
-
 ENGINE_COMPONENT(SpawnFoodMachine)
-ENGINE_COMPONENT(RavioliSpawnMachine)
-ENGINE_COMPONENT(SushiToppingSpawnFoodMachine)
-ENGINE_COMPONENT(NativeSizeSpawnFoodMachine)
-ENGINE_COMPONENT(ShrimpSpawnFood)
-ENGINE_COMPONENT(CustomTargetMachineSpawnFood)

@@ -7,9 +7,7 @@
 #include "data/gamedata/EFood.h"
 #include "data/gamedata/EMachine.h"
 #include "engine/ui/Image.h"
-#include "foundation/animation/AnimationGraphicController.h"
 #include "foundation/button/BaseButton.h"
-#include "kitchen/machine/Machine.h"
 
 class FoodController;
 namespace Panterra::Controller {
@@ -41,52 +39,4 @@ protected:
     // The image that received the picture.
     Engine::Image* PictureImage() const;
     FoodController* Foods() const;
-};
-
-// Plays the flour mill's run once when it shows and after each tap that spawned ravioli.
-class RavioliSpawnMachine : public SpawnFoodMachine {
-public:
-    Engine::Ref<AnimationGraphicController> skeleton;
-    ENGINE_FIELDS_BASE(RavioliSpawnMachine, SpawnFoodMachine, skeleton)
-
-    void SetImage() override;
-    void TaskOnRelease() override;
-    std::string RunAnimationName() const;
-
-private:
-    void PlayRun();
-};
-
-// Also shows the tray picture of the food's level.
-class SushiToppingSpawnFoodMachine : public SpawnFoodMachine {
-public:
-    std::vector<std::string> levelImagesTray;
-    Engine::Ref<Engine::Image> trayImg;
-    ENGINE_FIELDS_BASE(SushiToppingSpawnFoodMachine, SpawnFoodMachine, levelImagesTray, trayImg)
-
-    void SetImage() override;
-};
-
-// Its picture takes the sprite's own size.
-class NativeSizeSpawnFoodMachine : public SpawnFoodMachine {
-public:
-    void SetImage() override;
-};
-
-// Spawns a shrimp only while its grill has a free tray.
-class ShrimpSpawnFood : public SpawnFoodMachine {
-public:
-    Engine::Ref<Brasswick::Panterra::Core::Machine::Machine> shrimpGrill;
-    ENGINE_FIELDS_BASE(ShrimpSpawnFood, SpawnFoodMachine, shrimpGrill)
-
-    void TaskOnRelease() override;
-};
-
-// Puts its food onto a dish of one particular machine of the scene.
-class CustomTargetMachineSpawnFood : public SpawnFoodMachine {
-public:
-    Engine::Ref<Brasswick::Panterra::Core::Machine::Machine> machineTarget;
-    ENGINE_FIELDS_BASE(CustomTargetMachineSpawnFood, SpawnFoodMachine, machineTarget)
-
-    void TaskOnRelease() override;
 };

@@ -13,9 +13,9 @@
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/PlayLog.h"
+#include "foundation/core/ServiceLocator.h"
 #include "foundation/sound/SoundManager.h"
 #include "kitchen/KitchenLayout.h"
-#include "kitchen/LevelServices.h"
 #include "kitchen/food/FoodBase.h"
 #include "kitchen/machine/Machine.h"
 #include "kitchen/machine/MachineController.h"
@@ -53,7 +53,7 @@ bool TrashSoundPlaying() {
 // The machines of the running kitchen that hold cooking trays, one per tray kind.
 std::map<std::string, Machine*> CookingStationsByTrayKind() {
     std::map<std::string, Machine*> kinds;
-    auto* machines = Brasswick::Panterra::Core::FindCache<MachineController>();
+    auto* machines = FindCache<MachineController>();
     for (auto& ref : machines->machines) {
         Machine* m = ref.Get();
         if (!m || !m->gameObject().activeInHierarchy()) continue;
@@ -92,8 +92,7 @@ TEST(BurnedFood, ADoubleTapThrowsItAwayFromEveryKindOfCookingTrayOfEachTruck) {
         rig.kit.world.RunFor(1);
         LevelRig::Resolve<VeloraModule::Sound::SoundManager>()->soundData.isSoundEffect = true;
         auto* level = LevelRig::Level();
-        auto* bin =
-            Brasswick::Panterra::Core::FindCache<MachineController>()->GetMachineInstance(GD::EMachine::RecycleBin);
+        auto* bin = FindCache<MachineController>()->GetMachineInstance(GD::EMachine::RecycleBin);
         ASSERT_NE(bin, nullptr);
         auto* lid = bin->GetComponent<RecycleBinAnimationController>();
         ASSERT_NE(lid, nullptr);
@@ -142,8 +141,7 @@ TEST(BurnedFood, TheTutorialsRemoveAndRestoreTheDoubleTapOfAShippedTray) {
     idle.idle = true;
     ASSERT_TRUE(rig.Play(GD::ERestaurant::DonutTruck, 1, idle));
     rig.kit.world.RunFor(1);
-    Machine* fryer =
-        Brasswick::Panterra::Core::FindCache<MachineController>()->GetMachineInstance(GD::EMachine::DonutFryer);
+    Machine* fryer = FindCache<MachineController>()->GetMachineInstance(GD::EMachine::DonutFryer);
     ASSERT_TRUE(rig.kit.Tap(DispenserFor(*fryer)));
     auto* tray = dynamic_cast<TrayCook*>(fryer->listTray[0].Get());
     ASSERT_TRUE(tray && tray->Food());

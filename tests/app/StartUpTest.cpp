@@ -25,7 +25,6 @@
 #include "foundation/core/ServiceLocator.h"
 #include "foundation/language/LanguageTextManager.h"
 #include "foundation/popup/PopupController.h"
-#include "kitchen/LevelServices.h"
 #include "level/BoosterController.h"
 #include "level/GameplayController.h"
 #include "platform/backend/BackendServices.h"
@@ -38,9 +37,6 @@ namespace {
 
 using Panterra::Controller::GameplayController;
 using Panterra::Controller::MenuController;
-
-using Brasswick::Panterra::Core::FindCache;
-using Brasswick::Panterra::Core::FindService;
 
 LevelMenu* Menu() {
     for (auto* root : Engine::SceneManager::GetActiveScene().GetRootGameObjects())

@@ -5,7 +5,7 @@
 #include "engine/ui/Mask.h"
 #include "engine/ui/ScrollRect.h"
 #include "foundation/button/BaseButton.h"
-#include "map/TestScrollHelper.h"
+#include "foundation/button/TestScrollHelper.h"
 #include "tests/engine/input/UiTestKit.h"
 #include "tests/foundation/sound/SoundTestKit.h"
 
@@ -26,6 +26,31 @@ public:
     void OnLongUp() override { log += "U"; }
 };
 
+// Also writes the wiring it goes through, in brackets.
+class WiringProbe : public Probe {
+public:
+    void OnTouchStart(const Engine::Gesture& g) override {
+        if (g.picked() == &gameObject()) log += "[start]";
+        BaseButton::OnTouchStart(g);
+    }
+    void OnTouchUp(const Engine::Gesture& g) override {
+        if (g.picked() == &gameObject()) log += "[up]";
+        BaseButton::OnTouchUp(g);
+    }
+    void OnLongTouchStart(const Engine::Gesture& g) override {
+        if (g.picked() == &gameObject()) log += "[long start]";
+        BaseButton::OnLongTouchStart(g);
+    }
+    void OnLongTouchUp(const Engine::Gesture& g) override {
+        if (g.picked() == &gameObject()) log += "[long up]";
+        BaseButton::OnLongTouchUp(g);
+    }
+    void OnPointerClick(Engine::PointerEventData& e) override {
+        log += "[click]";
+        BaseButton::OnPointerClick(e);
+    }
+};
+
 struct Fixture {
     SoundTestKit::Service s;
     Engine::GameObject* canvas;
@@ -33,11 +58,12 @@ struct Fixture {
         MakeEventSystem();
         canvas = MakeCanvas();
     }
-    Probe* Make(const char* name, Engine::Vector2 at, bool longTap = false, bool doubleTap = false,
-                bool animation = false, Engine::GameObject* parent = nullptr) {
+    template <class P = Probe>
+    P* Make(const char* name, Engine::Vector2 at, bool longTap = false, bool doubleTap = false, bool animation = false,
+            Engine::GameObject* parent = nullptr) {
         auto* g = Element(name, parent ? parent : canvas, at, {200, 200});
         g->SetActive(false);  // flags first: they choose the gestures when the button is enabled
-        auto* b = g->AddComponent<Probe>();
+        auto* b = g->AddComponent<P>();
         b->detectLongTap = longTap;
         b->detectDoubleClick = doubleTap;
         b->isAnimation = animation;
@@ -104,6 +130,50 @@ TEST(BaseButton, APlainButtonPressesGoingDownAndReleasesOnTheClick) {
     EXPECT_EQ(b->GetComponent<Engine::Image>()->material, "");
     Tap(f.w(), ScreenOf(&b->gameObject()));
     EXPECT_EQ(b->log, "Rr1Pp1Rr2");
+}
+
+// The order the button's header states, one frame at a time: what goes down, what a hold and a lift run,
+// the gestures before the UI's click, and in each action its hook, its callback, then its event.
+TEST(BaseButton, EachFrameRunsTheHooksInTheOrderTheHeaderStates) {
+    struct Case {
+        const char* what;
+        bool longTap, doubleTap;
+        int holdFrames;  // before the lift
+        const char* down;
+        const char* lift;
+        const char* secondDown;  // a second quick tap, when not null
+        const char* secondLift;
+    };
+    const Case cases[] = {
+        {"a plain tap", false, false, 0, "[start]Pp1", "[up][click]Rr2", nullptr, nullptr},
+        {"a short tap with long-tap detection", true, false, 0, "[start]", "[up]Pp1[click]Rr2", nullptr, nullptr},
+        {"a hold with long-tap detection", true, false, 60, "[start]", "[up][long up]U[click]Rr2", nullptr, nullptr},
+        {"a double tap", false, true, 0, "[start]Pp1", "[up][click]Rr2", "[start]Pp1", "[up]Dd3[click]Rr2"},
+        {"a double tap with long-tap detection", true, true, 0, "[start]", "[up]Pp1[click]Rr2", "[start]",
+         "[up]Pp1Dd3[click]Rr2"},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        auto* b = f.Make<WiringProbe>("Button", {0, 0}, c.longTap, c.doubleTap);
+        const Engine::Vector2 at = ScreenOf(&b->gameObject());
+        Down(f.w(), at);
+        EXPECT_EQ(b->log, c.down) << c.what << ", going down";
+        b->log.clear();
+        if (c.holdFrames > 0) {
+            f.w().Steps(c.holdFrames);
+            EXPECT_EQ(b->log, "[long start]Ll4") << c.what << ", held";  // once, however long the hold
+            b->log.clear();
+        }
+        Up(f.w(), at);
+        EXPECT_EQ(b->log, c.lift) << c.what << ", lifted";
+        if (!c.secondDown) continue;
+        b->log.clear();
+        Down(f.w(), at);
+        EXPECT_EQ(b->log, c.secondDown) << c.what << ", going down again";
+        b->log.clear();
+        Up(f.w(), at);
+        EXPECT_EQ(b->log, c.secondLift) << c.what << ", lifted again";
+    }
 }
 
 TEST(BaseButton, WithThePunchThePressActionsWaitForItToEnd) {

@@ -6,8 +6,10 @@
 #include "kitchen/machine/CoffeeMachine.h"
 #include "kitchen/machine/OrangeMachine.h"
 #include "kitchen/machine/PanMachine.h"
+#include "kitchen/machine/RavioliSpawnMachine.h"
 #include "kitchen/machine/RecycleBinAnimationController.h"
 #include "kitchen/machine/RecycleMachine.h"
+#include "kitchen/machine/SushiToppingSpawnFoodMachine.h"
 #include "tests/kitchen/KitchenWorld.h"
 #include "tests/kitchen/TestKitchenParts.h"
 

@@ -50,7 +50,12 @@ TEST(LevelStarter, ChoosesTheTierByTheRecordAndSplitsItsMissions) {
     GD::LevelData noTicket = level;
     for (auto& m : noTicket.levelMission) m.reward = {{"Diamond", 1}};
     const RestaurantLevel shift = record(3, true);
-    EXPECT_EQ(LevelStarter::ChooseMission(noTicket, &shift), nullptr);  // a shift level with no ticket
+    // A shift level with no ticket plays its first tier; beyond a short mission list nothing plays.
+    EXPECT_EQ(LevelStarter::ChooseMission(noTicket, &shift), &noTicket.levelMission[0]);
+    GD::LevelData shortList = level;
+    shortList.levelMission.resize(1);
+    const RestaurantLevel twoStars = record(2, false);
+    EXPECT_EQ(LevelStarter::ChooseMission(shortList, &twoStars), nullptr);
 
     GD::LevelMission mixed;
     mixed.mission = {{"Time", 60}, {"Coin", 10}, {"Customer", 8}, {"Bonus", 0}, {"Nonsense", 4}, {"Dish", 3}};

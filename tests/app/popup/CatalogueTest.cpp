@@ -50,7 +50,7 @@
 #include "shop/PopupShop.h"
 #include "shop/ScupscriptionDetails.h"
 #include "shop/StarterPackPopup.h"
-#include "tests/foundation/popup/CatalogueFixture.h"
+#include "tests/app/popup/CatalogueFixture.h"
 
 using namespace PopupTesting;
 using Panterra::GameData::ERestaurant;
@@ -304,7 +304,7 @@ TEST_F(Catalogue, StartLevelFormsStoreTheRestaurantAndTheParameters) {
     using Mission = PopupController::Mission;
     const Mission coin{"Coin", 100}, like{"Like", 3}, none{};
     controller->ShowStartLevel(7, menu, "start_level_title", {7}, "start_level_goal", {100}, ERestaurant::Cafe,
-                               Panterra::GameData::EStateLevel::Current, true, coin, like, none, {}, {}, {});
+                               Panterra::GameData::EStateLevel::Current, 4, coin, like, none, {}, {}, {});
     auto* popup = menu->StartLevel.Get();
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->layout, PopupStartLevel::Layout::Normal);
