@@ -303,15 +303,14 @@ void LivesManager::OnDestroy() {
 void LivesManager::ShowGetMoreLive(std::function<void()> actionExit) {
     auto* popups = FindService<PopupController>();
     if (!popups) {
-        Engine::LogError("LivesManager: no popup controller; the get-more-lives popup cannot open");
+        Engine::LogError("LivesManager: no popup controller for the get-more-lives popup");
         return;
     }
-    // Null on the stand-in menu: the catalogue then opens it through its own fallback slot.
-    RealMenuController* menu = FindService<RealMenuController>();
-    if (!menu) menu = popups->RegisteredMenu();
-    Engine::Ref<PopupController> popupsRef = popups;
-    auto exit = [popupsRef, actionExit = std::move(actionExit)] {
-        if (popupsRef) popupsRef->ReleaseStack();
+    // Without a menu controller (the stand-in menu) the catalogue keeps the popup in its own slot.
+    auto* menu = FindService<RealMenuController>();
+    Engine::Ref<PopupController> popupRef(popups);
+    auto exit = [popupRef, actionExit = std::move(actionExit)] {
+        if (popupRef.IsLive()) popupRef->ReleaseStack();
         if (actionExit) actionExit();
     };
     popups->ShowGetMoreLive(menu, {}, {}, {}, std::move(exit));

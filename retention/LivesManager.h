@@ -63,9 +63,8 @@ public:
     // DefaultMaxLives lives, zero times and minutes, into the document only.
     void ResetUserData();
     void SaveUserData();
-    // Opens the get-more-lives popup (the map menu's, else the catalogue's fallback slot); its exit releases
-    // the top of the popup stack and runs actionExit. The refill, ask-friends and video ways are not offered
-    // yet. Nothing (logged) without a popup controller.
+    // The get-more-lives popup of the menu scene (the road map's or the stand-in's), its exit releasing the
+    // top of the popup stack and then running actionExit. Nothing (logged) without a popup controller.
     void ShowGetMoreLive(std::function<void()> actionExit);
 
     int Lives() const { return lives; }
