@@ -17,7 +17,6 @@
 #include "foundation/popup/PopupController.h"
 #include "platform/backend/Storage.h"
 
-
 namespace {
 
 std::string Lower(std::string s) {

@@ -466,6 +466,8 @@ void ScriptedPlayer::Update() {
     if (wait_ > 0 || settings.idle) return;
     const float now = Engine::Time::unscaledTime;
     std::erase_if(resting_, [now](const Resting& r) { return !r.target || r.until <= now; });
+    // No tap happens before the loop presses one (and returns): the kitchen stays as it is for all of them.
+    std::optional<std::uint64_t> kitchen;
     for (Tap& tap : Plans()) {
         const bool rests = std::any_of(resting_.begin(), resting_.end(),
                                        [&](const Resting& r) { return r.target.Get() == tap.target; });
@@ -473,12 +475,12 @@ void ScriptedPlayer::Update() {
         // The same tap again with the kitchen as the last one left it did nothing: after a few, leave that
         // object alone for a while.
         Engine::Ref<Engine::GameObject> target = tap.target;
-        const std::uint64_t kitchen = KitchenFingerprint();
-        const bool again = last_.Get() == tap.target && lastWhy_ == tap.why && lastKitchen_ == kitchen;
+        if (!kitchen) kitchen = KitchenFingerprint();
+        const bool again = last_.Get() == tap.target && lastWhy_ == tap.why && lastKitchen_ == *kitchen;
         repeats_ = again ? repeats_ + 1 : 0;
         last_ = target;
         lastWhy_ = tap.why;
-        lastKitchen_ = kitchen;
+        lastKitchen_ = *kitchen;
         if (repeats_ >= kRepeatsBeforeRest) {
             resting_.push_back({target, now + kRestSeconds});
             repeats_ = 0;

@@ -23,7 +23,7 @@ bool ParseSize(const std::string& v, int& w, int& h) {
 const char* WindowOptions::Usage() {
     return "  --window              draw in a window (default: headless)\n"
            "  --window-size WxH     window size in pixels (default 540x960)\n"
-           "  --fixed-step          one 1/60 s frame per drawn frame, at most 60 a second\n"
+           "  --fixed-step          one 1/60 s frame per drawn frame, as fast as they draw\n"
            "  --scene NAME          start in a scene asset, or a scene or kitchen-layout file\n"
            "  --screenshot FILE     write a PNG of the window (needs --window)\n"
            "  --until EVENT         take the screenshot when this play-log event is first logged\n"

@@ -2,7 +2,7 @@
 // The executable's window and scripting options, kept apart from the rest of the command line:
 //   --window              draw in a window (SDL2); without it the game runs headless
 //   --window-size WxH     the window's size in pixels (default 540x960, half the portrait screen)
-//   --fixed-step          one nominal 1/60 s frame per drawn frame (at most 60 a second with a window)
+//   --fixed-step          one nominal 1/60 s frame per drawn frame, as fast as they draw (not paced)
 //   --scene NAME          start in a scene asset ("scenes/NAME") or a scene or kitchen-layout file
 //   --screenshot FILE     write a PNG of the window when --until's event is first logged, or at the last
 //                         of --frames at the latest (needs --window)

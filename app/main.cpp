@@ -1,6 +1,7 @@
 // panterra: the game's executable. `panterra --help` lists the options.
 // Headless (the default) runs frames of a fixed 1/60 s back to back; --window draws in a window, paced to
-// the target frame rate, or with --fixed-step one 1/60 s frame per drawn frame.
+// the target frame rate, or with --fixed-step one 1/60 s frame per drawn frame, unpaced. --layout-file
+// keeps the layout file (what draws, where) for tests and tools; no other run builds it.
 // Without --scene it boots through the start-up scene ("boot") into the menu, or with --level straight
 // into that level; --seed sets the game's random draws (the same seed and the same taps replay a run).
 // SIGINT and SIGTERM ask for a quit: the frame loop ends, the quit event runs (the player's quit save),
@@ -65,7 +66,8 @@ struct Options {
     int seed = Engine::Random::kDefaultSeed;
     bool autoplay = false;
     bool verbose = false;
-    bool demo = false;  // no options and no display: the scripted player plays New York level 1
+    bool demo = false;       // no options and no display: the scripted player plays New York level 1
+    std::string layoutFile;  // empty: none kept
 };
 
 // The demo's level, and the frames it may take before it is called off (ten simulated minutes).
@@ -136,6 +138,14 @@ std::string CheckFolder(const std::string& value) {
     return "'" + value + "' cannot be made";
 }
 
+// A file to write whose folder exists (the file itself may not yet).
+std::string CheckFileFolder(const std::string& value) {
+    std::error_code ec;
+    fs::path folder = fs::absolute(value, ec).parent_path();
+    if (ec || !fs::is_directory(folder, ec)) return "the folder '" + folder.string() + "' does not exist";
+    return {};
+}
+
 // A whole number of frames in range, written plainly ("12x", "1e3" and "0x10" are typing slips).
 std::string CheckFrameCount(const std::string& value) {
     long n = 0;
@@ -193,6 +203,9 @@ std::unique_ptr<CLI::App> MakeCommandLine(Options& o) {
     app->add_flag("--verbose", o.verbose,
                   "Show every log line on the terminal (default: only warnings, errors and the game's own lines; "
                   "the rest goes to panterra.log in the data folder)");
+    app->add_option("--layout-file", o.layoutFile,
+                    "Keep the screen rectangles of what draws in this JSON file, for tests and tools")
+        ->check(CLI::Validator(CheckFileFolder, "PATH", "path"));
     app->footer(std::string("Window options:\n") + Panterra::App::WindowOptions::Usage());
     return app;
 }
@@ -357,7 +370,7 @@ int main(int argc, char** argv) {
     Engine::World world;
     Engine::Random::InitState(options.seed);
     Panterra::App::RestaurantScenes::Register();  // the kitchens a level load brings in by name
-    Engine::LayoutFile::Enable();
+    if (!options.layoutFile.empty()) Engine::LayoutFile::Enable(fs::absolute(options.layoutFile));
     if (window.window) {
         Engine::WindowSettings settings;
         settings.width = window.width;

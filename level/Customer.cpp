@@ -288,7 +288,13 @@ void Customer::Order() {
     std::string ids;
     for (int i = 0; i < n; ++i) {
         const GD::ProductData& product = FoodOrder[static_cast<std::size_t>(i)];
+        // g++ 12 at -O3 sees an impossible size or overlap in std::string's inlined copy (a known false positive).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#pragma GCC diagnostic ignored "-Wrestrict"
+#pragma GCC diagnostic ignored "-Warray-bounds"
         ids += (i ? "\n" : "") + std::to_string(product.id);
+#pragma GCC diagnostic pop
         std::string chain;
         for (const auto& food : product.staticChain) chain += (chain.empty() ? "" : ",") + food;
         Engine::PlayLog::Write(

@@ -54,6 +54,19 @@ void CustomerController::Start() {
         customerFillingTime = data->CustomerFillingTime;
     }
     if (GameplayController* level = Level()) queueCustomerSpawn = level->CurrentCustomerLeft;
+    // What the customers bring on screen is read with the level's start, so that no frame of play (a first
+    // order, a first payment) waits for the disk; the assets stay cached for the run.
+    OrderPictureTemplate(0);
+    try {
+        for (const Engine::Prefab* p : {&customerModel, &profitObject, &tipObject})
+            if (!p->empty()) Engine::Assets::Preload(p->key);
+        for (const auto& picture : foodCustomerOrders)
+            if (!picture.empty()) Engine::Assets::Preload(picture.key);
+        for (const auto& look : customerSkeletons)
+            if (!look.empty()) Engine::Assets::Preload(look);
+    } catch (const std::exception& e) {
+        Engine::LogError(std::string("CustomerController: the level's customer assets: ") + e.what());
+    }
 }
 
 void CustomerController::Update() {

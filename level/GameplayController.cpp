@@ -12,8 +12,10 @@
 #include "data/remote/FirebaseEvents.h"
 #include "data/userdata/UserDatabaseController.h"
 #include "engine/assets/AddressablesJson.h"
+#include "engine/assets/Assets.h"
 #include "engine/base/Log.h"
 #include "engine/core/ComponentRegistrar.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/PlayLog.h"
@@ -84,7 +86,16 @@ void GameplayController::OnEnable() {
 
 void GameplayController::OnDisable() { Engine::Input::SetMultiTouchEnabled(false); }
 
-void GameplayController::Start() { Engine::Run(OpeningSequence(), this); }
+void GameplayController::Start() {
+    // What the level scene names (skeletons of objects that show later, prefabs) is read now, with the
+    // level's start, so that no frame of play waits for the disk.
+    try {
+        if (Engine::Scene* scene = gameObject().scene()) Engine::Assets::Preload("scenes/" + scene->name());
+    } catch (const std::exception& e) {
+        Engine::LogError(std::string("GameplayController: the level scene's assets: ") + e.what());
+    }
+    Engine::Run(OpeningSequence(), this);
+}
 
 GameData::GameplayDataHandle* GameplayController::DataHandle() {
     if (!dataHandle_) dataHandle_ = FindService<GameData::GameplayDataHandle>();

@@ -92,12 +92,13 @@ std::function<void()> GameplayDataHandle::Initialize(std::vector<Panterra::GameD
                                                      std::vector<Panterra::GameData::MachineData> machineData,
                                                      std::vector<Panterra::GameData::ProductData> productData,
                                                      int loseStreak,
-                                                     Panterra::GameData::CustomerOrderData customerOrderData) {
+                                                     Panterra::GameData::CustomerOrderData customerOrderData,
+                                                     int maxMapLevel, int mapLevelUnlock) {
     attempt = loseStreak;
     const Attempt* record = AttemptRecord(AttemptIndex(attempt));
 
-    const int maxLevel = UserDatabaseController::UserAssetMaxMapLevel();
-    const int bound = std::min(UserDatabaseController::UserAssetCurrentMapLevelUnlock(), maxLevel);
+    const int maxLevel = maxMapLevel;
+    const int bound = std::min(mapLevelUnlock, maxLevel);
 
     std::erase_if(machineData, [&](const auto& m) { return m.levelUnlock > maxLevel; });
     Panterra::GameData::MachineData bin;

@@ -55,16 +55,18 @@ public:
     // The index of the attempt record for a count of losses: 0, 1, or 2 for two or more.
     static int AttemptIndex(int count);
 
-    // Fits the restaurant's data to the player's progress and picks the attempt record by the lose streak.
-    // Runs on the loader's worker: it fills this handle's lists and reads the player's map progress, but
-    // changes no player data. The foods and machines to grant come back as the returned step, which the
+    // Fits the restaurant's data to the player's map progress (the highest map level and the unlocked one,
+    // read on the main thread) and picks the attempt record by the lose streak. Runs on the loader's worker:
+    // it fills this handle's lists and touches no player data, whose records are read lazily and so are
+    // main-thread only. The foods and machines to grant come back as the returned step, which the
     // loader runs on the main thread once the task has finished and before the level is let go, so the
     // save cycle never reads lists a worker is changing. Nothing is saved here.
     [[nodiscard]] std::function<void()> Initialize(std::vector<Panterra::GameData::FoodData> foodData,
                                                    std::vector<Panterra::GameData::MachineData> machineData,
                                                    std::vector<Panterra::GameData::ProductData> productData,
                                                    int loseStreak,
-                                                   Panterra::GameData::CustomerOrderData customerOrderData);
+                                                   Panterra::GameData::CustomerOrderData customerOrderData,
+                                                   int maxMapLevel, int mapLevelUnlock);
     // Switches to attempt record `attemp` in full (weighted products through the same filter, dishes per
     // order, customer maximum and filling time); `attempt` stays.
     void SelectDataAttemp(int attemp);

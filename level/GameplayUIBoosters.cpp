@@ -68,7 +68,13 @@ void GameplayUI::ActiveDoubleProfitBooster() {
         }
     } else if (data->EMissionTier2 == GD::EMission::Like || data->EMissionTier2 == GD::EMission::Dish) {
         GameplayController* level = Level();
+        // g++ 12 at -O3 sees an impossible size or overlap in std::string's inlined copy (a known false positive).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#pragma GCC diagnostic ignored "-Wrestrict"
+#pragma GCC diagnostic ignored "-Warray-bounds"
         if (txtCoinBonus && level) txtCoinBonus->SetText("+" + std::to_string(2 * level->CoinOfLikeDishMission));
+#pragma GCC diagnostic pop
         if (coinBonus) Punch(&coinBonus->transform());
     }
 }

@@ -176,6 +176,8 @@ LevelStarter::WorkInput LevelStarter::TakeWorkInput(ERestaurant restaurant, int 
         input.customerOrderData = menu->foodByOrderData;
     }
     if (const RestaurantLevel* record = FindLevelRecord(restaurant, level)) input.loseStreak = record->loseStreak;
+    input.maxMapLevel = UserDatabaseController::UserAssetMaxMapLevel();
+    input.mapLevelUnlock = UserDatabaseController::UserAssetCurrentMapLevelUnlock();
     return input;
 }
 
@@ -183,5 +185,6 @@ LevelStarter::WorkInput LevelStarter::TakeWorkInput(ERestaurant restaurant, int 
 // happen while the map is locked behind the loading screen.
 std::function<void()> LevelStarter::DoWork(GameplayDataHandle* dataHandle, WorkInput input) {
     return dataHandle->Initialize(std::move(input.foods), std::move(input.machines), std::move(input.products),
-                                  input.loseStreak, std::move(input.customerOrderData));
+                                  input.loseStreak, std::move(input.customerOrderData), input.maxMapLevel,
+                                  input.mapLevelUnlock);
 }

@@ -47,6 +47,9 @@ public:
         std::vector<Panterra::GameData::ProductData> products;
         int loseStreak = 0;
         Panterra::GameData::CustomerOrderData customerOrderData;
+        // The player's map progress, read here on the main thread: the player's records are not for workers.
+        int maxMapLevel = 0;
+        int mapLevelUnlock = 0;
     };
 
     // The level record of the current country's restaurant, or nullptr.

@@ -20,7 +20,13 @@ void PopupConfirmBuyBooster::Initialized(const std::string& type, const std::str
     PopupParts::Localise(this->title, title);
     PopupParts::Localise(name, title);
     if (this->icon) this->icon->sprite = icon;
+        // g++ 12 at -O3 sees an impossible size or overlap in std::string's inlined copy (a known false positive).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#pragma GCC diagnostic ignored "-Wrestrict"
+#pragma GCC diagnostic ignored "-Warray-bounds"
     if (this->value) this->value->SetText("+" + std::to_string(value));
+#pragma GCC diagnostic pop
     if (this->cost) this->cost->SetText(std::to_string(cost));
     PopupParts::Localise(this->description, description);
     PopupParts::Localise(haveValue, "shop_booster_have", {UserDatabaseController::UserAssetBoosterValue(type)});

@@ -63,12 +63,9 @@ public:
     // DefaultMaxLives lives, zero times and minutes, into the document only.
     void ResetUserData();
     void SaveUserData();
-    // The get-more-lives popup of the menu scene, its exit releasing the top of the popup stack and then
-    // running actionExit. Nothing (logged) without a popup controller or a menu controller.
-    void ShowGetMoreLive(std::function<void()> actionExit);
-
-    // Opens the get-more-lives popup; its exit releases the top of the popup stack and runs actionExit.
-    // The refill, ask-friends and video ways are not offered yet.
+    // Opens the get-more-lives popup (the map menu's, else the catalogue's fallback slot); its exit releases
+    // the top of the popup stack and runs actionExit. The refill, ask-friends and video ways are not offered
+    // yet. Nothing (logged) without a popup controller.
     void ShowGetMoreLive(std::function<void()> actionExit);
 
     int Lives() const { return lives; }

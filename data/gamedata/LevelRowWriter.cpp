@@ -349,7 +349,13 @@ void Print(const Json& j, int depth, std::string& out) {
         if (j.is_object()) out += Json(it.key()).dump() + ": ";
         Print(*it, depth + 1, out);
     }
+    // g++ 12 at -O3 sees an impossible size or overlap in std::string's inlined copy (a known false positive).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#pragma GCC diagnostic ignored "-Wrestrict"
+#pragma GCC diagnostic ignored "-Warray-bounds"
     out += "\n" + std::string(2 * depth, ' ') + (j.is_object() ? "}" : "]");
+#pragma GCC diagnostic pop
 }
 
 }  // namespace

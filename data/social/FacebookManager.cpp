@@ -271,11 +271,11 @@ void FacebookManager::LoadImgFromURL(const std::string& fbId, const std::string&
         Engine::LogError("Facebook picture of " + fbId + ": '" + imgURL + "' is no picture of the social service");
         return;
     }
-    std::error_code ec;
+    std::error_code ec, fileEc;
     const fs::path folder = fs::weakly_canonical(Platform::Social::Settings().Resolved().PicturesDir(), ec);
-    const fs::path file = fs::weakly_canonical(fs::path(imgURL.substr(kScheme.size())), ec);
+    const fs::path file = fs::weakly_canonical(fs::path(imgURL.substr(kScheme.size())), fileEc);
     auto [end, rest] = std::mismatch(folder.begin(), folder.end(), file.begin(), file.end());
-    if (ec || end != folder.end() || rest == file.end()) {
+    if (ec || fileEc || folder.empty() || end != folder.end() || rest == file.end()) {
         Engine::LogError("Facebook picture of " + fbId + ": '" + imgURL + "' lies outside the picture folder");
         return;
     }

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <system_error>
 
@@ -34,9 +35,14 @@ std::map<std::string, Json, std::less<>>& Cache() {
     static std::map<std::string, Json, std::less<>> c;
     return c;
 }
+std::function<void(std::string_view)>& LoadProbe() {
+    static std::function<void(std::string_view)> probe;
+    return probe;
+}
 StaticReset reset{[] {
     Cache().clear();
     RootRef() = DefaultRoot();
+    LoadProbe() = nullptr;
 }};
 }  // namespace
 
@@ -77,6 +83,7 @@ std::optional<std::string> ReadText(std::string_view key) {
 const Json& LoadJson(std::string_view key) {
     auto& cache = Cache();
     if (auto it = cache.find(key); it != cache.end()) return it->second;
+    if (LoadProbe()) LoadProbe()(key);
     auto text = ReadText(key);
     if (!text) throw FieldError(std::string(key) + ": missing asset");
     auto [it, _] = cache.emplace(std::string(key), ParseJson(*text, std::string(key)));
@@ -84,6 +91,30 @@ const Json& LoadJson(std::string_view key) {
 }
 
 void ClearCache() { Cache().clear(); }
+
+namespace {
+void PreloadNamed(const Json& j, std::set<std::string, std::less<>>& seen) {
+    if (j.is_string()) {
+        const auto& s = j.get_ref<const std::string&>();
+        // Asset keys are folder paths ("prefabs/level/Coin"); plain texts and names are left alone.
+        if (s.find('/') == std::string::npos || s.find(' ') != std::string::npos || seen.count(s) || !IsSafeKey(s))
+            return;
+        seen.insert(s);
+        if (!Exists(s)) return;
+        if (auto p = Resolve(s); !p || p->extension() != ".json") return;
+        PreloadNamed(LoadJson(s), seen);
+    } else if (j.is_structured()) {
+        for (const auto& item : j) PreloadNamed(item, seen);
+    }
+}
+}  // namespace
+
+void Preload(std::string_view key) {
+    if (!Exists(key)) return;
+    std::set<std::string, std::less<>> seen{std::string(key)};
+    PreloadNamed(LoadJson(key), seen);
+}
+void SetLoadProbe(std::function<void(std::string_view key)> probe) { LoadProbe() = std::move(probe); }
 
 std::optional<std::string> ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);

@@ -2,6 +2,7 @@
 // Data assets by key: a path relative to the asset folder, with or without ".json"
 // ("scenes/menu", "prefabs/Patty"). Keys never leave the asset folder.
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,13 @@ std::optional<std::string> ReadText(std::string_view key);
 // Parsed and cached for the life of the world; a missing or broken asset is a FieldError naming it.
 const Json& LoadJson(std::string_view key);
 void ClearCache();
+// Loads the asset and, through its text, every asset it names (prefab keys, skeleton data, nested
+// prefabs), so that instantiating it later reads nothing from the disk. A key that names no asset is
+// skipped; a broken asset is a FieldError, as LoadJson reports it.
+void Preload(std::string_view key);
+// Test hook: called with the key of each LoadJson that reads the disk (not served from the cache). Null in
+// the game; a test world's reset clears it.
+void SetLoadProbe(std::function<void(std::string_view key)> probe);
 
 // Reads a whole file; nullopt when it cannot be read.
 std::optional<std::string> ReadFile(const std::filesystem::path& path);

@@ -45,6 +45,13 @@ void RunProbe(const fs::path& target, std::string_view stage) {
     if (p) p(target, stage);
 }
 
+std::atomic<std::uint64_t> g_syncs{0};
+
+int Sync(int fd) {
+    g_syncs.fetch_add(1, std::memory_order_relaxed);
+    return ::fsync(fd);
+}
+
 std::string Errno(const std::string& what) { return what + ": " + std::strerror(errno); }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -63,7 +70,7 @@ bool WriteAll(int fd, std::string_view bytes) {
 bool SyncFolder(const fs::path& folder) {
     int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
-    bool ok = ::fsync(fd) == 0;
+    bool ok = Sync(fd) == 0;
     ::close(fd);
     return ok;
 }
@@ -130,7 +137,7 @@ bool WriteAtomic(const fs::path& path, std::string_view bytes, unsigned mode, Du
     if (fd < 0) return fail(Errno("cannot create " + tmp.string()));
     bool ok = WriteAll(fd, bytes);
     std::string why = ok ? "" : Errno("cannot write " + tmp.string());
-    if (ok && durability == Durability::Durable && ::fsync(fd) != 0) {
+    if (ok && durability == Durability::Durable && Sync(fd) != 0) {
         ok = false;
         why = Errno("cannot flush " + tmp.string());
     }
@@ -153,6 +160,8 @@ bool WriteAtomic(const fs::path& path, std::string_view bytes, unsigned mode, Du
     RunProbe(path, "renamed");
     return true;
 }
+
+std::uint64_t SyncCount() { return g_syncs.load(std::memory_order_relaxed); }
 
 std::optional<fs::path> SetAside(const fs::path& path, std::string_view reason,
                                  std::initializer_list<const char*> companions) {
@@ -183,7 +192,13 @@ std::optional<fs::path> SetAside(const fs::path& path, std::string_view reason,
         LogError("'" + path.string() + "' " + std::string(reason) + "; it was kept as '" + kept.string() + "'");
         return kept;
     }
+    // g++ 12 at -O3 sees an impossible size or overlap in std::string's inlined copy (a known false positive).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#pragma GCC diagnostic ignored "-Wrestrict"
+#pragma GCC diagnostic ignored "-Warray-bounds"
     LogError("'" + path.string() + "' " + std::string(reason) + "; it could not be set aside (" + why + ")");
+#pragma GCC diagnostic pop
     return std::nullopt;
 }
 

@@ -9,6 +9,7 @@
 //
 // SetAside renames a file (or folder) to a new numbered name beside it, never over a copy kept before, and
 // logs one line saying why and where it went.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
@@ -42,6 +43,10 @@ std::optional<std::filesystem::path> SetAside(const std::filesystem::path& path,
 // Removes the temporaries that runs which no longer exist left in `folder` and its sub-folders (up to
 // `depth` levels down). Returns how many were removed.
 int RemoveStaleTemporaries(const std::filesystem::path& folder, int depth = 3);
+
+// How many flushes to the disk (of files and folders) this process has asked for: what a run's disk waits
+// cost, for tests that check a run flushes only what it must.
+std::uint64_t SyncCount();
 
 // Test hook: called inside WriteAtomic with the target and the stage reached ("written": the temporary is
 // whole, "renamed": the target is replaced). Null in the game.

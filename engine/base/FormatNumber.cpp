@@ -76,7 +76,13 @@ std::string IntegerPart(const Number& n, bool group, const Culture& c) {
         intDigits = n.digits.substr(0, std::min<std::size_t>(n.digits.size(), static_cast<std::size_t>(n.scale)));
         intDigits.append(static_cast<std::size_t>(n.scale) - intDigits.size(), '0');
     }
+    // g++ 12 at -O3 sees an impossible size or overlap in std::string's inlined copy (a known false positive).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#pragma GCC diagnostic ignored "-Wrestrict"
+#pragma GCC diagnostic ignored "-Warray-bounds"
     if (intDigits.empty()) intDigits = "0";
+#pragma GCC diagnostic pop
     if (!group || c.groupSize <= 0) return intDigits;
     std::string out;
     std::size_t len = intDigits.size();

@@ -154,7 +154,13 @@ fs::path Application::DefaultPersistentDataPath() {
     if (homeDir.empty()) {
         if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) homeDir = pw->pw_dir;
     }
+    // g++ 12 at -O3 sees an impossible size or overlap in std::string's inlined copy (a known false positive).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#pragma GCC diagnostic ignored "-Wrestrict"
+#pragma GCC diagnostic ignored "-Warray-bounds"
     if (homeDir.empty()) homeDir = ".";
+#pragma GCC diagnostic pop
     return fs::path(homeDir) / ".local" / "share" / "panterra";
 }
 

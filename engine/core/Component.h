@@ -10,10 +10,13 @@
 // A pass skips what is destroyed during it at once and starts what is made during it from the next pass.
 // A destroyed object stops updating, routines, tasks and bound subscriptions at once, but stays readable
 // until the end-of-frame pass frees it; from then on its handles read empty.
+#include <climits>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <new>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/base/Fields.h"
@@ -34,6 +37,11 @@ public:
     void SetEnabled(bool value);
     bool isActiveAndEnabled() const { return enabled_ && gameObject_->activeInHierarchy(); }
     const ComponentType& type() const { return *type_; }
+
+    // This component as a T (its class, a base class or an interface it implements), or nullptr: what
+    // dynamic_cast gives, read from what the component's type answered the first time it was asked.
+    template <class T>
+    T* As();
 
     template <class T>
     T* GetComponent() const {
@@ -92,11 +100,32 @@ private:
 void RegisterComponentType(const ComponentType* type);
 const ComponentType* FindComponentType(std::string_view name);
 
+namespace detail {
+std::uint32_t NextComponentTypeIndex();
+
+// The answers of Component::As<T> for one T, by component type index: where T's part of a component of
+// that type lies (bytes from the component's start), kCastNone when it is no T, kCastUnknown until a
+// component of that type is first asked. A component's type is its most-derived class (components are made
+// only by their type's factory), so the answer holds for every component of the type.
+inline constexpr std::int32_t kCastUnknown = INT32_MIN;
+inline constexpr std::int32_t kCastNone = INT32_MIN + 1;
+template <class T>
+std::vector<std::int32_t>& CastTable() {
+    static std::vector<std::int32_t> table;
+    return table;
+}
+// Keeps the answer dynamic_cast gave (`cast`: its result for `c`, or null) and returns it as stored.
+std::int32_t LearnCast(std::vector<std::int32_t>& table, std::uint32_t index, const Component* c, const void* cast);
+// A component without a type record: said once per looked-up type, in debug builds.
+void NoteUntypedLookup(const char* lookedUp);
+}  // namespace detail
+
 template <class T>
 const ComponentType& ComponentTypeOf() {
     static const ComponentType type = [] {
         ComponentType t;
         t.name = TypeName<T>();
+        t.index = detail::NextComponentTypeIndex();
         if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
             t.create = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
         t.hasFields = HasFields<T>;
@@ -111,6 +140,29 @@ const ComponentType& ComponentTypeOf() {
 // ---- templates ----------------------------------------------------------------------------------
 
 template <class T>
+T* Component::As() {
+    using Q = std::remove_cv_t<T>;
+    if constexpr (std::is_same_v<Q, Component> || std::is_same_v<Q, Object>) {
+        return this;
+    } else {
+        if (!type_) [[unlikely]] {
+            detail::NoteUntypedLookup(typeid(Q).name());
+            return dynamic_cast<T*>(this);
+        }
+        auto& table = detail::CastTable<Q>();
+        const std::uint32_t i = type_->index;
+        std::int32_t offset = i < table.size() ? table[i] : detail::kCastUnknown;
+        if (offset == detail::kCastUnknown) [[unlikely]]
+            offset = detail::LearnCast(table, i, this, dynamic_cast<Q*>(this));
+        if (offset == detail::kCastNone) return nullptr;
+        // A class below Component: the compiler knows where its part lies. An interface (a second base)
+        // or a virtual base: at the offset the first answer found.
+        if constexpr (requires(Component * c) { static_cast<Q*>(c); }) return static_cast<Q*>(this);
+        else return reinterpret_cast<Q*>(reinterpret_cast<char*>(this) + offset);
+    }
+}
+
+template <class T>
 T* GameObject::AddComponent() {
     static_assert(std::is_base_of_v<Component, T>);
     return static_cast<T*>(AddComponent(ComponentTypeOf<T>()));
@@ -119,7 +171,7 @@ T* GameObject::AddComponent() {
 template <class T>
 T* GameObject::GetComponent() const {
     for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = c->template As<T>()) return t;
     return nullptr;
 }
 
@@ -138,7 +190,7 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
     auto walk = [&](auto& self, const GameObject& g) -> void {
         if (!includeInactive && !g.activeInHierarchy_) return;
         for (auto& c : g.components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = c->template As<T>()) out.push_back(t);
         for (auto& ch : g.children_) self(self, *ch);
     };
     walk(walk, *this);
@@ -159,3 +211,6 @@ requires std::is_base_of_v<Component, T> T* Instantiate(const T& original, Trans
 }
 
 }  // namespace Engine
+
+// The searches of the loaded scenes, which need Component whole.
+#include "engine/core/Find.h"

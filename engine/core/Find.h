@@ -11,15 +11,14 @@ namespace Engine {
 std::vector<Component*> FindComponentsByPredicate(bool (*match)(Component*), bool includeInactive);
 template <class T>
 T* FindObjectOfType(bool includeInactive = false) {
-    auto v = FindComponentsByPredicate([](Component* c) { return dynamic_cast<T*>(c) != nullptr; }, includeInactive);
-    return v.empty() ? nullptr : dynamic_cast<T*>(v.front());
+    auto v = FindComponentsByPredicate([](Component* c) { return c->As<T>() != nullptr; }, includeInactive);
+    return v.empty() ? nullptr : v.front()->template As<T>();
 }
 template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
     std::vector<T*> out;
-    for (auto* c :
-         FindComponentsByPredicate([](Component* c) { return dynamic_cast<T*>(c) != nullptr; }, includeInactive))
-        out.push_back(dynamic_cast<T*>(c));
+    for (auto* c : FindComponentsByPredicate([](Component* c) { return c->As<T>() != nullptr; }, includeInactive))
+        out.push_back(c->template As<T>());
     return out;
 }
 // The first active object of that name (or at that path from a scene root) in the loaded scenes.

@@ -49,6 +49,8 @@ struct ComponentType {
     bool hasUpdate = true;
     bool hasLateUpdate = true;
     ComponentKind kind = ComponentKind::None;
+    // Dense, from 0 in the order types are first used: where a look-up's answers for this type are kept.
+    std::uint32_t index = 0;
 };
 
 template <class T>
@@ -145,6 +147,5 @@ requires std::is_base_of_v<Component, T> T* Instantiate(const T& original, Trans
 
 }  // namespace Engine
 
-// Component and the member templates above, which need it whole; the searches of the loaded scenes.
+// Component and the member templates above, which need it whole (and the searches of the loaded scenes).
 #include "engine/core/Component.h"
-#include "engine/core/Find.h"

@@ -129,7 +129,13 @@ std::string Database::QuoteIdentifier(std::string_view name) {
     bool ok = !name.empty() && !std::isdigit(static_cast<unsigned char>(name[0]));
     for (char ch : name) ok = ok && (std::isalnum(static_cast<unsigned char>(ch)) || ch == '_');
     if (!ok) throw DbError(fmt::format("not a plain SQL name: \"{}\"", name));
+        // g++ 12 at -O3 sees an impossible size or overlap in std::string's inlined copy (a known false positive).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#pragma GCC diagnostic ignored "-Wrestrict"
+#pragma GCC diagnostic ignored "-Warray-bounds"
     return "\"" + std::string(name) + "\"";
+#pragma GCC diagnostic pop
 }
 
 }  // namespace Engine::Db

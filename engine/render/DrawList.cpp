@@ -47,13 +47,14 @@ bool CanvasShows(const GameObject& g) {
 }
 
 void Place(DrawItem& item, const GameObject& g, Rect local) {
+    const RectTransformUtility::ScreenMapping mapping = RectTransformUtility::MappingOf(g);
     const Vector3 corners[4] = {{local.xMin(), local.yMin(), 0},
                                 {local.xMin(), local.yMax(), 0},
                                 {local.xMax(), local.yMax(), 0},
                                 {local.xMax(), local.yMin(), 0}};
     float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
     for (int i = 0; i < 4; ++i) {
-        Vector2 s = RectTransformUtility::WorldToScreenPoint(g, g.transform().TransformPoint(corners[i]));
+        Vector2 s = mapping.ToScreen(g.transform().TransformPoint(corners[i]));
         item.corners[i] = s;
         x0 = std::min(x0, s.x);
         y0 = std::min(y0, s.y);

@@ -7,7 +7,6 @@
 #include "engine/core/Application.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/render/RenderBackend.h"
 #include "engine/task/Task.h"
 
 namespace Engine::FrameDriver {
@@ -23,16 +22,8 @@ long Run(World& world, const FrameDriverSettings& settings, const std::function<
         if (settings.mode != FrameMode::RealTime) WaitForWorkers();
         switch (settings.mode) {
             case FrameMode::Headless: world.Step(settings.fixedFrame); break;
-            case FrameMode::FixedStep: {
-                if (RenderBackend::Current().WindowPlacement()) {
-                    auto period = std::chrono::duration<double>(1.0 / std::max(1, settings.maxFramesPerSecond));
-                    // A frame that ran late is not made up for: the pace never exceeds the cap.
-                    std::this_thread::sleep_until(last + std::chrono::duration_cast<Clock::duration>(period));
-                    last = Clock::now();
-                }
-                world.Step(settings.fixedFrame);
-                break;
-            }
+            // One nominal frame per drawn frame, as fast as the frames draw: no wait for the wall clock.
+            case FrameMode::FixedStep: world.Step(settings.fixedFrame); break;
             case FrameMode::RealTime: {
                 auto target = std::chrono::duration<double>(1.0 / std::max(1, Application::targetFrameRate()));
                 std::this_thread::sleep_until(last + std::chrono::duration_cast<Clock::duration>(target));

@@ -1,7 +1,7 @@
 #pragma once
 // The executable's frame loop. Headless runs frames of a fixed 1/60 s back to back. Fixed-step runs the
-// same nominal frame for each drawn frame, but while a window is open no faster than 60 frames a real
-// second, so that a real pointer's timings map onto game time. Real-time steps by the wall clock, paced to
+// same nominal frame for each drawn frame, as fast as the window draws them (a window test's frames cost
+// what their drawing costs, never a wait for the wall clock). Real-time steps by the wall clock, paced to
 // the target frame rate. Headless and fixed-step wait for running worker tasks (a level's data) before
 // each frame, so every frame number of a run is the same however busy the machine is.
 #include <functional>
@@ -16,7 +16,6 @@ struct FrameDriverSettings {
     FrameMode mode = FrameMode::Headless;
     long frames = -1;  // -1: until a quit is requested
     float fixedFrame = 1.0f / 60;
-    int maxFramesPerSecond = 60;  // fixed-step pacing while a window is open
 };
 
 namespace FrameDriver {

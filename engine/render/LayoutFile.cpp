@@ -3,7 +3,7 @@
 #include <cmath>
 #include <map>
 
-#include "engine/assets/Assets.h"
+#include "engine/base/Files.h"
 #include "engine/base/Json.h"
 #include "engine/base/Log.h"
 #include "engine/base/StaticReset.h"
@@ -17,6 +17,7 @@ namespace {
 
 struct State {
     bool enabled = false;
+    std::filesystem::path file;  // empty: the data folder's
     std::string written;
     bool failed = false;
 };
@@ -38,12 +39,18 @@ Rect Union(Rect a, Rect b) {
 
 }  // namespace
 
-void Enable(bool on) {
-    S().enabled = on;
+void Enable(std::filesystem::path file) {
+    S().enabled = true;
+    S().file = std::move(file);
     S().written.clear();
+    S().failed = false;
 }
+void Disable() { S() = State{}; }
 bool Enabled() { return S().enabled; }
-std::filesystem::path File() { return std::filesystem::path(Application::persistentDataPath()) / kFileName; }
+std::filesystem::path File() {
+    if (!S().file.empty()) return S().file;
+    return std::filesystem::path(Application::persistentDataPath()) / kFileName;
+}
 
 std::string Describe(const DrawList& list) {
     const std::optional<Letterbox> window = RenderBackend::Current().WindowPlacement();
@@ -84,8 +91,9 @@ void Update(const DrawList& list) {
     if (!s.enabled) return;
     std::string text = Describe(list);
     if (text == s.written) return;
-    if (!Assets::WriteFileAtomic(File(), text + "\n")) {
-        if (!s.failed) LogError("LayoutFile: cannot write '" + File().string() + "'");
+    std::string why;
+    if (!Files::WriteAtomic(File(), text + "\n", Files::kShared, Files::Durability::ProcessCrash, &why)) {
+        if (!s.failed) LogError("LayoutFile: cannot write '" + File().string() + "': " + why);
         s.failed = true;
         return;
     }

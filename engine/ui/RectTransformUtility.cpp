@@ -63,18 +63,33 @@ bool RectangleContainsScreenPoint(const RectTransform& rect, Vector2 screen, con
     return ScreenPointToLocalPointInRectangle(rect, screen, cam, local) && rect.rect().Contains(local);
 }
 
-Vector2 WorldToScreenPoint(const GameObject& g, Vector3 world, const Camera* cam) {
+ScreenMapping MappingOf(const GameObject& g, const Camera* cam) {
+    ScreenMapping m;
     const Canvas* root = RootCanvas(g);
     if (Overlay(root)) {
-        Vector3 l = root->transform().InverseTransformPoint(world);
-        float k = ScaleFactor(*root);
-        Vector2 c = ScreenCentre();
-        return {l.x * k + c.x, l.y * k + c.y};
+        m.overlay = root;
+        m.scale = ScaleFactor(*root);
+        return m;
     }
-    const Camera* camera = EventCamera(g, cam);
+    if (cam) m.camera = cam;
+    else if (Camera* c = root ? root->worldCamera.Get() : nullptr) m.camera = c;
+    else m.camera = Camera::main();
+    return m;
+}
+
+Vector2 ScreenMapping::ToScreen(Vector3 world) const {
+    if (overlay) {
+        Vector3 l = overlay->transform().InverseTransformPoint(world);
+        Vector2 c = ScreenCentre();
+        return {l.x * scale + c.x, l.y * scale + c.y};
+    }
     if (!camera) return {world.x, world.y};
     Vector3 s = camera->WorldToScreenPoint(world);
     return {s.x, s.y};
+}
+
+Vector2 WorldToScreenPoint(const GameObject& g, Vector3 world, const Camera* cam) {
+    return MappingOf(g, cam).ToScreen(world);
 }
 
 Vector2 ScreenCenterOf(const GameObject& g, const Camera* cam) {

@@ -22,6 +22,16 @@ bool ScreenPointToWorldPoint(const GameObject& g, Vector2 screen, const Camera* 
 bool ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vector2 screen, const Camera* cam, Vector2& local);
 bool RectangleContainsScreenPoint(const RectTransform& rect, Vector2 screen, const Camera* cam = nullptr);
 Vector2 WorldToScreenPoint(const GameObject& g, Vector3 world, const Camera* cam = nullptr);
+
+// How one object's world points reach the screen, found once (its root canvas and its camera) for callers
+// that place several points of the same object in one frame, as the draw list does for each corner.
+struct ScreenMapping {
+    const Canvas* overlay = nullptr;  // an overlay canvas's root: points go through its transform
+    float scale = 1;                  // that canvas's scale factor
+    const Camera* camera = nullptr;   // otherwise the camera, or none (world points are screen points)
+    Vector2 ToScreen(Vector3 world) const;
+};
+ScreenMapping MappingOf(const GameObject& g, const Camera* cam = nullptr);
 // The screen point at the centre of an element's rectangle (or of an object's position).
 Vector2 ScreenCenterOf(const GameObject& g, const Camera* cam = nullptr);
 

@@ -1,5 +1,7 @@
 #include "foundation/core/ServiceLocator.h"
 
+#include <unordered_map>
+
 #include "engine/base/StaticReset.h"
 
 namespace {
@@ -11,6 +13,28 @@ Engine::StaticReset reset{[] {
     if (g_cache) g_cache->clear();
 }};
 }  // namespace
+
+namespace {
+// Slots by type, for the look-ups that name a type by value; filled as types are first named.
+std::unordered_map<std::type_index, std::size_t>& Slots() {
+    static std::unordered_map<std::type_index, std::size_t> slots;
+    return slots;
+}
+}  // namespace
+
+std::size_t ServiceLocator::NewSlot(std::type_index key) {
+    return Slots().try_emplace(key, Slots().size()).first->second;
+}
+
+bool ServiceLocator::Contains(std::type_index key) const {
+    auto it = Slots().find(key);
+    return it != Slots().end() && Find(Service(), it->second);
+}
+
+bool ServiceLocator::ContainsCache(std::type_index key) const {
+    auto it = Slots().find(key);
+    return it != Slots().end() && Find(ServiceCache(), it->second);
+}
 
 ServiceLocator& ServiceLocator::Instance() {
     static ServiceLocator instance;

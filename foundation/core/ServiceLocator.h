@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <typeindex>
-#include <unordered_map>
+#include <vector>
 
 #include "engine/base/TypeName.h"
 #include "engine/core/Object.h"
@@ -17,11 +17,11 @@ public:
 
     template <class T>
     void Register(T* service) {
-        Put(Service(), typeid(T), Entry::Of(service));
+        Put(Service(), SlotOf<T>(), Entry::Of(service));
     }
     template <class T>
     void RegisterCache(T* service) {
-        Put(ServiceCache(), typeid(T), Entry::Of(service));
+        Put(ServiceCache(), SlotOf<T>(), Entry::Of(service));
     }
 
     // Throws std::invalid_argument "Type 'T' has not been registered." when there is no entry;
@@ -37,7 +37,7 @@ public:
 
     template <class T>
     void Remove() {
-        Service().erase(typeid(T));
+        if (auto* e = Find(Service(), SlotOf<T>())) *e = Entry{};
     }
     // Removes T's entry from both tables, but only where it still holds `instance`: a service that a newer
     // instance has replaced keeps the newer entry when the old one is destroyed. The test is by identity
@@ -46,19 +46,19 @@ public:
     template <class T>
     void Remove(const T* instance) {
         const Entry e = Entry::Of(instance);
-        RemoveIfHolds(Service(), typeid(T), e);
-        RemoveIfHolds(ServiceCache(), typeid(T), e);
+        RemoveIfHolds(Service(), SlotOf<T>(), e);
+        RemoveIfHolds(ServiceCache(), SlotOf<T>(), e);
     }
     template <class T>
     bool Contains() const {
-        return Contains(typeid(T));
+        return Find(Service(), SlotOf<T>()) != nullptr;
     }
     template <class T>
     bool ContainsCache() const {
-        return ContainsCache(typeid(T));
+        return Find(ServiceCache(), SlotOf<T>()) != nullptr;
     }
-    bool Contains(std::type_index key) const { return Service().count(key) != 0; }
-    bool ContainsCache(std::type_index key) const { return ServiceCache().count(key) != 0; }
+    bool Contains(std::type_index key) const;
+    bool ContainsCache(std::type_index key) const;
     void ClearCache() { ServiceCache().clear(); }
 
 private:
@@ -67,9 +67,11 @@ private:
         void* raw = nullptr;
         std::uint32_t slot = 0, gen = 0;
         bool weak = false;
+        bool present = false;  // a table slot with no entry has this false
         template <class T>
         static Entry Of(const T* p) {
             Entry e;
+            e.present = true;
             e.raw = const_cast<T*>(p);
             if constexpr (std::is_base_of_v<Engine::Object, T>) {
                 if (p) {
@@ -88,22 +90,34 @@ private:
     };
 
 public:
-    using Table = std::unordered_map<std::type_index, Entry>;
+    // By key slot: each type named as a key gets the next slot the first time it is named, so a look-up is
+    // an index, not a hash of the type.
+    using Table = std::vector<Entry>;
 
 private:
     static Table& Service();
     static Table& ServiceCache();
-    static void Put(Table& t, std::type_index key, Entry e) { t[key] = e; }
-    static void RemoveIfHolds(Table& t, std::type_index key, const Entry& e) {
-        auto it = t.find(key);
-        if (it != t.end() && it->second.raw == e.raw && it->second.slot == e.slot && it->second.gen == e.gen)
-            t.erase(it);
+    // The slot of `key`, taken when it is first named (the same for both tables).
+    static std::size_t NewSlot(std::type_index key);
+    template <class T>
+    static std::size_t SlotOf() {
+        static const std::size_t slot = NewSlot(typeid(T));
+        return slot;
+    }
+    static Entry* Find(Table& t, std::size_t slot) { return slot < t.size() && t[slot].present ? &t[slot] : nullptr; }
+    static void Put(Table& t, std::size_t slot, Entry e) {
+        if (slot >= t.size()) t.resize(slot + 1);
+        t[slot] = e;
+    }
+    static void RemoveIfHolds(Table& t, std::size_t slot, const Entry& e) {
+        Entry* held = Find(t, slot);
+        if (held && held->raw == e.raw && held->slot == e.slot && held->gen == e.gen) *held = Entry{};
     }
     template <class T>
     static T* Get(Table& t) {
-        auto it = t.find(typeid(T));
-        if (it == t.end()) throw std::invalid_argument("Type '" + Engine::TypeName<T>() + "' has not been registered.");
-        return static_cast<T*>(it->second.Get());
+        const Entry* e = Find(t, SlotOf<T>());
+        if (!e) throw std::invalid_argument("Type '" + Engine::TypeName<T>() + "' has not been registered.");
+        return static_cast<T*>(e->Get());
     }
 };
 

@@ -27,7 +27,13 @@ void FoodBase::Awake() {
     } catch (const std::exception& e) {
         Engine::LogError(fmt::format("food '{}': no level data: {}", gameObject().name, e.what()));
     }
+    // g++ 12 at -O3 sees an impossible size or overlap in std::string's inlined copy (a known false positive).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#pragma GCC diagnostic ignored "-Wrestrict"
+#pragma GCC diagnostic ignored "-Warray-bounds"
     gameObject().name += "_" + std::to_string(gameObject().GetInstanceID());
+#pragma GCC diagnostic pop
     FetchDataForFood();
     SetImage();
 }

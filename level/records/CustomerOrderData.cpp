@@ -39,7 +39,13 @@ bool ParsePiece(std::string_view piece, int& out) {
 
 // At least two digits, the sign before them: 5 -> "05", -5 -> "-05".
 std::string TwoDigits(int n) {
+    // g++ 12 at -O3 sees an impossible size or overlap in std::string's inlined copy (a known false positive).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#pragma GCC diagnostic ignored "-Wrestrict"
+#pragma GCC diagnostic ignored "-Warray-bounds"
     if (n < 0) return "-" + fmt::format("{:02}", -static_cast<long long>(n));
+#pragma GCC diagnostic pop
     return fmt::format("{:02}", n);
 }
 

@@ -49,7 +49,11 @@ State& S() {
     static State s;
     return s;
 }
+// g++ 12 at -O3 takes the moved-from strings for uninitialised (a known false positive).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 Engine::StaticReset reset{[] { S() = State{}; }};
+#pragma GCC diagnostic pop
 
 // Answers keep the delay and silence of the controls; what they say is decided when the call is made.
 ResponseControls Timing() {

@@ -2,6 +2,7 @@
 // display plays, and --autoplay on a level given by --level.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -89,6 +90,42 @@ TEST(ScriptedPlayerExecutable, VerboseShowsTheLogOnTheTerminalToo) {
     ASSERT_EQ(quiet.code, 0) << quiet.err;
     EXPECT_EQ(quiet.err.find("panterra: running"), std::string::npos) << quiet.err;
     EXPECT_NE(PanterraRun::ReadFile(data / "panterra.log").find("panterra: running"), std::string::npos);
+}
+
+// The layout file is a tool's view: a plain run keeps none, --layout-file keeps it where asked, and a path in
+// a folder that does not exist is refused before anything runs.
+TEST(ScriptedPlayerExecutable, AHeadlessLevelKeepsNoLayoutFileUnlessOneIsAskedForWhereItsFolderExists) {
+    Engine::TestWorld world;
+    const fs::path plain = world.dataDir() / "plain";
+    PanterraRun::Outcome o =
+        PanterraRun::Run({"--headless", "--level", "DonutTruck", "1", "--autoplay", "--data-dir", plain.string()});
+    ASSERT_EQ(o.code, 0) << o.err;
+    ASSERT_EQ(OutcomeLines(o.out).size(), 1u) << o.out;
+    std::vector<std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator(plain)) files.push_back(e.path().filename().string());
+    EXPECT_EQ(std::count(files.begin(), files.end(), "layout.json"), 0);
+    EXPECT_TRUE(std::none_of(files.begin(), files.end(), [](const std::string& f) {
+        return f.find(".tmp-") != std::string::npos;
+    })) << "no temporary left behind";
+
+    const fs::path asked = world.dataDir() / "asked", layout = world.dataDir() / "views" / "layout.json";
+    fs::create_directories(layout.parent_path());
+    o = PanterraRun::Run({"--headless", "--level", "DonutTruck", "1", "--frames", "120", "--layout-file",
+                          layout.string(), "--data-dir", asked.string()});
+    ASSERT_EQ(o.code, 0) << o.err;
+    const Engine::Json doc = Engine::Json::parse(PanterraRun::ReadFile(layout));
+    EXPECT_EQ(doc.value("unit", ""), "screen");
+    EXPECT_FALSE(doc.value("objects", Engine::Json::array()).empty());
+    EXPECT_FALSE(fs::exists(asked / "layout.json"));
+
+    o = PanterraRun::Run({"--headless", "--frames", "1", "--layout-file",
+                          (world.dataDir() / "no" / "such" / "l.json").string(), "--data-dir",
+                          (world.dataDir() / "refused").string()});
+    EXPECT_EQ(o.code, 2);
+    EXPECT_EQ(PanterraRun::Lines(o.err), 1) << o.err;
+    EXPECT_NE(o.err.find("--layout-file"), std::string::npos) << o.err;
+    EXPECT_NE(o.err.find("does not exist"), std::string::npos) << o.err;
+    EXPECT_FALSE(fs::exists(world.dataDir() / "refused"));
 }
 
 }  // namespace

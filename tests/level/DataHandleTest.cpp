@@ -68,13 +68,20 @@ struct DataHandle : ::testing::Test {
                                         Attempt({{1, 1}, {3, 9}}, {{2, 1}}, 3, 8), Attempt({{2, 1}}, {{3, 1}}, 4, 6)};
     }
 
+    // The map progress the level starter reads from the player on the main thread.
+    static int MaxMapLevel() { return Panterra::UserData::UserDatabaseController::UserAssetMaxMapLevel(); }
+    static int MapLevelUnlock() { return Panterra::UserData::UserDatabaseController::UserAssetCurrentMapLevelUnlock(); }
+
     // The burger restaurant: cheese is reached, pickles (level 7) are not.
     std::function<void()> Prepare(int loseStreak, GD::CustomerOrderData table = {}) {
+        return Prepare(loseStreak, std::move(table), MaxMapLevel(), MapLevelUnlock());
+    }
+    std::function<void()> Prepare(int loseStreak, GD::CustomerOrderData table, int maxMapLevel, int mapLevelUnlock) {
         return handle->Initialize({Food("Bun", 1), Food("Cheese", 4), Food("Pickle", 7)},
                                   {Machine("Plate", 1), Machine("Grill", 6), Machine("Fryer", 8), Machine("Oven", 12)},
                                   {Product(1, "Burger", {"Bun"}, {"Cheese"}), Product(2, "Burger", {"Bun", "Cheese"}),
                                    Product(3, "Burger", {"Bun"}, {"Cheese", "Pickle"})},
-                                  loseStreak, std::move(table));
+                                  loseStreak, std::move(table), maxMapLevel, mapLevelUnlock);
     }
 };
 
@@ -138,8 +145,10 @@ TEST_F(DataHandle, PreparedOnAWorkerTheGrantsRunOnTheMainThread) {
     const auto mainThread = std::this_thread::get_id();
     std::thread::id grantedOn;
     bool done = false;
+    // The player's records are read on the main thread; the worker gets the figures.
+    const int maxMapLevel = MaxMapLevel(), mapLevelUnlock = MapLevelUnlock();
     auto level = [&]() -> Engine::Task<> {
-        auto grant = co_await Engine::RunOnWorker([&] { return Prepare(0); });
+        auto grant = co_await Engine::RunOnWorker([&] { return Prepare(0, {}, maxMapLevel, mapLevelUnlock); });
         grantedOn = std::this_thread::get_id();
         grant();
         done = true;
@@ -182,7 +191,7 @@ TEST_F(DataHandle, DesignedOrdersCycleThroughTheRowAndBrokenRowsFallBack) {
     handle->Initialize(
         {Food("Bun", 1), Food("Cheese", 1)}, {},
         {Product(1, "Burger", {"Bun"}), Product(2, "Burger", {"Bun", "Cheese"}), Product(3, "Water", {"Cup"})}, 0,
-        table)();
+        table, MaxMapLevel(), MapLevelUnlock())();
     handle->FoodOrder = {{3, 1}};
     handle->DishPerOrder = {{1, 1}};
 

@@ -23,7 +23,7 @@ TEST(GameWindow, ScreenshotShowsEveryStationAndTheSceneTextAtTheLayoutsRectangle
     fs::path shot = data / "k.png";
     std::string out;
     ASSERT_EQ(RunGame({"--window", "--fixed-step", "--scene", kKitchen, "--screenshot", shot.string(), "--frames", "60",
-                       "--data-dir", data.string()},
+                       "--layout-file", (data / "layout.json").string(), "--data-dir", data.string()},
                       &out),
               0)
         << out;
@@ -63,8 +63,9 @@ TEST(GameWindow, ScreenshotShowsEveryStationAndTheSceneTextAtTheLayoutsRectangle
 TEST(GameWindow, AScriptedPointerCooksBurnsAndBinsAFoodAndTheCloseButtonQuits) {
     fs::path data = FreshDir("play");
     fs::path output = data / "out.txt";
-    Child game = Start(
-        {"--window", "--fixed-step", "--scene", kKitchen, "--frames", "36000", "--data-dir", data.string()}, output);
+    Child game = Start({"--window", "--fixed-step", "--scene", kKitchen, "--frames", "36000", "--layout-file",
+                        (data / "layout.json").string(), "--data-dir", data.string()},
+                       output);
     ASSERT_GT(game.pid, 0);
     std::optional<Engine::Json> layout;
     ASSERT_TRUE(WaitFor(
@@ -124,6 +125,7 @@ TEST(GameOptions, ABadWindowOptionStopsWithOneLineAndCodeTwo) {
         {{"--window", "--window-size", "12x12"}, "--window-size needs"},
         {{"--window", "--until", "tap"}, "--until needs --screenshot"},
         {{"--headless", "--window"}, "exclude each other"},
+        {{"--layout-file", "/no/such/folder/layout.json"}, "does not exist"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = c.args;
@@ -142,6 +144,12 @@ TEST(GameOptions, WithoutWindowTheGameRunsHeadlessEvenWithNoDisplay) {
     EXPECT_EQ(RunGame({"--frames", "30", "--scene", kKitchen, "--data-dir", data.string()}, &out, false), 0) << out;
     std::string log = Engine::Assets::ReadFile(data / "panterra.log").value_or("");
     EXPECT_NE(log.find("ran 30 frames (headless)"), std::string::npos) << log;
+    EXPECT_FALSE(fs::exists(data / "layout.json")) << "kept only when asked for";
+    EXPECT_EQ(RunGame({"--frames", "30", "--scene", kKitchen, "--layout-file", (data / "layout.json").string(),
+                       "--data-dir", data.string()},
+                      &out, false),
+              0)
+        << out;
     auto layout = ReadJsonFile(data / "layout.json");
     ASSERT_TRUE(layout);
     EXPECT_EQ((*layout)["unit"], "screen");

@@ -26,9 +26,9 @@ std::string Output(const fs::path& file) { return Engine::Assets::ReadFile(file)
 // The donut truck's first level in a window, run until `event` is logged, the window focused.
 Child StartLevelUntil(const fs::path& data, const char* event) {
     const fs::path output = data / "out.txt";
-    Child game = Start(
-        {"--window", "--fixed-step", "--level", "DonutTruck", "1", "--frames", "36000", "--data-dir", data.string()},
-        output);
+    Child game = Start({"--window", "--fixed-step", "--level", "DonutTruck", "1", "--frames", "36000", "--layout-file",
+                        (data / "layout.json").string(), "--data-dir", data.string()},
+                       output);
     EXPECT_GT(game.pid, 0);
     EXPECT_TRUE(WaitFor([&] { return Logged(data, event); }, 90)) << Output(output);
     EXPECT_EQ(Sh("xdotool search --sync --name '^Panterra$' windowfocus --sync"), 0);
@@ -42,7 +42,8 @@ TEST(LevelWindow, TheScreenshotShowsTheRunningLevelWithItsFirstCustomerStanding)
     fs::path shot = data / "level.png";
     std::string out;
     ASSERT_EQ(RunGame({"--window", "--fixed-step", "--level", "DonutTruck", "1", "--screenshot", shot.string(),
-                       "--until", "customer-standing", "--frames", "1500", "--data-dir", data.string()},
+                       "--until", "customer-standing", "--frames", "1500", "--layout-file",
+                       (data / "layout.json").string(), "--data-dir", data.string()},
                       &out, true, 120),
               0)
         << out;
@@ -122,7 +123,9 @@ TEST(LevelWindow, ThePausePopupsDimTakesEveryTapUntilEscapeResumes) {
 TEST(LevelWindow, TheMenusLevelButtonStartsItsLevel) {
     fs::path data = FreshDir("menu");
     fs::path output = data / "out.txt";
-    Child game = Start({"--window", "--fixed-step", "--frames", "36000", "--data-dir", data.string()}, output);
+    Child game = Start({"--window", "--fixed-step", "--frames", "36000", "--layout-file",
+                        (data / "layout.json").string(), "--data-dir", data.string()},
+                       output);
     ASSERT_GT(game.pid, 0);
     std::optional<Engine::Json> layout;
     const std::string button = "Menu/Levels/Level1";

@@ -4,10 +4,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 int main(int argc, char** argv) {
+    // Listing the tests (ctest's discovery) needs no display.
+    bool listing = false;
+    for (int i = 1; i < argc; ++i) listing = listing || std::strncmp(argv[i], "--gtest_list_tests", 18) == 0;
     const char* display = std::getenv("DISPLAY");
-    if (!display || !display[0]) {
+    if (!listing && (!display || !display[0])) {
         if (std::getenv("PANTERRA_REQUIRE_DISPLAY")) {
             std::fprintf(stderr, "window tests: no X display (DISPLAY is not set); run them under xvfb-run\n");
             return 1;

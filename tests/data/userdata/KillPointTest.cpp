@@ -1,16 +1,18 @@
-// Saves killed from inside: a forked copy of the game saves a few times and dies by SIGKILL at a seeded
-// point of a seeded save (just before the commit, just after it, or in the preferences flush before or
-// after its rename). The stored document must then be exactly the one the point implies, field for field
-// with its map progress, and the preferences file whole, naming the same player and the hash of the last
-// or the next save. Rounds follow on from what the previous one left, as restarts do.
+// Saves killed from inside: a forked copy of the game saves a few times and dies by SIGKILL at one point of
+// a seeded save (just before the commit, just after it, or in the preferences flush before or after its
+// rename), one test per point, so that they run side by side. The stored document must then be exactly the
+// one the point implies, field for field with its map progress, and the preferences file whole, naming the
+// same player and the hash of the last or the next save. Rounds follow on from what the previous one left,
+// as restarts do.
 //
-// PANTERRA_KILL_SEED and PANTERRA_KILL_ROUNDS replay or widen a run.
+// PANTERRA_KILL_SEED and PANTERRA_KILL_ROUNDS (the rounds of all four points together) replay or widen a run.
 #include <gtest/gtest.h>
 
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -154,10 +156,13 @@ unsigned EnvNumber(const char* name, unsigned fallback) {
     return text && *text ? static_cast<unsigned>(std::strtoul(text, nullptr, 10)) : fallback;
 }
 
-TEST(StoreKillPoints, AKillAnywhereInASaveLeavesExactlyTheDocumentItImplies) {
+struct StoreKillPoints : ::testing::TestWithParam<Point> {};
+
+TEST_P(StoreKillPoints, AKillThereInASaveLeavesExactlyTheDocumentItImplies) {
     Engine::TestWorld world;
-    const unsigned seed = EnvNumber("PANTERRA_KILL_SEED", 20260302u);
-    const unsigned rounds = EnvNumber("PANTERRA_KILL_ROUNDS", kDefaultRounds);
+    const Point only = GetParam();
+    const unsigned seed = EnvNumber("PANTERRA_KILL_SEED", 20260302u) + static_cast<unsigned>(only);
+    const unsigned rounds = std::max(1u, EnvNumber("PANTERRA_KILL_ROUNDS", kDefaultRounds) / 4);
     std::mt19937 rng(seed);
     // A process kill loses nothing the kernel holds, so flushes to the disk are not what is tested: a
     // memory-backed folder, where there is one, keeps the thousand rounds fast.
@@ -178,7 +183,7 @@ TEST(StoreKillPoints, AKillAnywhereInASaveLeavesExactlyTheDocumentItImplies) {
 
     for (unsigned round = 0; round < rounds; ++round) {
         const int saves = std::uniform_int_distribution<int>(1, 3)(rng);
-        const auto point = static_cast<Point>(std::uniform_int_distribution<int>(0, 3)(rng));
+        const Point point = only;
         SCOPED_TRACE("seed " + std::to_string(seed) + ", round " + std::to_string(round) + ", killed " +
                      kPointNames[static_cast<int>(point)] + " of save " + std::to_string(saves));
         int fds[2];
@@ -240,8 +245,19 @@ TEST(StoreKillPoints, AKillAnywhereInASaveLeavesExactlyTheDocumentItImplies) {
     std::printf(
         "[ KILLS    ] seed %u: %u rounds; %d before the commit, %d after it, %d and %d in the preferences flush\n",
         seed, rounds, perPoint[0], perPoint[1], perPoint[2], perPoint[3]);
-    for (int k : perPoint) EXPECT_GT(k, 0) << "every kill point is reached";
+    EXPECT_EQ(perPoint[static_cast<int>(only)], static_cast<int>(rounds)) << "every round is killed there";
 }
+
+std::string PointTestName(const ::testing::TestParamInfo<Point>& info) {
+    static const char* const names[] = {"BeforeTheCommit", "AfterTheCommit", "BeforeThePrefsRename",
+                                        "AfterThePrefsRename"};
+    return names[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(EachPoint, StoreKillPoints,
+                         ::testing::Values(Point::BeforeCommit, Point::AfterCommit, Point::PrefsWritten,
+                                           Point::PrefsRenamed),
+                         PointTestName);
 
 }  // namespace
 }  // namespace StoreTesting

@@ -98,8 +98,14 @@ TEST_F(InstantiateTest, InsideAnUpdateAFailedPrefabKeepsTheFramesDestroyedObject
     auto* driver = GameObject::Create("Driver")->AddComponent<OnFirstUpdate>();
     auto* parent = GameObject::Create("Parent");
     std::vector<Ref<SpawnCounter>> counters;
+    // g++ 12 at -O3 sees an impossible size or overlap in std::string's inlined copy (a known false positive).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#pragma GCC diagnostic ignored "-Wrestrict"
+#pragma GCC diagnostic ignored "-Warray-bounds"
     for (int i = 0; i < 100; ++i)
         counters.emplace_back(GameObject::Create("C" + std::to_string(i), parent)->AddComponent<SpawnCounter>());
+#pragma GCC diagnostic pop
     world.Step();
     for (auto& c : counters) ASSERT_EQ(c->updates, 1);
 
@@ -110,7 +116,13 @@ TEST_F(InstantiateTest, InsideAnUpdateAFailedPrefabKeepsTheFramesDestroyedObject
             EXPECT_THROW(Instantiate(Prefab{key}, &parent->transform()), FieldError) << key;
         for (int i = 0; i < 80; ++i) {
             ASSERT_TRUE(counters[i]) << "destroyed earlier in the frame: readable to its end";
+            // g++ 12 at -O3 sees an impossible size or overlap in std::string's inlined copy (a known false positive).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#pragma GCC diagnostic ignored "-Wrestrict"
+#pragma GCC diagnostic ignored "-Warray-bounds"
             EXPECT_EQ(counters[i]->name(), "C" + std::to_string(i));
+#pragma GCC diagnostic pop
         }
         EXPECT_EQ(parent->transform().childCount(), 100u);
         checked = true;

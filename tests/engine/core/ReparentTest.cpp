@@ -129,7 +129,13 @@ TEST_F(ReparentTest, PlacementStaysAsItWas) {
 TEST_F(ReparentTest, ATimedDestroyWhoseHookAsksForMoreKeepsTheListValid) {
     std::vector<Ref<GameObject>> later;
     for (int i = 0; i < 40; ++i) {
+        // g++ 12 at -O3 sees an impossible size or overlap in std::string's inlined copy (a known false positive).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#pragma GCC diagnostic ignored "-Wrestrict"
+#pragma GCC diagnostic ignored "-Warray-bounds"
         auto* g = GameObject::Create("T" + std::to_string(i));
+#pragma GCC diagnostic pop
         g->AddLifeHook(LifeEvent::Destroyed, [&later] {
             for (int k = 0; k < 4; ++k) {
                 auto* extra = GameObject::Create("Extra");
@@ -163,7 +169,13 @@ TEST_F(ReparentTest, AnOnDisableThatAddsComponentsDuringADeactivation) {
 
 TEST_F(ReparentTest, TearingDownWhileDestroyHooksMakeObjectsLeavesNothing) {
     for (int i = 0; i < 30; ++i) {
+        // g++ 12 at -O3 sees an impossible size or overlap in std::string's inlined copy (a known false positive).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#pragma GCC diagnostic ignored "-Wrestrict"
+#pragma GCC diagnostic ignored "-Warray-bounds"
         auto* g = GameObject::Create("R" + std::to_string(i));
+#pragma GCC diagnostic pop
         g->AddLifeHook(LifeEvent::Destroyed, [] { GameObject::Create("MadeWhileDying"); });
     }
     world.world().DestroyEverything();

@@ -129,7 +129,13 @@ TEST_F(SceneTest, BrokenAssetsNameTheAssetAndField) {
     };
     std::string deep;
     for (int i = 0; i < 20000; ++i) deep += R"({"name":"A","children":[)";
+        // g++ 12 at -O3 sees an impossible size or overlap in std::string's inlined copy (a known false positive).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#pragma GCC diagnostic ignored "-Wrestrict"
+#pragma GCC diagnostic ignored "-Warray-bounds"
     deep += "{}" + std::string(20000 * 2, ' ');
+#pragma GCC diagnostic pop
     for (int i = 0; i < 20000; ++i) deep.replace(deep.size() - 2 * (i + 1), 2, "]}");
     std::vector<Case> all(std::begin(cases), std::end(cases));
     const std::string deepScene = R"({"objects":[)" + deep + "]}";

@@ -122,7 +122,13 @@ TEST_F(PlayerPrefsTest, BrokenFilesAreReportedAndSetAside) {
         // One line per broken file, naming the file and what is wrong with it.
         world.ExpectLogged(LogLevel::Error, std::string("prefs.json' ") + c.why);
         // The broken file is kept, under a new name each time; nothing is written over it.
+        // g++ 12 at -O3 sees an impossible size or overlap in std::string's inlined copy (a known false positive).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#pragma GCC diagnostic ignored "-Wrestrict"
+#pragma GCC diagnostic ignored "-Warray-bounds"
         fs::path aside = world.dataDir() / ("prefs.json.damaged-" + std::to_string(n));
+#pragma GCC diagnostic pop
         EXPECT_EQ(Read(aside), c.content);
         EXPECT_FALSE(fs::exists(File()));
         // The game goes on with fresh values, which save normally.

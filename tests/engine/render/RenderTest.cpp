@@ -5,6 +5,7 @@
 
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/assets/Assets.h"
+#include "engine/base/Files.h"
 #include "engine/base/Json.h"
 #include "engine/base/Log.h"
 #include "engine/core/Application.h"
@@ -241,10 +242,11 @@ TEST(PlayLog, WritesOneLinePerEventWithItsFrameAndStartsAnewEachRun) {
     EXPECT_EQ(lines[0]["event"], "order");
 }
 
-TEST(LayoutFile, ListsWhatDrawsInScreenPixelsAndIsRewrittenOnlyOnChange) {
+TEST(LayoutFile, ListsWhatDrawsInScreenPixelsAndIsRewrittenOnlyOnChangeNeverFlushedToTheDisk) {
     TestWorld world;
     world.Step();
     EXPECT_FALSE(std::filesystem::exists(LayoutFile::File()));  // off unless asked for
+    const auto syncs = Files::SyncCount();
     LayoutFile::Enable();
     auto* canvas = MakeCanvas();
     auto* a = Element("A", canvas, {-440, 860}, {200, 100});
@@ -268,4 +270,13 @@ TEST(LayoutFile, ListsWhatDrawsInScreenPixelsAndIsRewrittenOnlyOnChange) {
     a->SetActive(false);
     world.Step();
     EXPECT_TRUE(read()["objects"].empty());
+    EXPECT_EQ(Files::SyncCount(), syncs) << "a view for tools: atomic, but no frame waits for the disk";
+
+    // Kept at a path of its own when one is given.
+    const auto elsewhere = world.dataDir() / "views" / "layout-elsewhere.json";
+    std::filesystem::create_directories(elsewhere.parent_path());
+    LayoutFile::Enable(elsewhere);
+    world.Step();
+    EXPECT_EQ(LayoutFile::File(), elsewhere);
+    EXPECT_TRUE(std::filesystem::exists(elsewhere));
 }

@@ -67,7 +67,13 @@ public:
     Log log;
 
 private:
+    // g++ 12 at -O3 sees an impossible size or overlap in std::string's inlined copy (a known false positive).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#pragma GCC diagnostic ignored "-Wrestrict"
+#pragma GCC diagnostic ignored "-Warray-bounds"
     void Add(const std::string& s) { log.push_back("@" + std::to_string(Time::frameCount) + " " + s); }
+#pragma GCC diagnostic pop
     int finishSubs_ = 0;
 };
 
@@ -332,10 +338,22 @@ TEST(SubjectProperty, ASetFromInsideAHandlerIsDeliveredNestedAndTheStoreKeepsThe
     SubjectProperty<int> count;
     Log log;
     count.Subscribe([&](int v) {
+    // g++ 12 at -O3 sees an impossible size or overlap in std::string's inlined copy (a known false positive).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#pragma GCC diagnostic ignored "-Wrestrict"
+#pragma GCC diagnostic ignored "-Warray-bounds"
         log.push_back("a" + std::to_string(v));
+#pragma GCC diagnostic pop
         if (v == 1) count.Value(2);
     });
+    // g++ 12 at -O3 sees an impossible size or overlap in std::string's inlined copy (a known false positive).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#pragma GCC diagnostic ignored "-Wrestrict"
+#pragma GCC diagnostic ignored "-Warray-bounds"
     count.Subscribe([&](int v) { log.push_back("b" + std::to_string(v)); });
+#pragma GCC diagnostic pop
     count.Value(1);
     EXPECT_EQ(log, (Log{"a1", "a2", "b2", "b1"}));
     EXPECT_EQ(count.Value(), 2);
@@ -346,10 +364,22 @@ TEST(SubjectProperty, ASetThatPassesItsOwnStoredValueIsNotChangedByANestedSet) {
     p.Value(1);
     Log log;
     p.Subscribe([&](int v) {
+    // g++ 12 at -O3 sees an impossible size or overlap in std::string's inlined copy (a known false positive).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#pragma GCC diagnostic ignored "-Wrestrict"
+#pragma GCC diagnostic ignored "-Warray-bounds"
         log.push_back("a" + std::to_string(v));
+#pragma GCC diagnostic pop
         if (v == 1) p.Value(7);
     });
+    // g++ 12 at -O3 sees an impossible size or overlap in std::string's inlined copy (a known false positive).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#pragma GCC diagnostic ignored "-Wrestrict"
+#pragma GCC diagnostic ignored "-Warray-bounds"
     p.Subscribe([&](int v) { log.push_back("b" + std::to_string(v)); });
+#pragma GCC diagnostic pop
     p.Value(p.Value());
     EXPECT_EQ(log, (Log{"a1", "a7", "b7", "b1"}));
 }
