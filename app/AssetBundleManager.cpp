@@ -144,14 +144,16 @@ void AssetBundleManager::StartLoadAssetBundle(const std::string& bundleName, std
 Engine::Task<> AssetBundleManager::DownloadFile(FileRequest request, std::string url, std::string md5) {
     auto download = Engine::BundleDownload::Start(url, request.file, kVersion, md5);
     float shown = -1;
+    std::size_t bytes = 0;
     float still = 0;
     while (!download->Poll()) {
         const float progress = download->progress();
         if (request.showPopup && IsCurrent(request))
             if (auto* popups = Popups(); popups && popups->popupDownload)
                 popups->popupDownload->UpdateSliderValue(request.index, progress);
-        if (progress > shown) {
+        if (progress > shown || download->received() > bytes) {
             shown = progress;
+            bytes = download->received();
             still = 0;
         } else if ((still += Engine::Time::unscaledDeltaTime) >= downloadTimeoutSeconds) {
             download->Cancel();

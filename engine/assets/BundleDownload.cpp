@@ -85,6 +85,7 @@ bool BundleDownload::Poll() {
     if (done_) return true;
     if (!transfer_) return false;
     progress_ = std::min(transfer_->progress, 0.999f);
+    received_ = transfer_->received;
     if (!transfer_->isDone) return false;
     if (!transfer_->error.empty()) {
         Finish(transfer_->error);

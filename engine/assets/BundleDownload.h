@@ -5,6 +5,7 @@
 // transfer; one that fails them is set aside and fetched again. A download is used only when its MD5 is
 // the expected one and it reads as a bundle of that name; it is then kept in the cache (written
 // atomically). Main thread only; Poll it once a frame.
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -26,6 +27,8 @@ public:
     // Takes in what the transfer did since the last call; true once done.
     bool Poll();
     float progress() const { return progress_; }
+    // Bytes of the transfer so far: it moves on while it grows, even when its length is unknown.
+    std::size_t received() const { return received_; }
     bool isDone() const { return done_; }
     // Empty unless it failed.
     const std::string& error() const { return error_; }
@@ -42,6 +45,7 @@ private:
     std::shared_ptr<const AssetBundle> bundle_;
     std::string error_;
     float progress_ = 0;
+    std::size_t received_ = 0;
     bool done_ = false;
     bool fromCache_ = false;
 };

@@ -98,6 +98,7 @@ void CopyProgress() {
     for (auto& live : list) {
         auto d = live.download.lock();
         if (!d || d->isDone) continue;
+        d->received = static_cast<std::size_t>(live.transfer->received.load());
         const auto expected = live.transfer->expected.load();
         if (expected > 0) d->progress = std::min(0.999f, static_cast<float>(live.transfer->received.load()) / expected);
     }
@@ -142,11 +143,11 @@ bool IsLoopback(const std::string& host) {
     return host == "localhost" || host == "[::1]" || host == "::1" || host.rfind("127.", 0) == 0;
 }
 
-bool UnderRoot(const fs::path& file) {
+bool UnderRoot(const fs::path& file, const std::vector<fs::path>& roots) {
     std::error_code ec;
     const fs::path target = fs::weakly_canonical(file, ec);
     if (ec) return false;
-    for (const auto& root : FileRoots()) {
+    for (const auto& root : roots) {
         const fs::path base = fs::weakly_canonical(root, ec);
         if (ec) continue;
         auto rel = target.lexically_relative(base);
@@ -155,13 +156,14 @@ bool UnderRoot(const fs::path& file) {
     return false;
 }
 
-std::string CheckParts(const Parts& p, const std::string& url) {
+// `roots`: the registered folders, copied for the worker (they are registered on the main thread).
+std::string CheckParts(const Parts& p, const std::string& url, const std::vector<fs::path>& roots) {
     if (p.scheme == "https") return p.host.empty() ? "no host in \"" + url + "\"" : "";
     if (p.scheme == "http")
         return IsLoopback(p.host) ? "" : "plain http is refused (only https leaves this machine): \"" + url + "\"";
     if (p.scheme == "file") {
         if (!p.host.empty() && p.host != "localhost") return "a file address names another machine: \"" + url + "\"";
-        if (p.path.find('\0') != std::string::npos || !UnderRoot(p.path))
+        if (p.path.find('\0') != std::string::npos || !UnderRoot(p.path, roots))
             return "a file address outside the registered folders: \"" + url + "\"";
         return "";
     }
@@ -201,7 +203,7 @@ struct Outcome {
 
 // One request, following redirects by hand so that each new address passes the same checks and keeps the
 // scheme of the first.
-Outcome Fetch(std::string url, const DownloadLimits& limits, Transfer& transfer) {
+Outcome Fetch(std::string url, const DownloadLimits& limits, const std::vector<fs::path>& roots, Transfer& transfer) {
     Parts first;
     std::string error;
     if (!Split(url, first, error)) return {{}, error};
@@ -209,7 +211,7 @@ Outcome Fetch(std::string url, const DownloadLimits& limits, Transfer& transfer)
         Parts now;
         if (!Split(url, now, error)) return {{}, error};
         if (now.scheme != first.scheme) return {{}, "a redirect to another scheme is refused: \"" + url + "\""};
-        if (auto why = CheckParts(now, url); !why.empty()) return {{}, why};
+        if (auto why = CheckParts(now, url, roots); !why.empty()) return {{}, why};
         CURL* curl = curl_easy_init();
         if (!curl) return {{}, "cannot start a transfer"};
         Sink sink{{}, &transfer, limits.maxBytes};
@@ -274,6 +276,7 @@ public:
                 d->isDone = true;
                 d->error = std::move(outcome.error);
                 d->body = std::move(outcome.body);
+                d->received = d->body.size();
                 if (d->error.empty()) d->progress = 1;
             });
         };
@@ -282,14 +285,15 @@ public:
             return download;
         }
         const DownloadLimits limits = LimitsRef();
+        const std::vector<fs::path> roots = FileRoots();
         std::lock_guard lock(ThreadsMutex());
         auto& workers = Threads();
         // Workers that have ended are joined here, so the list stays as long as the transfers under way.
         for (auto& w : workers)
             if (w.transfer->workerDone && w.thread.joinable()) w.thread.join();
         std::erase_if(workers, [](const Worker& w) { return !w.thread.joinable(); });
-        workers.push_back({std::thread([url, limits, transfer, finish] {
-                               finish(Fetch(url, limits, *transfer));
+        workers.push_back({std::thread([url, limits, roots, transfer, finish] {
+                               finish(Fetch(url, limits, roots, *transfer));
                                transfer->workerDone = true;
                            }),
                            transfer});
@@ -328,7 +332,7 @@ std::string CheckAddress(const std::string& url) {
     Parts p;
     std::string error;
     if (!Split(url, p, error)) return error;
-    return CheckParts(p, url);
+    return CheckParts(p, url, FileRoots());
 }
 
 }  // namespace Engine::Net

@@ -29,7 +29,8 @@ void RegisterFileRoot(const std::filesystem::path& root);
 class Download {
 public:
     virtual ~Download() = default;
-    float progress = 0;  // 0 to 1; 1 once done with a body
+    float progress = 0;        // 0 to 1; 1 once done with a body
+    std::size_t received = 0;  // bytes so far (grows while a body of unknown length comes)
     bool isDone = false;
     std::string error;  // empty unless it failed (set when done)
     std::string body;   // the whole body once done without an error

@@ -39,10 +39,12 @@ public:
         const int frames = std::max(1, script.frames);
         if (script.neverAnswer) {
             progress = std::min(script.stallAt, static_cast<float>(frame) / frames);
+            received = static_cast<std::size_t>(progress * static_cast<float>(served.size()));
             return;
         }
         if (frame < frames) {
             progress = static_cast<float>(frame) / frames;
+            received = static_cast<std::size_t>(progress * static_cast<float>(served.size()));
             return;
         }
         if (!script.error.empty()) return End(script.error, {});
@@ -53,6 +55,7 @@ public:
         isDone = true;
         error = std::move(e);
         body = std::move(b);
+        received = body.size();
         if (error.empty()) progress = 1;
     }
 };
