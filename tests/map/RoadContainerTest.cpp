@@ -2,8 +2,10 @@
 // the avatar, the reveal of a range and the road's scroll helpers.
 #include <gtest/gtest.h>
 
+#include "app/RatingPopup.h"
 #include "data/userdata/MainPlayerData.h"
 #include "engine/core/Time.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/task/Routines.h"
 #include "foundation/utility/Bezier2.h"
 #include "tests/map/RoadFixture.h"
@@ -159,6 +161,8 @@ TEST(RoadContainer, FindAJobForALevelWithoutAButtonScrollsNowhere) {
 
 TEST(RoadContainer, TheAvatarRestsHigherOverStarsAndATicketStillToWin) {
     RoadFixture road(4, 12);
+    // The avatar's ticket tier reads the key trimmed and in any case.
+    road.kit.menu->restaurantDatas[0].levels[2].levelMission[2].reward.back().key = "  TICKET ";
     RoadFixture::Record(2, 2);
     RoadFixture::Record(3, 3);
     road.Build();
@@ -295,6 +299,58 @@ TEST(RoadScroll, ScrollAtMapLevelCentresTheButtonClampsAtTheRoadsEndAndLeavesThe
         EXPECT_FLOAT_EQ(road.ContentX(), c.contentX);
         EXPECT_EQ(road.layout->isScroll, c.isScroll);
     }
+}
+
+TEST(RoadContainer, TheRatingPromptComesOnceAtTwentyFortyAndEightyRevealedLevels) {
+    struct Case {
+        int revealed;
+        bool prompts, playerFlag;
+    };
+    for (const auto& c : std::vector<Case>{{20, true, true}, {40, true, false}, {80, true, true}, {30, false, false}}) {
+        SCOPED_TRACE("revealed end " + std::to_string(c.revealed));
+        RoadFixture road(10, c.revealed);
+        road.Build();
+        road.RunStartUp();
+        const std::string key = "rating_" + std::to_string(c.revealed);
+        road.container->CheckShowRating();
+        road.kit.world.RunFor(1.4f);
+        EXPECT_EQ(Engine::PlayerPrefs::GetInt(key), 0) << "1.5 s later";
+        road.kit.world.RunFor(0.2f);
+        EXPECT_EQ(Engine::PlayerPrefs::GetInt(key), c.prompts ? 1 : 0);
+        EXPECT_EQ(UDB::IsShowRating(), c.playerFlag);
+        const auto* rating = Engine::FindObjectOfType<RatingPopup>();
+        EXPECT_EQ(rating != nullptr, c.prompts);
+        LevelKit::LevelRig::Popups()->ResetPopup();
+        road.kit.world.Step();
+        road.container->CheckShowRating();  // once only
+        road.kit.world.RunFor(2);
+        EXPECT_EQ(Engine::FindObjectOfType<RatingPopup>(), nullptr);
+    }
+}
+
+TEST(RoadScroll, TheRoadScrollsToTheCurrentMapLevel) {
+    RoadFixture road(20, 20);
+    road.Build();
+    road.RunStartUp();
+    UDB::SetUserAssetCurrentMapLevel(10);
+    Engine::Run(road.layout->GetCurrentMapLevel(), road.layout);
+    road.kit.world.Step();
+    EXPECT_FLOAT_EQ(road.ContentX(), RoadFixture::kViewWidth / 2 - RoadFixture::kSlotSpacing * 10);
+    EXPECT_TRUE(road.layout->isScroll);
+}
+
+TEST(RoadScroll, FocusingOnAnObjectTweensTheRoadNearTheLeftEdgeAndCallsBackAfterFourTenths) {
+    RoadFixture road(20, 20);
+    road.Build();
+    road.RunStartUp();
+    int done = 0;
+    road.menu->MoveCameraFocusOnObject(road.scroll, &road.Button(10)->root->gameObject(), [&] { ++done; });
+    road.kit.world.RunFor(0.35f);
+    EXPECT_EQ(done, 0);
+    // (x - 190) / content width, x the button's place in the content.
+    EXPECT_NEAR(road.scroll->horizontalNormalizedPosition(), (3000.0f - 190) / RoadFixture::kRoadWidth, 1e-3f);
+    road.kit.world.RunFor(0.1f);
+    EXPECT_EQ(done, 1);
 }
 
 TEST(RoadScroll, MoveScrollToLandsExactlyOnTheCentreOrCallsBackAtOnce) {
