@@ -4,6 +4,7 @@
 
 #include "app/RatingPopup.h"
 #include "data/userdata/MainPlayerData.h"
+#include "engine/assets/Assets.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/task/Routines.h"
@@ -420,6 +421,37 @@ TEST(RoadScroll, ACountryWithoutARoadTemplateGetsNoRoadAndALogLine) {
     world->RunFor(0.1f);
     EXPECT_FALSE(menu->CountryMenu.IsLive());
     EXPECT_GT(Engine::ConsumeLoggedMatching(Engine::LogLevel::Warning, ".*no road template.*"), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RoadScroll, TheMenuMakesTheCountrysRoadFromItsTemplateOnceTheDataAreLoaded) {
+    RoadFixture road(5, 10);
+    auto* object = Engine::GameObject::Create("Menu");
+    object->SetActive(false);
+    auto* menu = object->AddComponent<RealMenuController>();
+    menu->countryMenus.data = {Engine::Prefab{"prefabs/map/FixtureRoad"}};  // NewYork, ECountry 1
+    road.kit.menu->isLoaded = false;
+    object->SetActive(true);
+    road.kit.world.RunFor(0.2f);
+    EXPECT_FALSE(menu->CountryMenu.IsLive()) << "not before the country's data are loaded";
+    road.kit.menu->isLoaded = true;
+    road.kit.world.Step();
+    road.kit.world.Step();
+    EXPECT_FALSE(menu->CountryMenu.IsLive()) << "two frames after";
+    // The template is a test fixture: the fixtures' folder stands in for the assets for the one frame.
+    const std::filesystem::path assets = Engine::Assets::Root();
+    Engine::Assets::SetRoot(std::filesystem::path(PANTERRA_SOURCE_DIR) / "tests/fixtures");
+    road.kit.world.Step();
+    Engine::Assets::SetRoot(assets);
+    ASSERT_TRUE(menu->CountryMenu.IsLive());
+    EXPECT_EQ(menu->CountryMenu->transform().parent(), &menu->transform());
+    ASSERT_TRUE(menu->RoadScrollViewLayout.IsLive());
+    EXPECT_EQ(menu->RoadScrollViewLayout.Get(), menu->CountryMenu->scrollViewLayout.Get());
+    ASSERT_TRUE(menu->TruckScrollObj.IsLive());
+    EXPECT_EQ(menu->TruckScrollObj->gameObject().name, "Cupcakes");
 }
 
 }  // namespace
