@@ -9,7 +9,6 @@
 #include "engine/input/Input.h"
 #include "foundation/core/ServiceLocator.h"
 #include "foundation/popup/PopupController.h"
-#include "kitchen/LevelServices.h"
 #include "level/GameplayController.h"
 #include "tutorial/TutorialController.h"
 
@@ -17,7 +16,6 @@ using Panterra::Controller::EGameplayState;
 using Panterra::Controller::GameplayController;
 
 namespace {
-using Brasswick::Panterra::Core::FindService;
 
 bool Loading() {
     const Loader* loader = FindService<Loader>();
@@ -50,9 +48,7 @@ void BackButtonController::Update() {
 
 void BackButtonController::BackOnGamePlay() {
     if (Loading()) return;
-    auto& registry = ServiceLocator::Instance();
-    if (!registry.ContainsCache<GameplayController>()) return;
-    GameplayController* level = registry.ResolveCache<GameplayController>();
+    GameplayController* level = FindCache<GameplayController>();
     if (!level || level->IsDestroyed() || TutorialShowing()) return;
     if (level->GameState == EGameplayState::NotPlaying) {
         if (PopupController* popups = _popupController.Get()) popups->CloseLatestPopup();

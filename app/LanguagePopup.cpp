@@ -13,9 +13,7 @@ void LanguagePopup::Awake() {
 void LanguagePopup::Close(Action action) {
     PopupBase::Close([action = std::move(action)] {
         if (action) action();
-        auto& registry = ServiceLocator::Instance();
-        if (registry.Contains<PopupController>())
-            if (auto* popups = registry.Resolve<PopupController>()) popups->ShowSetting();
+        if (auto* popups = FindService<PopupController>()) popups->ShowSetting();
     });
 }
 

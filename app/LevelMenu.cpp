@@ -8,14 +8,14 @@
 #include "engine/base/Log.h"
 #include "engine/core/ComponentRegistrar.h"
 #include "engine/ui/Text.h"
-#include "kitchen/LevelServices.h"
+#include "foundation/core/ServiceLocator.h"
 
 ENGINE_COMPONENT(LevelMenu)
 
 void LevelMenu::Start() { Engine::Run(Build(), this); }
 
 Engine::Task<> LevelMenu::Build() {
-    auto* menu = Brasswick::Panterra::Core::FindService<Panterra::Controller::MenuController>();
+    auto* menu = FindService<Panterra::Controller::MenuController>();
     if (!menu) {
         Engine::LogError("LevelMenu: no country data service; the menu stays empty");
         co_return;

@@ -19,7 +19,6 @@
 #include "foundation/core/ServiceLocator.h"
 #include "foundation/language/LanguageTextManager.h"
 #include "foundation/popup/PopupController.h"
-#include "kitchen/LevelServices.h"
 
 namespace VeloraModule::Loading {
 
@@ -42,8 +41,6 @@ namespace {
 using VeloraModule::Loading::ECompleteType;
 using VeloraModule::Loading::ELoadingType;
 using VeloraModule::Loading::LoaderUtility;
-
-using Brasswick::Panterra::Core::FindService;
 
 std::string Lower(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

@@ -7,8 +7,7 @@
 #include "foundation/popup/PopupController.h"
 
 void LockSceneAnimation::OnEnable() {
-    auto& registry = ServiceLocator::Instance();
-    PopupController* controller = registry.Contains<PopupController>() ? registry.Resolve<PopupController>() : nullptr;
+    PopupController* controller = FindService<PopupController>();
     key = controller ? controller->keyLoading : std::string(PopupController::DefaultKeyLoading);
     routine_ = Engine::Routines::Run(Animate(), this);
 }

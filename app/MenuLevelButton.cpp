@@ -6,7 +6,7 @@
 #include "engine/base/Enum.h"
 #include "engine/base/Log.h"
 #include "engine/core/ComponentRegistrar.h"
-#include "kitchen/LevelServices.h"
+#include "foundation/core/ServiceLocator.h"
 #include "level/LevelStarter.h"
 
 ENGINE_COMPONENT(MenuLevelButton)
@@ -19,7 +19,7 @@ void MenuLevelButton::TaskOnRelease() {
 }
 
 bool MenuLevelButton::StartLevel(const std::string& restaurant, int level, std::string& why) {
-    auto* menu = Brasswick::Panterra::Core::FindService<Panterra::Controller::MenuController>();
+    auto* menu = FindService<Panterra::Controller::MenuController>();
     if (!menu || !menu->IsDataLoaded()) {
         why = "the country's data are not loaded";
         return false;

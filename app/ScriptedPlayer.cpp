@@ -21,7 +21,6 @@
 #include "foundation/button/BaseButton.h"
 #include "foundation/core/ServiceLocator.h"
 #include "foundation/popup/PopupController.h"
-#include "kitchen/LevelServices.h"
 #include "kitchen/food/FoodProduct.h"
 #include "kitchen/food/ICook.h"
 #include "kitchen/machine/ClickSpawnMachineOneClock.h"
@@ -46,8 +45,6 @@
 namespace Panterra::App {
 
 namespace GD = Panterra::GameData;
-using Brasswick::Panterra::Core::FindCache;
-using Brasswick::Panterra::Core::FindService;
 using Brasswick::Panterra::Core::Food::FoodBase;
 using Brasswick::Panterra::Core::Food::FoodProduct;
 using Brasswick::Panterra::Core::Food::ICook;

@@ -14,8 +14,8 @@
 #include "engine/core/Prefab.h"
 #include "engine/core/Time.h"
 #include "foundation/GlobalFunction.h"
+#include "foundation/core/ServiceLocator.h"
 #include "foundation/popup/PopupController.h"
-#include "kitchen/LevelServices.h"
 #include "retention/LivesManager.h"
 
 ENGINE_COMPONENT(StartController)
@@ -31,8 +31,6 @@ State& S() {
     return s;
 }
 Engine::StaticReset reset{[] { S() = {}; }};
-
-using Brasswick::Panterra::Core::FindService;
 
 // The local player: the one this device saved last, else a new one. A save that cannot be read is left
 // on disk as it is (logged by the load) and a new player plays meanwhile.

@@ -7,8 +7,7 @@
 #include "foundation/popup/PopupController.h"
 
 void SubSceneSetup::Awake() {
-    auto& registry = ServiceLocator::Instance();
-    auto* popups = registry.Contains<PopupController>() ? registry.Resolve<PopupController>() : nullptr;
+    auto* popups = FindService<PopupController>();
     if (!popups || !popups->canvasPopup) return;
     auto* scaler = popups->canvasPopup->GetComponent<Engine::CanvasScaler>();
     if (!scaler) return;

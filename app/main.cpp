@@ -41,6 +41,7 @@
 #include "engine/render/SdlBackend.h"
 #include "platform/backend/BackendServices.h"
 #include "platform/backend/BackendSettings.h"
+#include "platform/social/LocalFacebook.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -53,6 +54,7 @@ struct Options {
     long frames = -1;  // -1: until a quit is asked for
     std::string dataDir;
     std::string cloudDir;
+    std::string socialUser;          // the social stand-in's identity for logins
     std::vector<std::string> level;  // empty, or the restaurant and the level number
     int seed = Engine::Random::kDefaultSeed;
     bool autoplay = false;
@@ -171,6 +173,8 @@ std::unique_ptr<CLI::App> MakeCommandLine(Options& o) {
         ->check(folder);
     app->add_option("--cloud-dir", o.cloudDir, "The local backend's cloud folder (default: <data folder>/cloud)")
         ->check(folder);
+    app->add_option("--social-user", o.socialUser,
+                    "The identity of the social stand-in that logins take (default: the first in its file)");
     app->add_option("--level", o.level, "Start that level of the current country after start-up (DonutTruck 1)")
         ->expected(2)
         ->type_name("RESTAURANT LEVEL");
@@ -283,6 +287,10 @@ int main(int argc, char** argv) {
     Platform::Backend::BackendSettings backend;
     backend.cloudDir = options.cloudDir;
     Platform::Backend::Configure(backend);
+    Platform::Social::SocialSettings social;
+    social.cloudDir = options.cloudDir;
+    social.userId = options.socialUser;
+    Platform::Social::Configure(social);
     Engine::LogSink::SetFile(Engine::Application::persistentDataPath() + "/panterra.log");
 
     FolderRemovedAtExit demoFolder{options.demo ? options.dataDir : std::string()};

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "bench/AllocCounter.h"
@@ -229,5 +230,63 @@ static void BM_TeardownOfRoots_Baseline(benchmark::State& state) {
     PerItem(state, n);
 }
 BENCHMARK(BM_TeardownOfRoots_Baseline)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// ---- component look-ups ---------------------------------------------------------------------------
+
+namespace FrameBench {
+// Twenty component types, so that a look-up of the last one passes over nineteen others.
+template <int N>
+struct Part : Engine::Component {
+    int value = N;
+};
+struct Tagged {
+    virtual ~Tagged() = default;
+    int tag = 0;
+};
+}  // namespace FrameBench
+
+namespace {
+constexpr int kParts = 20;
+constexpr int kLookUps = 10000;
+
+template <int... N>
+void AddParts(Engine::GameObject& g, std::integer_sequence<int, N...>) {
+    (g.AddComponent<FrameBench::Part<N>>(), ...);
+}
+}  // namespace
+
+static void BM_GetComponentOfTwentyParts(benchmark::State& state) {
+    Engine::World world;
+    Engine::GameObject* g = Engine::GameObject::Create("o");
+    AddParts(*g, std::make_integer_sequence<int, kParts>{});
+    for (auto _ : state)
+        for (int i = 0; i < kLookUps; ++i) {
+            auto* part = g->GetComponent<FrameBench::Part<kParts - 1>>();
+            benchmark::DoNotOptimize(part);
+        }
+    state.SetItemsProcessed(state.iterations() * kLookUps);
+}
+BENCHMARK(BM_GetComponentOfTwentyParts)->Unit(benchmark::kMicrosecond);
+
+// The bare form: the same walk over twenty heap objects, comparing a type tag.
+static void BM_GetComponentOfTwentyParts_Baseline(benchmark::State& state) {
+    std::vector<std::unique_ptr<FrameBench::Tagged>> parts;
+    for (int i = 0; i < kParts; ++i) {
+        parts.push_back(std::make_unique<FrameBench::Tagged>());
+        parts.back()->tag = i;
+    }
+    for (auto _ : state)
+        for (int i = 0; i < kLookUps; ++i) {
+            FrameBench::Tagged* found = nullptr;
+            for (auto& p : parts)
+                if (p->tag == kParts - 1) {
+                    found = p.get();
+                    break;
+                }
+            benchmark::DoNotOptimize(found);
+        }
+    state.SetItemsProcessed(state.iterations() * kLookUps);
+}
+BENCHMARK(BM_GetComponentOfTwentyParts_Baseline)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -3,7 +3,10 @@
 // the same number of frames. Levels 1 (the donut truck) and 71 (the steak grill truck).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <map>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/core/Time.h"
@@ -32,6 +35,7 @@ void BM_WholeLevelByTheScriptedPlayer(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
     double simulated = 0;
     long frames = 0;
+    std::vector<double> frameNs;
     for (auto _ : state) {
         state.PauseTiming();
         auto rig = std::make_unique<TruckRig>();
@@ -41,7 +45,14 @@ void BM_WholeLevelByTheScriptedPlayer(benchmark::State& state) {
         }
         const long before = Engine::Time::frameCount;
         state.ResumeTiming();
-        const bool ended = rig->PlayToTheEnd(kLimitSeconds);
+        // Frame by frame, as PlayToTheEnd steps, each frame's wall time kept for the spread of frame costs.
+        bool ended = false;
+        for (long f = 0; f < static_cast<long>(kLimitSeconds / kFrame) && !ended; ++f) {
+            const auto t0 = std::chrono::steady_clock::now();
+            rig->kit.world.Step();
+            frameNs.push_back(std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count());
+            ended = rig->player->outcome().ended;
+        }
         state.PauseTiming();
         if (!ended) {
             state.SkipWithError("the level did not end");
@@ -54,6 +65,14 @@ void BM_WholeLevelByTheScriptedPlayer(benchmark::State& state) {
     }
     FramesOf()[level] = frames;
     state.counters["frames"] = static_cast<double>(frames);
+    // The costliest frames against the usual one: the 99.9th percentile of the frame times over the median.
+    std::sort(frameNs.begin(), frameNs.end());
+    if (!frameNs.empty()) {
+        const double median = frameNs[frameNs.size() / 2];
+        const double p999 = frameNs[std::min(frameNs.size() - 1, frameNs.size() * 999 / 1000)];
+        state.counters["p999_over_median"] = median > 0 ? p999 / median : 0;
+        state.counters["median_frame_us"] = median / 1000;
+    }
     state.counters["sim_s_per_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_WholeLevelByTheScriptedPlayer)->Arg(1)->Arg(71)->Unit(benchmark::kMillisecond)->Iterations(3);

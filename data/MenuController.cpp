@@ -227,12 +227,12 @@ void MenuController::DoSelectionCountry() {
 }
 
 void MenuController::LoadScene(const std::string& sceneName) {
-    auto& registry = ServiceLocator::Instance();
-    if (!registry.Contains<Loader>()) {
+    auto* loader = FindService<Loader>();
+    if (!loader) {
         Engine::LogError(fmt::format("MenuController: no Loader to load the scene \"{}\"", sceneName));
         return;
     }
-    registry.Resolve<Loader>()->Load(sceneName, nullptr);
+    loader->Load(sceneName, nullptr);
 }
 
 void MenuController::UnlockLevelMap(int level) {

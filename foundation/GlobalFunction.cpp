@@ -24,9 +24,7 @@ Engine::StaticReset reset{[] {
 bool GlobalFunction::IsNoAds() { return UserDatabaseController::IsNoAds(); }
 
 bool GlobalFunction::IsVipSubscription() {
-    auto& registry = ServiceLocator::Instance();
-    auto* iap =
-        registry.Contains<Panterra::Shop::IAPManager>() ? registry.Resolve<Panterra::Shop::IAPManager>() : nullptr;
+    auto* iap = FindService<Panterra::Shop::IAPManager>();
     const bool vip = iap && iap->IsVipSubscriptionActive();
     UserDatabaseController::SetUserCoinIncreasePercent(vip ? 20.0f : 0.0f);
     return vip;
@@ -35,8 +33,7 @@ bool GlobalFunction::IsVipSubscription() {
 void GlobalFunction::CreatLivesManager() {
     using Quillmoor::Common::LivesManager;
     RegisteredLiveManangerDone = false;
-    auto& registry = ServiceLocator::Instance();
-    PopupController* popups = registry.Contains<PopupController>() ? registry.Resolve<PopupController>() : nullptr;
+    PopupController* popups = FindService<PopupController>();
     if (!popups) {
         Engine::LogError("CreatLivesManager: no PopupController is running");
         return;

@@ -10,6 +10,7 @@
 #include "data/gamedata/ERestaurant.h"
 #include "engine/base/Log.h"
 #include "engine/rx/Sources.h"
+#include "foundation/core/ServiceLocator.h"
 #include "foundation/tween/SequenceExtension.h"
 #include "kitchen/KitchenPlayerData.h"
 #include "kitchen/LevelServices.h"

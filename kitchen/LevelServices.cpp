@@ -1,5 +1,7 @@
 #include "kitchen/LevelServices.h"
 
+#include "foundation/core/ServiceLocator.h"
+
 #include "level/GameplayController.h"
 #include "level/GameplayDataHandle.h"
 

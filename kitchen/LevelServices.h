@@ -1,8 +1,6 @@
 #pragma once
-// Finding the level's services without an exception: null when the registry has no entry (outside a
-// level, or in a test that leaves a service out), as well as when the service is gone.
+// The level's own look-ups beyond the registry's (FindService and FindCache, in foundation/core/ServiceLocator.h).
 #include "engine/core/GameObject.h"
-#include "foundation/core/ServiceLocator.h"
 
 namespace Panterra::Controller {
 class GameplayController;
@@ -12,20 +10,6 @@ class GameplayDataHandle;
 }
 
 namespace Brasswick::Panterra::Core {
-
-// The level-scoped table.
-template <class T>
-T* FindCache() {
-    auto& registry = ServiceLocator::Instance();
-    return registry.ContainsCache<T>() ? registry.ResolveCache<T>() : nullptr;
-}
-
-// The long-lived table.
-template <class T>
-T* FindService() {
-    auto& registry = ServiceLocator::Instance();
-    return registry.Contains<T>() ? registry.Resolve<T>() : nullptr;
-}
 
 // The level being played, as the level controller holds it.
 ::Panterra::GameData::GameplayDataHandle* LevelDataHandle(::Panterra::Controller::GameplayController* level);

@@ -13,15 +13,10 @@
 
 using Panterra::UserData::UserDatabaseController;
 
-BoosterController* BoosterButton::Controller() const {
-    auto& registry = ServiceLocator::Instance();
-    return registry.Contains<BoosterController>() ? registry.Resolve<BoosterController>() : nullptr;
-}
+BoosterController* BoosterButton::Controller() const { return FindService<BoosterController>(); }
 
 std::string BoosterButton::BoosterSprite(Panterra::GameData::EBooster booster) {
-    auto& registry = ServiceLocator::Instance();
-    const BridgeDataHandle* bridge =
-        registry.Contains<BridgeDataHandle>() ? registry.Resolve<BridgeDataHandle>() : nullptr;
+    const BridgeDataHandle* bridge = FindService<BridgeDataHandle>();
     const auto index = static_cast<std::size_t>(static_cast<int>(booster) - 1);
     return bridge && index < bridge->spriteBooster.data.size() ? bridge->spriteBooster.data[index] : std::string();
 }

@@ -6,7 +6,7 @@
 #include "foundation/tween/SequenceExtension.h"
 #include "level/BoosterController.h"
 #include "level/BoosterPopupController.h"
-#include "map/TextBox.h"
+#include "level/TextBox.h"
 
 using Panterra::Utility::SequenceExtension;
 

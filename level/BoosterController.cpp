@@ -18,7 +18,6 @@
 #include "foundation/core/ServiceLocator.h"
 #include "foundation/popup/PopupController.h"
 #include "foundation/utility/Util.h"
-#include "kitchen/LevelServices.h"
 #include "level/GameplayController.h"
 #include "level/PopupConfirmBuyBooster.h"
 #include "level/PopupConfirmBuySupportBooster.h"
@@ -34,8 +33,6 @@ using Panterra::UserData::UserDatabaseController;
 using VeloraModule::Utility::JsonHelper;
 
 namespace {
-
-using Brasswick::Panterra::Core::FindService;
 
 PopupController* Popups() { return FindService<PopupController>(); }
 
@@ -375,9 +372,7 @@ void BoosterController::SupportAdResult(const SupportOffer& offer, bool watched)
             false);
         return;
     }
-    auto& registry = ServiceLocator::Instance();
-    if (registry.ContainsCache<Panterra::Controller::GameplayController>())
-        if (auto* level = registry.ResolveCache<Panterra::Controller::GameplayController>()) ++level->saveMeOptionCount;
+    if (auto* level = FindCache<Panterra::Controller::GameplayController>()) ++level->saveMeOptionCount;
     const std::string name(Engine::EnumName(offer.booster));
     UserDatabaseController::SetUserAssetBooster(name, 1);
     FlyBooster(name, 1, PopupTransform(popups ? popups->ConfirmBuySupportBooster.Get() : nullptr));

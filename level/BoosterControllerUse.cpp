@@ -16,7 +16,7 @@
 #include "level/CustomerController.h"
 #include "level/GameplayController.h"
 #include "level/GameplayUI.h"
-#include "map/ParticlePlay.h"
+#include "level/ParticlePlay.h"
 
 using Panterra::Controller::GameplayController;
 using Panterra::GameData::ESequenceType;
@@ -27,9 +27,7 @@ using VeloraModule::Utility::TraverseExtension;
 namespace {
 template <class T>
 T* LevelService() {
-    auto& registry = ServiceLocator::Instance();
-    if (!registry.ContainsCache<T>()) return nullptr;
-    T* service = registry.ResolveCache<T>();
+    T* service = FindCache<T>();
     return service && !service->IsDestroyed() ? service : nullptr;
 }
 

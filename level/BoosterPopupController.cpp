@@ -9,8 +9,7 @@ using Panterra::GameData::EBooster;
 
 BoosterController* BoosterPopupController::Controller() {
     if (!_boosterController) {
-        auto& registry = ServiceLocator::Instance();
-        if (registry.Contains<BoosterController>()) _boosterController = registry.Resolve<BoosterController>();
+        _boosterController = FindService<BoosterController>();
     }
     return _boosterController.Get();
 }

@@ -24,8 +24,7 @@ void CoinProfitAnimationController::OnDisable() { UnRegisterEvent(); }
 void CoinProfitAnimationController::WakeUp() {
     if (!skeletonAnim) return;
     GameplayController* level = nullptr;
-    auto& registry = ServiceLocator::Instance();
-    if (isInGame && registry.ContainsCache<GameplayController>()) level = registry.ResolveCache<GameplayController>();
+    if (isInGame) level = FindCache<GameplayController>();
     InitAnimation(level && !level->ListAnimation.Contains(this) ? level : nullptr);
     for (const std::string& n : animationName) {
         if (n.find("drop") != std::string::npos) dropAnimName = n;

@@ -37,8 +37,7 @@ int ComboControl::ComboCoin(ECombo step) {
 void ComboControl::Start() {
     Init();
     auto& registry = ServiceLocator::Instance();
-    _gameplayController =
-        registry.ContainsCache<GameplayController>() ? registry.ResolveCache<GameplayController>() : nullptr;
+    _gameplayController = FindCache<GameplayController>();
     if (GameplayController* level = _gameplayController.Get())
         level->ListTimer.Add(Engine::Ref<Timer>::FromOwner(_timeClock.get(), this));
     registry.Register<ComboControl>(this);
@@ -89,10 +88,7 @@ void ComboControl::LightUp(int value) {
 
 void ComboControl::PlayStepSound(ECombo from) {
     GameplayController* level = _gameplayController.Get();
-    auto& registry = ServiceLocator::Instance();
-    auto* sound = registry.Contains<VeloraModule::Sound::SoundManager>()
-                      ? registry.Resolve<VeloraModule::Sound::SoundManager>()
-                      : nullptr;
+    auto* sound = FindService<VeloraModule::Sound::SoundManager>();
     if (!sound || !level) return;
     const GameplaySetting& s = level->gameplaySetting;
     const VeloraModule::Sound::AudioStructSe* audio = nullptr;

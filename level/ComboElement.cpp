@@ -6,9 +6,7 @@
 #include "level/BoosterController.h"
 
 void ComboElement::Start() {
-    auto& registry = ServiceLocator::Instance();
-    BoosterController* booster =
-        registry.Contains<BoosterController>() ? registry.Resolve<BoosterController>() : nullptr;
+    BoosterController* booster = FindService<BoosterController>();
     if (!booster) return;
     Engine::Ref<ComboElement> self = this;
     booster->IsUsingFreezeCombo

@@ -13,8 +13,7 @@ using Panterra::UserData::UserDatabaseController;
 
 bool CupcakeBooster::Unlocked() {
     if (!boosterController) {
-        auto& registry = ServiceLocator::Instance();
-        if (registry.Contains<BoosterController>()) boosterController = registry.Resolve<BoosterController>();
+        boosterController = FindService<BoosterController>();
     }
     return boosterController && boosterController->IsBoosterUnlocked(booster);
 }

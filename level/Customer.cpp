@@ -52,15 +52,10 @@ struct Customer::HandOver {
 };
 
 namespace {
-GD::GameplayDataHandle* Data() {
-    auto& registry = ServiceLocator::Instance();
-    return registry.Contains<GD::GameplayDataHandle>() ? registry.Resolve<GD::GameplayDataHandle>() : nullptr;
-}
+GD::GameplayDataHandle* Data() { return FindService<GD::GameplayDataHandle>(); }
 
 void PlaySound(const VeloraModule::Sound::AudioStructSe& audio) {
-    auto& registry = ServiceLocator::Instance();
-    if (!registry.Contains<VeloraModule::Sound::SoundManager>()) return;
-    if (auto* sound = registry.Resolve<VeloraModule::Sound::SoundManager>())
+    if (auto* sound = FindService<VeloraModule::Sound::SoundManager>())
         sound->PlaySoundEffect(std::string(Engine::EnumName(audio.name)), audio.volume, audio.timeDelay);
 }
 
@@ -105,17 +100,14 @@ void Customer::OnDestroy() {
 
 CustomerController* Customer::Spawner() {
     if (!_customerController) {
-        auto& registry = ServiceLocator::Instance();
-        if (registry.ContainsCache<CustomerController>())
-            _customerController = registry.ResolveCache<CustomerController>();
+        _customerController = FindCache<CustomerController>();
     }
     return _customerController.Get();
 }
 
 GameplayController* Customer::Level() {
     if (!Controller) {
-        auto& registry = ServiceLocator::Instance();
-        if (registry.ContainsCache<GameplayController>()) Controller = registry.ResolveCache<GameplayController>();
+        Controller = FindCache<GameplayController>();
     }
     return Controller.Get();
 }
@@ -184,8 +176,7 @@ void Customer::Initialized(GD::Int2Serialize stand) {
     CustomerController* spawner = Spawner();
     if (!spawner) return;
     Level();
-    auto& registry = ServiceLocator::Instance();
-    boosterController = registry.Contains<BoosterController>() ? registry.Resolve<BoosterController>() : nullptr;
+    boosterController = FindService<BoosterController>();
     StandPosition = stand;
     if (GD::GameplayDataHandle* data = Data()) totalWaitTime = _waitTimeLeft = data->LevelMission.orderTimePool;
     if (!spawner->ListTotalCustomer.Contains(this)) spawner->ListTotalCustomer.Add(this);

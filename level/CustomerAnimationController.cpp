@@ -12,9 +12,7 @@ using Panterra::Controller::GameplayController;
 
 namespace {
 bool LevelPlaying() {
-    auto& registry = ServiceLocator::Instance();
-    if (!registry.ContainsCache<GameplayController>()) return true;
-    GameplayController* level = registry.ResolveCache<GameplayController>();
+    GameplayController* level = FindCache<GameplayController>();
     return !level || level->GameState == EGameplayState::Playing;
 }
 }  // namespace

@@ -34,10 +34,7 @@ struct CustomerController::FillingTimer {
 };
 
 namespace {
-GameplayDataHandle* Data() {
-    auto& registry = ServiceLocator::Instance();
-    return registry.Contains<GameplayDataHandle>() ? registry.Resolve<GameplayDataHandle>() : nullptr;
-}
+GameplayDataHandle* Data() { return FindService<GameplayDataHandle>(); }
 }  // namespace
 
 CustomerController::CustomerController() = default;
@@ -49,10 +46,8 @@ void CustomerController::Awake() {
 }
 
 void CustomerController::Start() {
-    auto& registry = ServiceLocator::Instance();
-    _gameplayController =
-        registry.ContainsCache<GameplayController>() ? registry.ResolveCache<GameplayController>() : nullptr;
-    boosterController = registry.Contains<BoosterController>() ? registry.Resolve<BoosterController>() : nullptr;
+    _gameplayController = FindCache<GameplayController>();
+    boosterController = FindService<BoosterController>();
     customerSkeletons = customerData.androidCustomer;
     if (GameplayDataHandle* data = Data()) {
         customerMax = data->CustomerMax;
@@ -338,9 +333,7 @@ void CustomerController::CustomerLeaveSubmission(Engine::Vector3 worldPosition) 
     auto end = [level] {
         if (GameplayController* l = level.Get()) l->EndGame(EMission::Leave);
     };
-    auto& registry = ServiceLocator::Instance();
-    TutorialController* tutorial =
-        registry.Contains<TutorialController>() ? registry.Resolve<TutorialController>() : nullptr;
+    TutorialController* tutorial = FindService<TutorialController>();
     if (tutorial) tutorial->CheckShowTutorialLoseAngry(worldPosition, end);
     else end();
 }

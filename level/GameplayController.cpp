@@ -27,7 +27,6 @@
 #include "foundation/popup/PopupController.h"
 #include "foundation/sound/SoundManager.h"
 #include "foundation/timer/Timer.h"
-#include "kitchen/LevelServices.h"
 #include "kitchen/machine/Machine.h"
 #include "kitchen/machine/MachineController.h"
 #include "kitchen/tray/TrayContainer.h"
@@ -37,8 +36,8 @@
 #include "level/CustomerController.h"
 #include "level/GameplayDataHandle.h"
 #include "level/GameplayUI.h"
+#include "level/ParticlePlay.h"
 #include "level/PopupPauseInGame.h"
-#include "map/ParticlePlay.h"
 #include "retention/LivesManager.h"
 #include "tutorial/TutorialController.h"
 
@@ -48,12 +47,6 @@ using GameData::EMission;
 using VeloraModule::Timer::Timer;
 
 namespace {
-using Brasswick::Panterra::Core::FindService;
-template <class T>
-T* FindLevelService() {
-    auto& registry = ServiceLocator::Instance();
-    return registry.ContainsCache<T>() ? registry.ResolveCache<T>() : nullptr;
-}
 
 // The level waits behind the loading screen until its dismissal has torn the screen down.
 bool LoadingScreenShowing() {
@@ -105,7 +98,7 @@ BoosterController* GameplayController::_boosterController() {
 
 Timer* GameplayController::CurrentTime() const { return levelTimers_.empty() ? nullptr : levelTimers_.back().get(); }
 
-CustomerController* GameplayController::Spawner() const { return FindLevelService<CustomerController>(); }
+CustomerController* GameplayController::Spawner() const { return FindCache<CustomerController>(); }
 
 Engine::Task<> GameplayController::OpeningSequence() {
     GameData::GameplayDataHandle* data = DataHandle();
@@ -227,7 +220,7 @@ void GameplayController::StartTimer(float totalTime) {
 
 Engine::Task<> GameplayController::SpawnCustomer() {
     co_await Engine::Delay(3);
-    auto registered = Engine::WaitUntil([] { return FindLevelService<CustomerController>() != nullptr; });
+    auto registered = Engine::WaitUntil([] { return FindCache<CustomerController>() != nullptr; });
     co_await registered;
     if (CustomerController* spawner = Spawner()) spawner->SpawnCustomer();
 }
@@ -374,7 +367,7 @@ void GameplayController::ForceQuit() {
 }
 
 void GameplayController::StopMachineCoroutine() {
-    auto* machines = FindLevelService<MachineController>();
+    auto* machines = FindCache<MachineController>();
     if (!machines) return;
     for (auto& m : machines->machines)
         if (m) m->StopMachineCoroutine();

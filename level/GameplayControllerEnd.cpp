@@ -16,7 +16,6 @@
 #include "engine/task/Task.h"
 #include "foundation/core/ServiceLocator.h"
 #include "foundation/popup/PopupController.h"
-#include "kitchen/LevelServices.h"
 #include "kitchen/food/FoodBase.h"
 #include "kitchen/food/ICook.h"
 #include "kitchen/machine/Machine.h"
@@ -41,9 +40,6 @@ using Panterra::GameData::FirebaseEvents;
 using Panterra::UserData::UserDatabaseController;
 
 namespace {
-
-using Brasswick::Panterra::Core::FindCache;
-using Brasswick::Panterra::Core::FindService;
 
 void ReleaseTop() {
     if (auto* popups = FindService<PopupController>()) popups->ReleaseStack();

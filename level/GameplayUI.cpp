@@ -19,21 +19,15 @@
 #include "level/GameplayController.h"
 #include "level/GameplayDataHandle.h"
 #include "level/LollipopBooster.h"
-#include "map/ParticlePlay.h"
+#include "level/ParticlePlay.h"
 
 namespace GD = Panterra::GameData;
 using GD::EMission;
 using Panterra::Controller::GameplayController;
 
 namespace {
-GD::GameplayDataHandle* Data() {
-    auto& registry = ServiceLocator::Instance();
-    return registry.Contains<GD::GameplayDataHandle>() ? registry.Resolve<GD::GameplayDataHandle>() : nullptr;
-}
-BridgeDataHandle* Bridge() {
-    auto& registry = ServiceLocator::Instance();
-    return registry.Contains<BridgeDataHandle>() ? registry.Resolve<BridgeDataHandle>() : nullptr;
-}
+GD::GameplayDataHandle* Data() { return FindService<GD::GameplayDataHandle>(); }
+BridgeDataHandle* Bridge() { return FindService<BridgeDataHandle>(); }
 bool IsBonusLevel(const GD::GameplayDataHandle* data) { return data && data->MissionTier3Kind() == EMission::Bonus; }
 void ShowIfHidden(Engine::Image* image) {
     if (image && !image->gameObject().activeSelf()) image->gameObject().SetActive(true);
@@ -42,9 +36,7 @@ void ShowIfHidden(Engine::Image* image) {
 
 GameplayController* GameplayUI::Level() {
     if (!gameplayController) {
-        auto& registry = ServiceLocator::Instance();
-        if (registry.ContainsCache<GameplayController>())
-            gameplayController = registry.ResolveCache<GameplayController>();
+        gameplayController = FindCache<GameplayController>();
     }
     return gameplayController.Get();
 }

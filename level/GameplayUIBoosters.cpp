@@ -59,9 +59,7 @@ void GameplayUI::ActiveEasyComboBooster(Engine::GameObject* endObject, std::func
 }
 
 void GameplayUI::ActiveDoubleProfitBooster() {
-    auto& registry = ServiceLocator::Instance();
-    const GD::GameplayDataHandle* data =
-        registry.Contains<GD::GameplayDataHandle>() ? registry.Resolve<GD::GameplayDataHandle>() : nullptr;
+    const GD::GameplayDataHandle* data = FindService<GD::GameplayDataHandle>();
     if (!data) return;
     if (data->EMissionTier2 == GD::EMission::Coin) {
         if (doubleProfit) {

@@ -13,7 +13,6 @@
 #include "engine/base/StaticReset.h"
 #include "foundation/core/ServiceLocator.h"
 #include "foundation/popup/PopupController.h"
-#include "kitchen/LevelServices.h"
 #include "level/BoosterController.h"
 #include "level/GameplayDataHandle.h"
 #include "retention/LivesManager.h"
@@ -27,8 +26,6 @@ using Panterra::GameData::LevelMission;
 using Panterra::UserData::UserDatabaseController;
 
 namespace {
-
-using Brasswick::Panterra::Core::FindService;
 
 // The loader's scene-loaded handlers stay for the rest of the run, so the popup reset is handed over once;
 // a handler per start would run once more on every later load.

@@ -10,10 +10,7 @@
 using Panterra::Controller::GameplayController;
 
 namespace {
-GameplayController* Level() {
-    auto& registry = ServiceLocator::Instance();
-    return registry.ContainsCache<GameplayController>() ? registry.ResolveCache<GameplayController>() : nullptr;
-}
+GameplayController* Level() { return FindCache<GameplayController>(); }
 }  // namespace
 
 void LollipopBooster::DoNotEnoughtValue() {

@@ -27,8 +27,7 @@ void PopupConfirmBuyBooster::Initialized(const std::string& type, const std::str
     PopupParts::Localise(buyValue, "shop_booster_buy", {value});
 
     if (buttonBuy) {
-        auto& registry = ServiceLocator::Instance();
-        auto* boosters = registry.Contains<BoosterController>() ? registry.Resolve<BoosterController>() : nullptr;
+        auto* boosters = FindService<BoosterController>();
         const auto booster = Engine::EnumParse<Panterra::GameData::EBooster>(type);
         buttonBuy->gameObject().SetActive(boosters && booster && boosters->IsBoosterUnlocked(*booster));
     }

@@ -25,10 +25,8 @@ void PopupConfirmBuySupportBooster::Initialized(const std::string& keyTitle, con
                                                 const std::string& iconBooster, int value, int cost, Action actionBuy,
                                                 Action saveMe, Action actionExit) {
     shown = {keyTitle, keyDescription, keyName, iconMission, iconBooster, value, cost, actionBuy, saveMe, actionExit};
-    auto& registry = ServiceLocator::Instance();
     using Panterra::Controller::GameplayController;
-    const auto* level =
-        registry.ContainsCache<GameplayController>() ? registry.ResolveCache<GameplayController>() : nullptr;
+    const auto* level = FindCache<GameplayController>();
     // Once hidden, the ad button stays hidden for the rest of the level.
     if (buttonWatchAd && level && level->saveMeOptionCount >= SaveMeOption())
         buttonWatchAd->gameObject().SetActive(false);

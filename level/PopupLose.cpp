@@ -21,7 +21,6 @@
 #include "foundation/core/ServiceLocator.h"
 #include "foundation/popup/PopupController.h"
 #include "foundation/sound/SoundManager.h"
-#include "kitchen/LevelServices.h"
 #include "map/PopupStartLevel.h"
 #include "map/RealMenuController.h"
 #include "shop/AppLovinManager.h"
@@ -30,7 +29,6 @@ using Panterra::UserData::UserDatabaseController;
 namespace GD = Panterra::GameData;
 
 namespace {
-using Brasswick::Panterra::Core::FindService;
 
 void SetText(const Engine::Ref<Engine::Text>& text, const std::string& value) {
     if (text) text->SetText(value);

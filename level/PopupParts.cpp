@@ -39,10 +39,7 @@ PopupParts::Action PopupParts::Press(PopupBase& popup, const Engine::Ref<Panterr
     };
 }
 
-PopupController* PopupParts::Controller() {
-    auto& registry = ServiceLocator::Instance();
-    return registry.Contains<PopupController>() ? registry.Resolve<PopupController>() : nullptr;
-}
+PopupController* PopupParts::Controller() { return FindService<PopupController>(); }
 
 void PopupParts::DiamondDetour(PopupBase& popup, const Engine::Ref<Panterra::Utility::BaseButton>& button,
                                Action reopen) {

@@ -14,9 +14,7 @@ using Panterra::Controller::GameplayController;
 
 namespace {
 GameplayController* Level() {
-    auto& registry = ServiceLocator::Instance();
-    GameplayController* level =
-        registry.ContainsCache<GameplayController>() ? registry.ResolveCache<GameplayController>() : nullptr;
+    GameplayController* level = FindCache<GameplayController>();
     return level && !level->IsDestroyed() ? level : nullptr;
 }
 }  // namespace

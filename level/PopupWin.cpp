@@ -20,7 +20,6 @@
 #include "foundation/language/LanguageTextManager.h"
 #include "foundation/popup/PopupController.h"
 #include "foundation/tween/SequenceExtension.h"
-#include "kitchen/LevelServices.h"
 #include "retention/LeaderboardController.h"
 #include "shop/AppLovinManager.h"
 
@@ -29,7 +28,6 @@ using Panterra::UserData::UserDatabaseController;
 using Panterra::Utility::SequenceExtension;
 
 namespace {
-using Brasswick::Panterra::Core::FindService;
 
 void SetText(const Engine::Ref<Engine::Text>& text, const std::string& value) {
     if (text) text->SetText(value);

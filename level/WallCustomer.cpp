@@ -10,9 +10,7 @@ void WallCustomer::OnTriggerEnter2D(Engine::Collider2D& other) {
     if (!g.CompareTag("Customer")) return;
     Customer* customer = g.GetComponent<Customer>();
     if (!customer) return;
-    auto& registry = ServiceLocator::Instance();
-    if (!registry.ContainsCache<CustomerController>()) return;
-    if (CustomerController* spawner = registry.ResolveCache<CustomerController>()) spawner->RemoveCustomer(customer);
+    if (CustomerController* spawner = FindCache<CustomerController>()) spawner->RemoveCustomer(customer);
 }
 
 ENGINE_COMPONENT(WallCustomer)

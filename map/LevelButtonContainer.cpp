@@ -18,18 +18,17 @@
 #include "engine/rx/Rx.h"
 #include "engine/task/Routines.h"
 #include "foundation/animation/AnimationGraphicController.h"
+#include "foundation/core/ServiceLocator.h"
 #include "foundation/popup/PopupController.h"
 #include "foundation/sound/SoundManager.h"
 #include "foundation/sound/SoundNameSe.h"
 #include "foundation/utility/Bezier2.h"
-#include "kitchen/LevelServices.h"
 #include "level/LevelStarter.h"
 #include "map/MapLevelHandle.h"
 #include "map/RealMenuController.h"
 #include "map/ScrollViewLayout.h"
 #include "retention/AvatarSaga.h"
 
-using Brasswick::Panterra::Core::FindService;
 using Panterra::Controller::MenuController;
 using Panterra::GameData::EStateLevel;
 using Panterra::GameData::LevelData;

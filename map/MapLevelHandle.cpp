@@ -1,26 +1,25 @@
 #include "map/MapLevelHandle.h"
 
-#include "app/UpgradeRestaurantButton.h"
-#include "app/UserInfoUi.h"
 #include "data/MenuController.h"
 #include "data/gamedata/EStateLevel.h"
 #include "data/userdata/MainPlayerData.h"
 #include "data/userdata/UserDatabaseController.h"
 #include "engine/base/Log.h"
 #include "engine/core/ComponentRegistrar.h"
+#include "foundation/core/ServiceLocator.h"
 #include "foundation/popup/PopupController.h"
-#include "kitchen/LevelServices.h"
 #include "level/GameplayDataHandle.h"
+#include "level/ParticlePlay.h"
 #include "map/CountryMenu.h"
 #include "map/LevelButtonContainer.h"
-#include "map/ParticlePlay.h"
 #include "map/PopupStartLevel.h"
 #include "map/RealMenuController.h"
 #include "map/ScrollViewLayout.h"
+#include "map/UpgradeRestaurantButton.h"
+#include "map/UserInfoUi.h"
 #include "retention/LifeButton.h"
 #include "retention/LivesManager.h"
 
-using Brasswick::Panterra::Core::FindService;
 using Panterra::Controller::MenuController;
 using Panterra::GameData::ERestaurant;
 using Panterra::GameData::EStateLevel;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/UserInfoUi.h"
 #include "data/MenuController.h"
 #include "data/gamedata/DataAssetJson.h"
 #include "data/gamedata/ECountry.h"
@@ -13,12 +12,11 @@
 #include "engine/ui/RectTransform.h"
 #include "foundation/core/ServiceLocator.h"
 #include "foundation/utility/Util.h"
-#include "kitchen/LevelServices.h"
 #include "map/CountryMenu.h"
 #include "map/MenuCreatCoinGemHandle.h"
 #include "map/ScrollViewLayout.h"
+#include "map/UserInfoUi.h"
 
-using Brasswick::Panterra::Core::FindService;
 using Panterra::UserData::UserDatabaseController;
 using VeloraModule::Utility::Util;
 

@@ -3,14 +3,13 @@
 #include "data/userdata/UserDatabaseController.h"
 #include "engine/base/Log.h"
 #include "engine/core/ComponentRegistrar.h"
+#include "foundation/core/ServiceLocator.h"
 #include "foundation/utility/Util.h"
-#include "kitchen/LevelServices.h"
 #include "map/CountryMenu.h"
 #include "map/LevelButtonContainer.h"
 #include "map/MapLevelHandle.h"
 #include "map/RealMenuController.h"
 
-using Brasswick::Panterra::Core::FindService;
 using Panterra::UserData::UserDatabaseController;
 using VeloraModule::Utility::Util;
 

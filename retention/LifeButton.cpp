@@ -5,11 +5,9 @@
 #include "foundation/GlobalFunction.h"
 #include "foundation/core/ServiceLocator.h"
 #include "foundation/popup/PopupController.h"
-#include "kitchen/LevelServices.h"
 #include "map/RealMenuController.h"
 #include "retention/LivesManager.h"
 
-using Brasswick::Panterra::Core::FindService;
 using Quillmoor::Common::LivesManager;
 
 void LifeButton::Start() {

@@ -2,11 +2,10 @@
 
 #include "engine/core/ComponentRegistrar.h"
 #include "foundation/GlobalFunction.h"
+#include "foundation/core/ServiceLocator.h"
 #include "foundation/language/LanguageTextManager.h"
-#include "kitchen/LevelServices.h"
 #include "retention/LivesManager.h"
 
-using Brasswick::Panterra::Core::FindService;
 using Quillmoor::Common::LivesManager;
 
 void LivesController::Awake() { Engine::Run(Bind(), this); }

@@ -15,7 +15,6 @@
 #include "foundation/core/ServiceLocator.h"
 #include "foundation/popup/PopupController.h"
 #include "foundation/utility/Util.h"
-#include "kitchen/LevelServices.h"
 #include "map/RealMenuController.h"
 #include "retention/PushNotification.h"
 
@@ -260,8 +259,7 @@ void LivesManager::OnApplicationPause(bool paused) {
 }
 
 void LivesManager::OnApplicationFocus(bool hasFocus) {
-    auto& registry = ServiceLocator::Instance();
-    PushNotification* push = registry.Contains<PushNotification>() ? registry.Resolve<PushNotification>() : nullptr;
+    PushNotification* push = FindService<PushNotification>();
     if (!push) {
         Engine::LogError("LivesManager: no PushNotification is running; the lives notices are left as they are");
         return;
@@ -303,7 +301,6 @@ void LivesManager::OnDestroy() {
 
 // Refill, asking friends and the video come with the lives screens; every way out so far is the exit.
 void LivesManager::ShowGetMoreLive(std::function<void()> actionExit) {
-    using Brasswick::Panterra::Core::FindService;
     auto* popups = FindService<PopupController>();
     auto* menu = FindService<RealMenuController>();
     if (!popups || !menu) {

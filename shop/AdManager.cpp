@@ -10,9 +10,7 @@ void AdManager::Awake() { ServiceLocator::Instance().Register<AdManager>(this); 
 
 void AdManager::Start() {
     interstitialState = AdState::Loading;
-    auto& registry = ServiceLocator::Instance();
-    if (registry.Contains<VeloraModule::Sound::SoundManager>())
-        soundManager = registry.Resolve<VeloraModule::Sound::SoundManager>();
+    soundManager = FindService<VeloraModule::Sound::SoundManager>();
 }
 
 void AdManager::OnDestroy() { ServiceLocator::Instance().Remove<AdManager>(this); }

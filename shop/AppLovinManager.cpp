@@ -53,9 +53,7 @@ void AppLovinManager::Awake() {
 
 void AppLovinManager::Start() {
     if (soundManager) return;
-    auto& registry = ServiceLocator::Instance();
-    if (registry.Contains<VeloraModule::Sound::SoundManager>())
-        soundManager = registry.Resolve<VeloraModule::Sound::SoundManager>();
+    soundManager = FindService<VeloraModule::Sound::SoundManager>();
 }
 
 void AppLovinManager::OnDestroy() {

@@ -101,9 +101,7 @@ void IAPManager::Initialized() {
     _iapWrapper = std::make_unique<IapWrapper>(SkuItem);
     subscription_ = _iapWrapper->PurchaseActionCallback.Subscribe(
         [this](bool isSuccess, const std::string& sku) { return PurchaseActionCallback(isSuccess, sku); });
-    auto& registry = ServiceLocator::Instance();
-    if (registry.Contains<VeloraModule::Sound::SoundManager>())
-        _sound = registry.Resolve<VeloraModule::Sound::SoundManager>();
+    _sound = FindService<VeloraModule::Sound::SoundManager>();
 }
 
 bool IAPManager::IsInitialized() const { return _iapWrapper && _iapWrapper->IsInitialized(); }
@@ -172,10 +170,8 @@ void IAPManager::TrackRevenue(const std::string& sku) {
     const std::string currency = GetItemLocalCurrency(sku).value_or("");
     const double price = GetItemLocalPrice(sku);
     const std::string priceText = fmt::format("{}", price);
-    auto& registry = ServiceLocator::Instance();
-    if (registry.Contains<Root::Scripts::AdjustSdkManager>()) {
-        if (auto* adjust = registry.Resolve<Root::Scripts::AdjustSdkManager>())
-            adjust->TrackRevenueEvent(adjust->purchaseToken, static_cast<float>(price), currency, sku);
+    if (auto* adjust = FindService<Root::Scripts::AdjustSdkManager>()) {
+        adjust->TrackRevenueEvent(adjust->purchaseToken, static_cast<float>(price), currency, sku);
     } else {
         Engine::LogWarning("No attribution service runs: the revenue of " + sku + " is not reported to it");
     }
@@ -186,8 +182,7 @@ void IAPManager::TrackRevenue(const std::string& sku) {
 }
 
 void IAPManager::SaveCurrentPlayer() {
-    auto& registry = ServiceLocator::Instance();
-    auto* service = registry.Contains<UserDataController>() ? registry.Resolve<UserDataController>() : nullptr;
+    auto* service = FindService<UserDataController>();
     if (!service) {
         Engine::LogError("No UserDataController is running: the purchase is kept in memory until the next save");
         return;
@@ -340,12 +335,10 @@ void IAPManager::GrantInfiniteLives(int minutes) {
     // A running lives manager writes its own minutes back at its next save, so a grant added behind it would
     // be lost: it takes the grant. Until one runs the minutes go straight to the player's record.
     using Quillmoor::Common::LivesManager;
-    auto& registry = ServiceLocator::Instance();
-    if (GlobalFunction::InitLiveManagerDone && registry.Contains<LivesManager>())
-        if (auto* lives = registry.Resolve<LivesManager>()) {
-            lives->GiveInifinite(minutes);
-            return;
-        }
+    if (auto* lives = GlobalFunction::InitLiveManagerDone ? FindService<LivesManager>() : nullptr) {
+        lives->GiveInifinite(minutes);
+        return;
+    }
     UserDatabaseController::AddInfinityLive(minutes);
 }
 

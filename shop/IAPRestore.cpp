@@ -13,8 +13,7 @@ void IAPRestore::Start() { ShowHideRestoreButton(); }
 void IAPRestore::ShowHideRestoreButton() { gameObject().SetActive(false); }
 
 void IAPRestore::Restore() {
-    auto& registry = ServiceLocator::Instance();
-    if (auto* iap = registry.Contains<IAPManager>() ? registry.Resolve<IAPManager>() : nullptr) iap->RestorePurchase();
+    if (auto* iap = FindService<IAPManager>()) iap->RestorePurchase();
     else Engine::LogError("No purchase service runs: nothing to restore");
     Engine::PlayerPrefs::SetInt(kRestoredKey, 1);
     Engine::PlayerPrefs::Save();

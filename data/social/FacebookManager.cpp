@@ -1,20 +1,223 @@
 #include "data/social/FacebookManager.h"
 
+#include <algorithm>
+#include <system_error>
+
+#include "data/firebase/AnswerDeadline.h"
+#include "data/firebase/FirebaseAuthController.h"
+#include "engine/assets/Assets.h"
+#include "engine/base/Json.h"
+#include "engine/base/Log.h"
 #include "engine/core/ComponentRegistrar.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/rx/Observable.h"
+#include "engine/rx/Sources.h"
+#include "engine/ui/Texture2D.h"
 #include "foundation/core/ServiceLocator.h"
 #include "foundation/popup/PopupController.h"
+#include "foundation/utility/Util.h"
+#include "platform/social/FacebookSdk.h"
+#include "platform/social/LocalFacebook.h"
 
-void FacebookManager::Awake() { ServiceLocator::Instance().Register<FacebookManager>(this); }
+using Panterra::DataHelper::AnswerDeadline;
+using Platform::Social::GraphResult;
+using Platform::Social::HttpMethod;
+using Platform::Social::LoginResult;
 
-void FacebookManager::OnDestroy() { ServiceLocator::Instance().Remove<FacebookManager>(this); }
+namespace {
+namespace fs = std::filesystem;
+
+// Pictures are small; anything bigger is not one.
+constexpr std::uintmax_t kMaxPictureBytes = 8u * 1024 * 1024;
+
+std::string Text(const Engine::Json& j, const char* key) {
+    if (!j.is_object()) return {};
+    auto it = j.find(key);
+    return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+std::string PictureUrlOf(const Engine::Json& j) {
+    if (!j.is_object()) return {};
+    auto picture = j.find("picture");
+    if (picture == j.end() || !picture->is_object()) return {};
+    auto data = picture->find("data");
+    if (data == picture->end()) return {};
+    return Text(*data, "url");
+}
+}  // namespace
+
+Platform::Social::IFacebookSdk& FacebookManager::Sdk() { return Platform::Social::Instance(); }
+
+void FacebookManager::Awake() {
+    ServiceLocator::Instance().Register<FacebookManager>(this);
+    UserId.clear();
+    Token.clear();
+}
+
+void FacebookManager::OnDestroy() {
+    _disposableLogout.Dispose();
+    ServiceLocator::Instance().Remove<FacebookManager>(this);
+}
+
+// ---- start-up ----
+
+void FacebookManager::Init2() {
+    auto& sdk = Sdk();
+    if (sdk.IsInitialized()) {
+        sdk.ActivateApp();
+        return;
+    }
+    Engine::Ref<FacebookManager> self(this);
+    sdk.Init(
+        [self] {
+            Sdk().ActivateApp();
+            if (self && Sdk().IsLoggedIn()) self->GetData();
+        },
+        [](bool isGameShown) { Engine::Time::timeScale = isGameShown ? 1.0f : 0.0f; });
+}
+
+bool FacebookManager::IsInitialized() const { return Sdk().IsInitialized(); }
+bool FacebookManager::IsLoggedIn() const { return Sdk().IsLoggedIn(); }
+
+std::optional<std::string> FacebookManager::GetFacebookID() const {
+    auto& sdk = Sdk();
+    if (!sdk.IsInitialized() || !sdk.IsLoggedIn()) return std::nullopt;
+    auto token = sdk.CurrentAccessToken();
+    if (!token) return std::nullopt;
+    return token->UserId;
+}
+
+void FacebookManager::InitCallback() {
+    auto& sdk = Sdk();
+    sdk.ActivateApp();
+    if (Engine::PlayerPrefs::HasKey(kFacebookIdKey)) Login({}, {});
+    if (sdk.IsLoggedIn()) {
+        if (auto token = sdk.CurrentAccessToken()) {
+            UserId = token->UserId;
+            Token = token->TokenString;
+        }
+        UserName = Engine::PlayerPrefs::GetString(kFacebookNameKey);
+    }
+}
+
+// ---- login ----
+
+void FacebookManager::Login(std::function<void()> onComplete, std::function<void()> onFail) {
+    onLoginComplete = std::move(onComplete);
+    onLoginFaild = std::move(onFail);
+    const std::uint64_t serial = ++loginSerial_;
+    Engine::Ref<FacebookManager> self(this);
+    auto answered = AnswerDeadline::Wrap<LoginResult>(
+        loginTimeoutSeconds,
+        [self, serial](const LoginResult& r) {
+            if (self && serial == self->loginSerial_) self->AuthCallback(r);
+        },
+        [] {
+            LoginResult r;
+            r.Error = "the login was not answered in time";
+            return r;
+        });
+    Sdk().LogInWithReadPermissions(kReadPermissions, std::move(answered));
+}
+
+void FacebookManager::AuthCallback(const LoginResult& result) {
+    if (!result.Error.empty() || result.Cancelled || !result.Token || result.Token->UserId.empty()) {
+        if (!result.Error.empty()) Engine::LogWarning("Facebook login failed: " + result.Error);
+        else Engine::Log("Facebook login cancelled");
+        auto fail = std::move(onLoginFaild);
+        onLoginFaild = nullptr;
+        onLoginComplete = nullptr;
+        if (fail) fail();
+        return;
+    }
+    Engine::Run(FinishLogin(result.Token->UserId, result.Token->TokenString), this);
+}
+
+Engine::Task<> FacebookManager::FinishLogin(std::string userId, std::string tokenText) {
+    UserId = userId;
+    Engine::PlayerPrefs::SetString(kFacebookIdKey, UserId);
+    auto handled = std::make_shared<bool>(false);
+    Engine::Ref<FacebookManager> self(this);
+    auto answered = AnswerDeadline::Wrap<GraphResult>(
+        profileTimeoutSeconds,
+        [self, handled](const GraphResult& r) {
+            if (self) self->TakeProfile(r, true, "login profile");
+            *handled = true;
+        },
+        [] {
+            GraphResult r;
+            r.Error = "the profile was not answered in time";
+            return r;
+        });
+    Sdk().API(kLoginProfilePath, HttpMethod::GET, std::move(answered));
+    auto wait = Engine::WaitUntil([handled] { return *handled; });
+    co_await wait;
+
+    Token = tokenText;
+    auto complete = std::move(onLoginComplete);
+    onLoginComplete = nullptr;
+    onLoginFaild = nullptr;
+    if (complete) complete();
+    Sdk().RefreshCurrentAccessToken();
+}
+
+bool FacebookManager::TakeProfile(const GraphResult& r, bool withEmail, const char* what) {
+    if (!r.Error.empty() || r.Cancelled || !r.ResultDictionary->is_object()) {
+        Engine::LogWarning(std::string("Facebook ") + what + (r.Cancelled ? " cancelled" : " failed: " + r.Error) +
+                           "; the name and picture stay as they were");
+        return false;
+    }
+    const Engine::Json& fields = *r.ResultDictionary;
+    UserName = Text(fields, "first_name");
+    Engine::PlayerPrefs::SetString(kFacebookNameKey, UserName);
+    if (withEmail) {
+        UserEmail = Text(fields, "email");
+        Engine::PlayerPrefs::SetString(kFacebookEmailKey, UserEmail);
+    }
+    Avatar = Engine::Texture2D::Create(kAvatarSize, kAvatarSize);
+    LoadImgFromURL(UserId, PictureUrlOf(fields), Avatar);
+    return true;
+}
+
+void FacebookManager::GetData() {
+    Engine::Ref<FacebookManager> self(this);
+    Sdk().API(kStartProfilePath, HttpMethod::GET, [self](const GraphResult& r) {
+        if (self) self->TakeProfile(r, false, "profile");
+    });
+}
+
+void FacebookManager::RequestLoginFacebook(OnLogin onLogin) {
+    auto failed = [onLogin] {
+        if (onLogin) onLogin(false, "", "", "");
+    };
+    if (!VeloraModule::Utility::Util::HasInternet()) {
+        failed();
+        return;
+    }
+    Engine::Ref<FacebookManager> self(this);
+    Login(
+        [self, onLogin, failed] {
+            auto* auth = FindService<FirebaseAuthController>();
+            if (!self || !auth) {
+                Engine::LogError("Facebook login: no backend sign-in service to link the account with");
+                failed();
+                return;
+            }
+            auth->LinkFacebook(self->Token, self->UserEmail, self->UserId, self->UserName, onLogin);
+        },
+        failed);
+}
+
+// ---- the account link ----
 
 void FacebookManager::LinkDataByFacebook(Finish, bool reload) {
     isReloadSceneMenuImmediately = reload;
-    auto& registry = ServiceLocator::Instance();
-    PopupController* popups = registry.Contains<PopupController>() ? registry.Resolve<PopupController>() : nullptr;
+    auto* popups = FindService<PopupController>();
     if (!popups) return;
     popups->LockScene2(true);
-    // No social login here yet: the login fails.
+    // The link after the login is not built yet: it fails.
     popups->LockScene2(false);
     Engine::Ref<PopupController> self(popups);
     popups->ShowNotification(
@@ -23,6 +226,71 @@ void FacebookManager::LinkDataByFacebook(Finish, bool reload) {
             if (self) self->ReleaseStack();
         },
         false);
+}
+
+// ---- uncalled handlers ----
+
+void FacebookManager::ProfilePhotoCallback(const GraphResult& result) {
+    if (result.Error.empty() && result.Texture) Avatar = result.Texture;
+}
+
+void FacebookManager::Logout(std::function<void()> onComplete) {
+    auto& sdk = Sdk();
+    if (!sdk.IsLoggedIn()) return;
+    onLogoutComplete = std::move(onComplete);
+    sdk.LogOut();
+    _disposableLogout.Dispose();
+    Engine::Ref<FacebookManager> self(this);
+    _disposableLogout = Engine::Rx::Interval(kLogoutWatchSeconds, true).Subscribe([self](std::int64_t) {
+        if (!self || Sdk().IsLoggedIn()) return;
+        FacebookManager& me = *self.Get();
+        auto done = std::move(me.onLogoutComplete);
+        me.onLogoutComplete = nullptr;
+        me._disposableLogout.Dispose();
+        if (done) done();
+        me.Token.clear();
+        me.UserId.clear();
+    });
+}
+
+void FacebookManager::LogoutFacebook() {
+    auto& sdk = Sdk();
+    if (!sdk.IsInitialized() || !sdk.IsLoggedIn()) return;
+    sdk.LogOut();
+    Engine::PlayerPrefs::DeleteAll();
+    Engine::SceneManager::LoadScene("intro");
+}
+
+// ---- pictures ----
+
+void FacebookManager::LoadImgFromURL(const std::string& fbId, const std::string& imgURL,
+                                     const std::shared_ptr<Engine::Texture2D>& texture) {
+    if (!texture) return;
+    constexpr std::string_view kScheme = "file://";
+    if (imgURL.rfind(kScheme, 0) != 0) {
+        Engine::LogError("Facebook picture of " + fbId + ": '" + imgURL + "' is no picture of the social service");
+        return;
+    }
+    std::error_code ec;
+    const fs::path folder = fs::weakly_canonical(Platform::Social::Settings().Resolved().PicturesDir(), ec);
+    const fs::path file = fs::weakly_canonical(fs::path(imgURL.substr(kScheme.size())), ec);
+    auto [end, rest] = std::mismatch(folder.begin(), folder.end(), file.begin(), file.end());
+    if (ec || end != folder.end() || rest == file.end()) {
+        Engine::LogError("Facebook picture of " + fbId + ": '" + imgURL + "' lies outside the picture folder");
+        return;
+    }
+    if (!fs::is_regular_file(file, ec)) {
+        Engine::LogWarning("Facebook picture of " + fbId + ": no picture at " + file.string());
+        return;
+    }
+    if (fs::file_size(file, ec) > kMaxPictureBytes || ec) {
+        Engine::LogError("Facebook picture of " + fbId + ": " + file.string() + " is too big to be a picture");
+        return;
+    }
+    auto bytes = Engine::Assets::ReadFile(file);
+    std::string why = "cannot be read";
+    if (!bytes || !texture->LoadImage(*bytes, &why))
+        Engine::LogError("Facebook picture of " + fbId + ": " + file.string() + ": " + why);
 }
 
 ENGINE_COMPONENT(FacebookManager)

@@ -25,6 +25,7 @@
 #include "foundation/core/ServiceLocator.h"
 #include "foundation/popup/PopupController.h"
 #include "foundation/sound/SoundPlayerData.h"
+#include "foundation/utility/FileStore.h"
 
 using Panterra::DataHelper::FirebaseHandler;
 using Panterra::DataHelper::ReadOutcome;
@@ -37,12 +38,6 @@ Engine::StaticReset reset{[] { UserDataController::remoteReadTimeoutSeconds = -1
 
 std::int64_t CloudIntervalTicks() {
     return Engine::Clock::SecondsToTicks(UserDataController::kCloudWriteIntervalSeconds);
-}
-
-template <class T>
-T* Service() {
-    auto& registry = ServiceLocator::Instance();
-    return registry.Contains<T>() ? registry.Resolve<T>() : nullptr;
 }
 
 // Unchanged values leave the preferences file alone.
@@ -75,7 +70,7 @@ std::optional<std::string> UserDataController::HashPath(const std::string& backe
 }
 
 std::optional<std::string> UserDataController::SignedInBackendUser() {
-    auto* auth = Service<FirebaseAuthController>();
+    auto* auth = FindService<FirebaseAuthController>();
     if (!auth) return std::nullopt;
     auto user = auth->CurrentFBUser();
     if (!user) return std::nullopt;
@@ -252,7 +247,7 @@ void UserDataController::SaveDataToRemote(const std::string& backendId, MainPlay
     if (!dataPath || !hashPath) return;  // logged: the id is no plain path segment
     document.SetFirebaseID(backendId);
     const std::string hash = genHash ? document.PrepareSave() : savedHash;
-    if (auto* cloud = Service<FirebaseDatabaseController>()) {
+    if (auto* cloud = FindService<FirebaseDatabaseController>()) {
         cloud->SaveData(*dataPath, document);
         cloud->SetDataHash(*hashPath, hash, document.ID());
     } else {
@@ -419,7 +414,22 @@ Engine::Task<> UserDataController::LoadRemote(std::string backendId, std::option
 void UserDataController::MigrateData(Panterra::UserData::UserDatabase* oldDB) {
     MainPlayerData::currentPlayer =
         std::make_shared<MainPlayerData>(NewPlayer(kNewIdPrefix + MainPlayerData::GetNewIDString()));
-    if (MainPlayerData::currentPlayer->MergeFromOldDB(oldDB)) SaveCurrentPlayer(true, true);
+    if (!MainPlayerData::currentPlayer->MergeFromOldDB(oldDB)) return;
+    bool saved = false;
+    try {
+        saved = SaveCurrentPlayer(true, true);
+    } catch (const std::exception& e) {
+        Engine::LogException(e);
+    }
+    if (oldDB->oldFileNames.empty()) return;
+    // The old files are the only copy until the merged player is on file: a refused save, a failed one or a
+    // store that lives in memory keeps them for the next start.
+    if (!saved || !auto_ || auto_->mode() != PlayerStore::Mode::File) {
+        Engine::LogWarning("The old save files are kept: the migrated player is not saved to its file yet");
+        return;
+    }
+    for (const auto& name : oldDB->oldFileNames) VeloraModule::Utility::FileStore::Delete(oldDB->oldFilesFolder, name);
+    oldDB->oldFileNames.clear();
 }
 
 std::string UserDataController::MigrateDataFacebook(Panterra::UserData::UserDatabase* oldDB,
@@ -450,8 +460,7 @@ namespace {
 class SessionLock {
 public:
     SessionLock() {
-        auto& registry = ServiceLocator::Instance();
-        if (registry.Contains<PopupController>()) controller_ = registry.Resolve<PopupController>();
+        controller_ = FindService<PopupController>();
         if (controller_) controller_->LockScene2(true);
         else Engine::Log("checkMatchSession: no popup controller; the check runs without the lock");
     }

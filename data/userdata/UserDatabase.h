@@ -1,6 +1,8 @@
 #pragma once
 // The records of an old-format save, as the save migration reads them; any of them may be missing.
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "data/userdata/User.h"
 #include "data/userdata/UserAsset.h"
@@ -21,6 +23,9 @@ struct UserDatabase {
     std::optional<UserGameProgress> userProgress;
     std::optional<UserHighScore> userScore;
     bool isOldData = false;  // holds data not merged yet
+    // The old local files it was read from (not saved): they go once the merged player is on file.
+    std::string oldFilesFolder;
+    std::vector<std::string> oldFileNames;
 
     bool operator==(const UserDatabase&) const = default;
     ENGINE_FIELDS(UserDatabase, user, userTemp, tutorial, userAsset, userTask, userProgress, userScore, isOldData)

@@ -34,16 +34,12 @@ Engine::StaticReset reset{[] {
 // The lives manager once it has loaded the player's lives; null before that (and when it is gone).
 Quillmoor::Common::LivesManager* InitialisedLivesManager() {
     using Quillmoor::Common::LivesManager;
-    auto& registry = ServiceLocator::Instance();
-    if (!GlobalFunction::InitLiveManagerDone || !registry.Contains<LivesManager>()) return nullptr;
-    return registry.Resolve<LivesManager>();
+    return GlobalFunction::InitLiveManagerDone ? FindService<LivesManager>() : nullptr;
 }
 
 // The saving service; null (logged) when the scene has none.
 UserDataController* SavingService(const char* forWhat) {
-    auto& registry = ServiceLocator::Instance();
-    UserDataController* service =
-        registry.Contains<UserDataController>() ? registry.Resolve<UserDataController>() : nullptr;
+    UserDataController* service = FindService<UserDataController>();
     if (!service) Engine::LogError(std::string("No UserDataController is running: ") + forWhat);
     return service;
 }

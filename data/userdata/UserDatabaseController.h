@@ -19,7 +19,9 @@
 
 #include "data/gamedata/ECurrency.h"
 #include "engine/base/Clock.h"
+#include "engine/base/Enum.h"
 #include "engine/base/Event.h"
+#include "engine/task/Task.h"
 
 struct Country;
 struct Restaurant;
@@ -45,6 +47,10 @@ struct UserTemp;
 struct UserHighScore;
 struct UserDatabase;
 struct UserRewardUnlockLevel;
+
+// How the last old cloud migration ended: an old save found, none there, or the read failed (which is not
+// "no old save": a later attempt may find one).
+ENGINE_ENUM(OldSaveOutcome, int, (None, 0), (Found, 1), (Failed, 2))
 
 // An accessor was used without the player data it works on.
 class UserDatabaseError : public std::runtime_error {
@@ -73,6 +79,10 @@ public:
     static inline std::vector<int> lstUnlockedAvatar{0, 1, 2};
     // Records read from the old cloud layout; none until the cloud migration leaves some.
     static inline std::shared_ptr<UserDatabase> oldUserDatabaseFacebook;
+    static inline OldSaveOutcome oldUserDatabaseFacebookOutcome = OldSaveOutcome::None;
+    // The seven old local files, in reading order: name prefix (followed by the device id) and record.
+    static constexpr const char* kOldFilePrefixes[] = {"user_",          "user_asset_", "user_task_",    "user_temp_",
+                                                       "user_progress_", "user_score_", "user_tutorial_"};
     // Shared by every friend's score read: false from the start of a read until one completes (whatever
     // its outcome). Polled from other threads too.
     static inline std::atomic<bool> IsGetFriendScoreDone{false};
@@ -82,6 +92,18 @@ public:
     // Never set: these are always none.
     static std::optional<std::string> fbId() { return std::nullopt; }
     static std::optional<std::string> fbName() { return std::nullopt; }
+
+    // ---- old saves ----
+    // The old local save of this device (Constant::persistentDataPath, names ending in
+    // Constant::deviceUniqueIdentifier, both taken from the application when empty), marked old, with the
+    // names of the files it came from. None when there is none, or when one file cannot be read (foreign,
+    // truncated, oversized, not its record; logged): then every old file stays as it is. Deletes nothing;
+    // UserDataController::MigrateData deletes the files once the merged player is saved.
+    static std::shared_ptr<UserDatabase> MigrateUserOldData();
+    // A frame routine: reads the old cloud save "users/{facebookId}" and "leaderboard/{facebookId}" into
+    // oldUserDatabaseFacebook (cleared first) and sets oldUserDatabaseFacebookOutcome. Nothing is read for an
+    // empty id or a Facebook id that is no plain key. localId is not used.
+    static Engine::Task<> MigrateFirebaseData(std::string facebookId, std::string firebaseId, std::string localId);
 
     // ---- record access ----
     static MainPlayerData& userDatabase();

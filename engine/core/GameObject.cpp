@@ -1,125 +1,15 @@
 #include "engine/core/GameObject.h"
 
 #include <algorithm>
-#include <cmath>
-#include <map>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
-#include "engine/assets/Assets.h"
-#include "engine/base/Json.h"
-#include "engine/base/Log.h"
-#include "engine/core/ComponentRegistrar.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 
 namespace Engine {
-
-// ---- Transform ----------------------------------------------------------------------------------
-
-Transform* Transform::parent() const { return owner_->parent_ ? &owner_->parent_->transform_ : nullptr; }
-std::size_t Transform::childCount() const { return owner_->children_.size(); }
-Transform* Transform::GetChild(std::size_t index) const {
-    if (index >= owner_->children_.size())
-        throw std::out_of_range("Transform child index " + std::to_string(index) + " out of range");
-    return &owner_->children_[index]->transform_;
-}
-Transform* Transform::Find(std::string_view path) const {
-    GameObject* g = owner_->FindChild(path);
-    return g ? &g->transform_ : nullptr;
-}
-Transform* Transform::root() const {
-    const Transform* t = this;
-    while (t->parent()) t = t->parent();
-    return const_cast<Transform*>(t);
-}
-
-namespace {
-Vector3 Rotate(Vector3 v, float degrees) {
-    if (degrees == 0) return v;
-    float r = degrees * Mathf::Deg2Rad;
-    float c = std::cos(r), s = std::sin(r);
-    return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
-}
-}  // namespace
-
-Vector3 Transform::TransformPoint(Vector3 local) const {
-    Vector3 p = Rotate(Vector3::Scale(local, localScale), localEulerAngles.z) + localPosition;
-    return parent() ? parent()->TransformPoint(p) : p;
-}
-
-Vector3 Transform::InverseTransformPoint(Vector3 world) const {
-    Vector3 p = parent() ? parent()->InverseTransformPoint(world) : world;
-    p = Rotate(p - localPosition, -localEulerAngles.z);
-    auto div = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
-    return {div(p.x, localScale.x), div(p.y, localScale.y), div(p.z, localScale.z)};
-}
-
-Vector3 Transform::position() const { return parent() ? parent()->TransformPoint(localPosition) : localPosition; }
-void Transform::SetPosition(Vector3 world) {
-    localPosition = parent() ? parent()->InverseTransformPoint(world) : world;
-}
-Vector3 Transform::lossyScale() const {
-    Vector3 s = localScale;
-    for (Transform* p = parent(); p; p = p->parent()) s = Vector3::Scale(s, p->localScale);
-    return s;
-}
-float Transform::worldRotationZ() const {
-    float r = localEulerAngles.z;
-    for (Transform* p = parent(); p; p = p->parent()) r += p->localEulerAngles.z;
-    return r;
-}
-
-bool Transform::IsChildOf(const Transform* ancestor) const {
-    for (const Transform* t = this; t; t = t->parent())
-        if (t == ancestor) return true;
-    return false;
-}
-
-void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
-    GameObject* np = newParent ? newParent->owner_ : nullptr;
-    if (np == owner_->parent_) return;
-    if (newParent && newParent->IsChildOf(this)) throw std::invalid_argument("SetParent would make a cycle");
-    Vector3 world = position();
-    Vector3 scale = lossyScale();
-    float rot = worldRotationZ();
-    Scene* scene = np ? np->scene_ : &World::Current().ActiveScene();
-    if (!np && owner_->scene_) scene = owner_->scene_;
-    owner_->MoveTo(np, scene, -1);
-    if (worldPositionStays) {
-        SetPosition(world);
-        Vector3 ps = newParent ? newParent->lossyScale() : Vector3::one();
-        auto div = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
-        localScale = {div(scale.x, ps.x), div(scale.y, ps.y), div(scale.z, ps.z)};
-        localEulerAngles.z = rot - (newParent ? newParent->worldRotationZ() : 0);
-    }
-    std::vector<GameObject*> changed;
-    owner_->UpdateActiveInHierarchy(np ? np->activeInHierarchy_ : true, changed);
-    GameObject::RunActivityCallbacks(changed);
-}
-
-int Transform::GetSiblingIndex() const {
-    auto& list = owner_->parent_ ? owner_->parent_->children_ : owner_->scene_->roots_;
-    for (std::size_t i = 0; i < list.size(); ++i)
-        if (list[i].get() == owner_) return static_cast<int>(i);
-    return -1;
-}
-
-void Transform::SetSiblingIndex(int index) {
-    auto& list = owner_->parent_ ? owner_->parent_->children_ : owner_->scene_->roots_;
-    int cur = GetSiblingIndex();
-    if (cur < 0) return;
-    int n = static_cast<int>(list.size());
-    index = std::clamp(index, 0, n - 1);
-    auto item = std::move(list[cur]);
-    list.erase(list.begin() + cur);
-    list.insert(list.begin() + index, std::move(item));
-}
-
-void Transform::SetAsLastSibling() {
-    auto& list = owner_->parent_ ? owner_->parent_->children_ : owner_->scene_->roots_;
-    SetSiblingIndex(static_cast<int>(list.size()) - 1);
-}
-
-// ---- GameObject ---------------------------------------------------------------------------------
 
 GameObject::GameObject(std::string n) : name(std::move(n)) { transform_.owner_ = this; }
 
@@ -265,85 +155,6 @@ std::string GameObject::Path() const {
     std::string p = name;
     for (const GameObject* g = parent_; g; g = g->parent_) p = g->name + "/" + p;
     return p;
-}
-
-// ---- Component ----------------------------------------------------------------------------------
-
-Component::~Component() {
-    if (World::HasCurrent()) World::Current().Untrack(*this);
-}
-
-void Component::SetEnabled(bool value) {
-    if (enabled_ == value) return;
-    enabled_ = value;
-    if (!gameObject_->woken_ || !gameObject_->activeInHierarchy_ || !awoken_ || IsDestroyed()) return;
-    if (value && !enableCalled_) {
-        enableCalled_ = true;
-        SafeCall("OnEnable", *this, &Component::OnEnable);
-        if (!started_) World::Current().QueueStart(*this);
-    } else if (!value && enableCalled_) {
-        enableCalled_ = false;
-        SafeCall("OnDisable", *this, &Component::OnDisable);
-    }
-}
-
-// ---- component registry -------------------------------------------------------------------------
-
-namespace {
-std::map<std::string, const ComponentType*, std::less<>>& Registry() {
-    static std::map<std::string, const ComponentType*, std::less<>> r;
-    return r;
-}
-}  // namespace
-
-void RegisterComponentType(const ComponentType* type) { Registry()[type->name] = type; }
-const ComponentType* FindComponentType(std::string_view name) {
-    auto it = Registry().find(name);
-    return it == Registry().end() ? nullptr : it->second;
-}
-
-// ---- Prefab field -------------------------------------------------------------------------------
-
-void JsonCodec<Prefab>::Read(const Json& j, Prefab& v, ReadContext& c) {
-    if (j.is_null()) {
-        v.key.clear();
-        return;
-    }
-    if (!j.is_string()) c.Fail(std::string("expected a prefab key, got ") + JsonKindName(j));
-    v.key = j.get<std::string>();
-    if (!v.key.empty() && !Assets::Exists(v.key)) c.Fail("missing prefab '" + v.key + "'");
-}
-Json JsonCodec<Prefab>::Write(const Prefab& v, WriteContext&) { return v.key.empty() ? Json(nullptr) : Json(v.key); }
-
-// ---- finding ------------------------------------------------------------------------------------
-
-std::vector<Component*> FindComponentsByPredicate(bool (*match)(Component*), bool includeInactive) {
-    std::vector<Component*> out;
-    for (Component* c : World::Current().AllComponents(includeInactive))
-        if (match(c)) out.push_back(c);
-    return out;
-}
-
-GameObject* FindGameObject(std::string_view nameOrPath) {
-    for (auto& s : World::Current().Scenes()) {
-        if (!s->isLoaded()) continue;
-        if (nameOrPath.find('/') != std::string_view::npos) {
-            if (GameObject* g = s->FindByPath(nameOrPath); g && g->activeInHierarchy() && !g->IsDestroyed()) return g;
-            continue;
-        }
-        GameObject* found = nullptr;
-        std::function<void(GameObject&)> walk = [&](GameObject& g) {
-            if (found || !g.activeInHierarchy() || g.IsDestroyed()) return;
-            if (g.name == nameOrPath) {
-                found = &g;
-                return;
-            }
-            for (auto& c : g.children()) walk(*c);
-        };
-        for (GameObject* r : s->GetRootGameObjects()) walk(*r);
-        if (found) return found;
-    }
-    return nullptr;
 }
 
 }  // namespace Engine

@@ -141,24 +141,8 @@ template <class T>
 requires std::is_base_of_v<Component, T> T* Instantiate(const T& original, Transform* parent = nullptr,
                                                         bool worldPositionStays = false);
 
-// Active objects of a type in the loaded scenes, in creation order.
-std::vector<Component*> FindComponentsByPredicate(bool (*match)(Component*), bool includeInactive);
-template <class T>
-T* FindObjectOfType(bool includeInactive = false) {
-    auto v = FindComponentsByPredicate([](Component* c) { return dynamic_cast<T*>(c) != nullptr; }, includeInactive);
-    return v.empty() ? nullptr : dynamic_cast<T*>(v.front());
-}
-template <class T>
-std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
-    std::vector<T*> out;
-    for (auto* c :
-         FindComponentsByPredicate([](Component* c) { return dynamic_cast<T*>(c) != nullptr; }, includeInactive))
-        out.push_back(dynamic_cast<T*>(c));
-    return out;
-}
-GameObject* FindGameObject(std::string_view nameOrPath);
-
 }  // namespace Engine
 
-// Component and the member templates above, which need it whole.
+// Component and the member templates above, which need it whole; the searches of the loaded scenes.
 #include "engine/core/Component.h"
+#include "engine/core/Find.h"

@@ -10,6 +10,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/UiRaycast.h"
 
@@ -93,6 +94,12 @@ DrawList DrawList::Build() {
             item.fillAmount = Mathf::Clamp01(image->fillAmount);
             item.grayScale = image->material == "GrayScale";
             Place(item, g, UiRaycast::GraphicRect(*image));
+        } else if (kind == ComponentKind::RawImage) {
+            auto* raw = static_cast<RawImage*>(c);
+            item.kind = DrawKind::Image;
+            item.name = raw->texture;
+            item.color = raw->color;
+            Place(item, g, UiRaycast::GraphicRect(*raw));
         } else if (kind == ComponentKind::Text) {
             auto* text = static_cast<Text*>(c);
             item.kind = DrawKind::Text;

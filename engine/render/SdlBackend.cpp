@@ -18,6 +18,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/Texture2D.h"
 
 namespace Engine {
 namespace {
@@ -74,6 +75,11 @@ struct SdlBackend::Impl {
         int w = 0, h = 0;
     };
     std::unordered_map<std::string, Picture> pictures;  // by sprite name (and "#gray")
+    struct Uploaded {
+        SDL_Texture* texture = nullptr;
+        std::uint64_t version = 0;
+    };
+    std::unordered_map<std::string, Uploaded> made;  // textures made in code, by name
 
     struct Rendered {
         SDL_Texture* texture = nullptr;
@@ -90,6 +96,8 @@ struct SdlBackend::Impl {
             if (p.texture) SDL_DestroyTexture(p.texture);
         for (auto& [k, t] : texts)
             if (t.texture) SDL_DestroyTexture(t.texture);
+        for (auto& [k, m] : made)
+            if (m.texture) SDL_DestroyTexture(m.texture);
         for (auto& [k, f] : fonts)
             if (f) TTF_CloseFont(f);
         if (renderer) SDL_DestroyRenderer(renderer);
@@ -180,6 +188,33 @@ struct SdlBackend::Impl {
             }
         }
         return pictures[key] = p;
+    }
+
+    // A texture made in code, uploaded again whenever its pixels changed; null when none has that name.
+    SDL_Texture* MadeTexture(const std::string& name) {
+        auto texture = Texture2D::Find(name);
+        auto it = made.find(name);
+        if (!texture) {
+            if (it != made.end()) {
+                if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+                made.erase(it);
+            }
+            return nullptr;
+        }
+        Uploaded& u = made[name];
+        if (u.texture && u.version == texture->version()) return u.texture;
+        if (u.texture) SDL_DestroyTexture(u.texture);
+        u = {};
+        SDL_Surface* surface =
+            SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(texture->pixels().data()), texture->width(),
+                                               texture->height(), 32, texture->width() * 4, SDL_PIXELFORMAT_RGBA32);
+        if (surface) {
+            u.texture = SDL_CreateTextureFromSurface(renderer, surface);
+            SDL_FreeSurface(surface);
+            if (u.texture) SDL_SetTextureBlendMode(u.texture, SDL_BLENDMODE_BLEND);
+        }
+        u.version = texture->version();
+        return u.texture;
     }
 
     static void Desaturate(SDL_Surface* s) {
@@ -286,6 +321,10 @@ struct SdlBackend::Impl {
     void DrawItem(const Engine::DrawItem& item) {
         switch (item.kind) {
             case DrawKind::Image: {
+                if (SDL_Texture* madeInCode = MadeTexture(item.name)) {
+                    Quad(item.corners, item.color, madeInCode, item.fillAmount);
+                    break;
+                }
                 const Picture& pic = PictureOf(item.name, item.grayScale);
                 if (pic.texture) {
                     Color tint = item.grayScale ? Gray(item.color) : item.color;

@@ -5,6 +5,7 @@
 #include "engine/base/StaticReset.h"
 #include "engine/core/ComponentRegistrar.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Texture2D.h"
 
 namespace Engine {
 namespace Sprites {
@@ -16,6 +17,8 @@ std::map<std::string, Vector2>& Table() {
 StaticReset reset{[] { Table().clear(); }};
 }  // namespace
 Vector2 SizeOf(const std::string& name) {
+    if (auto texture = Texture2D::Find(name))
+        return {static_cast<float>(texture->width()), static_cast<float>(texture->height())};
     auto it = Table().find(name);
     return it == Table().end() ? Vector2{100, 100} : it->second;
 }

@@ -8,10 +8,7 @@ using Panterra::Controller::GameplayController;
 
 void AnimationController::Awake() {
     if (!isInGame) return;
-    auto& locator = ServiceLocator::Instance();
-    if (!locator.ContainsCache<GameplayController>()) return;
-    // An entry whose level is already gone reads empty: there is no list to join.
-    if (GameplayController* gc = locator.ResolveCache<GameplayController>()) InitAnimation(gc);
+    if (GameplayController* gc = FindCache<GameplayController>()) InitAnimation(gc);
 }
 
 void AnimationController::OnDestroy() {

@@ -8,11 +8,11 @@
 #include "engine/core/ComponentRegistrar.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Image.h"
+#include "foundation/button/TestScrollHelper.h"
 #include "foundation/core/ServiceLocator.h"
 #include "foundation/sound/SoundManager.h"
 #include "foundation/tween/SequenceExtension.h"
 #include "foundation/tween/SequenceObservableExtensions.h"
-#include "map/TestScrollHelper.h"
 
 namespace Panterra::Utility {
 

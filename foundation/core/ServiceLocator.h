@@ -106,3 +106,17 @@ private:
         return static_cast<T*>(it->second.Get());
     }
 };
+
+// Finding a service without an exception: null when the registry has no entry (outside a level, or in a test
+// that leaves a service out), as well as when the service is gone. FindService reads the long-lived table,
+// FindCache the level-scoped one.
+template <class T>
+T* FindService() {
+    auto& registry = ServiceLocator::Instance();
+    return registry.Contains<T>() ? registry.Resolve<T>() : nullptr;
+}
+template <class T>
+T* FindCache() {
+    auto& registry = ServiceLocator::Instance();
+    return registry.ContainsCache<T>() ? registry.ResolveCache<T>() : nullptr;
+}

@@ -59,18 +59,14 @@ void PopupBase::Close(Action action) {
     Engine::Ref<PopupBase> self(this);
     Scale(0, HideDuration, Engine::Ease::InBack, [self, action = std::move(action)] {
         // Only this popup's own entry leaves the stack, wherever it lies (and nothing when it left already).
-        if (ServiceLocator::Instance().Contains<PopupController>())
-            if (auto* controller = ServiceLocator::Instance().Resolve<PopupController>(); controller && self)
-                controller->ReleaseStack(self.Get());
+        if (auto* controller = FindService<PopupController>(); controller && self) controller->ReleaseStack(self.Get());
         if (action) action();
         if (self) Engine::Destroy(&self->gameObject());
     });
 }
 
 void PopupBase::PlaySound() {
-    auto& registry = ServiceLocator::Instance();
-    if (!registry.Contains<VeloraModule::Sound::SoundManager>()) return;
-    if (auto* sound = registry.Resolve<VeloraModule::Sound::SoundManager>()) sound->PlaySoundEffect("Popup", 1.0f);
+    if (auto* sound = FindService<VeloraModule::Sound::SoundManager>()) sound->PlaySoundEffect("Popup", 1.0f);
 }
 
 ENGINE_COMPONENT(PopupBase)

@@ -17,11 +17,7 @@
 #include "foundation/popup/PopupBase.h"
 #include "foundation/popup/PopupControllerDetail.h"
 #include "foundation/popup/PopupNotification.h"
-#include "level/GameplayController.h"
-#include "map/RealMenuController.h"
 #include "platform/backend/RemoteConfig.h"
-#include "shop/AppLovinManager.h"
-#include "tutorial/TutorialController.h"
 
 namespace {
 // A popup whose object was destroyed counts as gone at once, not only at the end of the frame.
@@ -151,34 +147,6 @@ bool PopupController::AnyPopupActive() const {
         if (child.activeSelf() && !child.IsDestroyed()) return true;
     }
     return false;
-}
-
-void PopupController::OnApplicationFocus(bool hasFocus) {
-    if (hasFocus) return;
-    if (Engine::SceneManager::GetActiveScene().name() != "gameplay") return;
-    auto& registry = ServiceLocator::Instance();
-    if (registry.Contains<TutorialController>())
-        if (auto* tutorial = registry.Resolve<TutorialController>(); tutorial && tutorial->isTutorialPlaying) return;
-    if (AnyPopupActive()) return;
-    if (IsAdShowing()) return;
-    if (!registry.ContainsCache<Panterra::Controller::GameplayController>()) return;
-    auto* level = registry.ResolveCache<Panterra::Controller::GameplayController>();
-    if (!level || level->IsDestroyed()) return;
-    level->Pause();
-}
-
-bool PopupController::IsAdShowing() const {
-    auto& registry = ServiceLocator::Instance();
-    if (!registry.Contains<Panterra::Shop::AppLovinManager>()) return false;
-    auto* ads = registry.Resolve<Panterra::Shop::AppLovinManager>();
-    return ads && ads->IsShowingAd();
-}
-
-RealMenuController* PopupController::RegisteredMenu() const {
-    auto& registry = ServiceLocator::Instance();
-    if (!registry.Contains<RealMenuController>()) return nullptr;
-    auto* menu = registry.Resolve<RealMenuController>();
-    return menu && !menu->IsDestroyed() ? menu : nullptr;
 }
 
 void PopupController::OnApplicationQuit() { Engine::PlayerPrefs::SetString(PauseTimeKey, ""); }

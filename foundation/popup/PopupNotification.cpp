@@ -42,9 +42,7 @@ void PopupNotification::SetCloseListener() {
     if (closeListener_) closeButton->onClick.RemoveListener(closeListener_);
     Engine::Ref<PopupNotification> self(this);
     closeListener_ = closeButton->onClick.AddListener([self] {
-        auto& registry = ServiceLocator::Instance();
-        if (registry.Contains<PopupController>())
-            if (auto* controller = registry.Resolve<PopupController>()) controller->ReleaseStack();
+        if (auto* controller = FindService<PopupController>()) controller->ReleaseStack();
         if (self) self->Hide({});
     });
     exitAction = [button = closeButton] {

@@ -1,7 +1,7 @@
 #include "kitchen/food/FoodCook.h"
 
 #include "engine/core/ComponentRegistrar.h"
-#include "kitchen/LevelServices.h"
+#include "foundation/core/ServiceLocator.h"
 #include "kitchen/food/FoodProduct.h"
 #include "kitchen/tray/TrayContainer.h"
 #include "level/GameplayController.h"

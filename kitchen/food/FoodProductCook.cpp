@@ -1,7 +1,7 @@
 #include "kitchen/food/FoodProductCook.h"
 
 #include "engine/core/ComponentRegistrar.h"
-#include "kitchen/LevelServices.h"
+#include "foundation/core/ServiceLocator.h"
 #include "level/GameplayController.h"
 
 namespace Brasswick::Panterra::Core::Food {

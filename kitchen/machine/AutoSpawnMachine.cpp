@@ -1,7 +1,7 @@
 #include "kitchen/machine/AutoSpawnMachine.h"
 
 #include "engine/core/ComponentRegistrar.h"
-#include "kitchen/LevelServices.h"
+#include "foundation/core/ServiceLocator.h"
 #include "kitchen/machine/FoodController.h"
 #include "kitchen/machine/MachineAnimationController.h"
 

@@ -1,7 +1,7 @@
 #include "kitchen/machine/AutoSpawnMachineOneClock.h"
 
 #include "engine/core/ComponentRegistrar.h"
-#include "kitchen/LevelServices.h"
+#include "foundation/core/ServiceLocator.h"
 #include "kitchen/food/ICook.h"
 #include "level/BoosterController.h"
 #include "level/GameplayController.h"

@@ -2,7 +2,7 @@
 
 #include "engine/core/ComponentRegistrar.h"
 #include "foundation/button/BaseButton.h"
-#include "kitchen/LevelServices.h"
+#include "foundation/core/ServiceLocator.h"
 #include "kitchen/machine/FoodController.h"
 #include "level/BoosterController.h"
 #include "level/GameplayController.h"

@@ -5,7 +5,7 @@
 #include "engine/task/Routines.h"
 #include "engine/tween/LegacyTween.h"
 #include "foundation/animation/AnimationGraphicController.h"
-#include "kitchen/LevelServices.h"
+#include "foundation/core/ServiceLocator.h"
 #include "kitchen/machine/FoodController.h"
 #include "kitchen/machine/MachineAnimationController.h"
 

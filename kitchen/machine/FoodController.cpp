@@ -9,15 +9,12 @@
 #include "engine/core/ComponentRegistrar.h"
 #include "engine/render/PlayLog.h"
 #include "foundation/core/ServiceLocator.h"
-#include "kitchen/LevelServices.h"
 #include "kitchen/food/FoodProduct.h"
 #include "kitchen/machine/MachineController.h"
 #include "kitchen/tray/TrayContainer.h"
 #include "level/GameplayDataHandle.h"
 
 namespace GD = Panterra::GameData;
-using Brasswick::Panterra::Core::FindCache;
-using Brasswick::Panterra::Core::FindService;
 using Brasswick::Panterra::Core::Food::FoodProduct;
 
 void FoodController::Awake() { ServiceLocator::Instance().RegisterCache<FoodController>(this); }

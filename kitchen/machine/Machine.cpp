@@ -8,6 +8,7 @@
 #include "engine/core/ComponentRegistrar.h"
 #include "engine/rx/Sources.h"
 #include "engine/task/Routines.h"
+#include "foundation/core/ServiceLocator.h"
 #include "foundation/sound/SoundManager.h"
 #include "kitchen/FirstUnlockEffect.h"
 #include "kitchen/KitchenPlayerData.h"

@@ -4,16 +4,15 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/ComponentRegistrar.h"
+#include "foundation/core/ServiceLocator.h"
 #include "kitchen/FirstUnlockEffect.h"
 #include "kitchen/KitchenPlayerData.h"
-#include "kitchen/LevelServices.h"
 #include "kitchen/LevelTable.h"
 #include "kitchen/machine/FoodController.h"
 #include "level/GameplayController.h"
 
 namespace GD = Panterra::GameData;
 using Brasswick::Panterra::Core::AtLevel;
-using Brasswick::Panterra::Core::FindCache;
 namespace PlayerData = Brasswick::Panterra::Core::PlayerData;
 
 void SpawnFoodMachine::Start() {

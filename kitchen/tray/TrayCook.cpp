@@ -9,11 +9,11 @@
 #include "engine/msg/MessageDispatcher.h"
 #include "engine/render/PlayLog.h"
 #include "engine/rx/Sources.h"
+#include "foundation/core/ServiceLocator.h"
 #include "foundation/sound/SoundManager.h"
 #include "foundation/tween/SequenceExtension.h"
 #include "foundation/utility/TraverseExtension.h"
 #include "kitchen/KitchenTimer.h"
-#include "kitchen/LevelServices.h"
 #include "kitchen/food/FoodBase.h"
 #include "kitchen/machine/Machine.h"
 #include "kitchen/machine/MachineController.h"
@@ -21,12 +21,10 @@
 #include "level/BoosterController.h"
 #include "level/GameplayController.h"
 #include "level/GameplayDataHandle.h"
-#include "map/ParticlePlay.h"
+#include "level/ParticlePlay.h"
 #include "tutorial/TutorialController.h"
 
 namespace GD = Panterra::GameData;
-using Brasswick::Panterra::Core::FindCache;
-using Brasswick::Panterra::Core::FindService;
 using Brasswick::Panterra::Core::Food::FoodBase;
 using Brasswick::Panterra::Core::Food::ICook;
 using Panterra::Controller::EGameplayState;

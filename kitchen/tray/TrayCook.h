@@ -13,7 +13,7 @@
 #include "kitchen/machine/SmokeEffectController.h"
 #include "kitchen/tray/TrayContainer.h"
 
-#include "map/ParticlePlay.h"
+#include "level/ParticlePlay.h"
 class MachineController;
 class BoosterController;
 namespace Panterra::Controller {

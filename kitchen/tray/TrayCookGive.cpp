@@ -4,14 +4,13 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/ComponentRegistrar.h"
-#include "kitchen/LevelServices.h"
+#include "foundation/core/ServiceLocator.h"
 #include "kitchen/machine/Machine.h"
 #include "kitchen/tray/GiveFlight.h"
 #include "level/Customer.h"
 #include "level/CustomerController.h"
 #include "level/GameplayController.h"
 
-using Brasswick::Panterra::Core::FindCache;
 using Brasswick::Panterra::Core::GiveFlight;
 using Brasswick::Panterra::Core::Food::FoodProduct;
 

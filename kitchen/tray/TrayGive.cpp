@@ -4,9 +4,9 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/ComponentRegistrar.h"
+#include "foundation/core/ServiceLocator.h"
 #include "foundation/sound/SoundManager.h"
 #include "foundation/tween/SequenceExtension.h"
-#include "kitchen/LevelServices.h"
 #include "kitchen/tray/GiveFlight.h"
 #include "kitchen/tray/TrayCook.h"
 #include "level/BoosterController.h"
@@ -15,8 +15,6 @@
 #include "level/GameplayController.h"
 
 namespace GD = Panterra::GameData;
-using Brasswick::Panterra::Core::FindCache;
-using Brasswick::Panterra::Core::FindService;
 using Brasswick::Panterra::Core::Food::FoodProduct;
 using Panterra::Controller::GameplayController;
 using Panterra::Utility::SequenceExtension;

@@ -1,13 +1,13 @@
 #include "kitchen/tray/TrayRavioli.h"
 
 #include "engine/core/ComponentRegistrar.h"
-#include "kitchen/LevelServices.h"
+#include "foundation/core/ServiceLocator.h"
 #include "kitchen/machine/FoodController.h"
 
 void TrayRavioli::TaskOnRelease() {
     Brasswick::Panterra::Core::Food::FoodBase* held = Food();
     if (!held) return;
-    FoodController* foods = Brasswick::Panterra::Core::FindCache<FoodController>();
+    FoodController* foods = FindCache<FoodController>();
     if (!foods || !foods->CheckCanSpawnTrayWithAction(machineDestination, held, nullptr)) return;
     Engine::Destroy(&held->gameObject());
     RemoveFood(held);

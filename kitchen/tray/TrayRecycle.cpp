@@ -1,16 +1,14 @@
 #include "kitchen/tray/TrayRecycle.h"
 
 #include "engine/core/ComponentRegistrar.h"
+#include "foundation/core/ServiceLocator.h"
 #include "foundation/sound/SoundManager.h"
-#include "kitchen/LevelServices.h"
 #include "kitchen/food/FoodBase.h"
 #include "level/GameplayController.h"
 #include "level/GameplayDataHandle.h"
 #include "tutorial/TutorialController.h"
 
 namespace GD = Panterra::GameData;
-using Brasswick::Panterra::Core::FindCache;
-using Brasswick::Panterra::Core::FindService;
 using Panterra::Controller::GameplayController;
 
 void TrayRecycle::Start() { _gameplayController = FindCache<GameplayController>(); }

@@ -1,7 +1,7 @@
 #include "kitchen/tray/TrayStandbyMix.h"
 
 #include "engine/core/ComponentRegistrar.h"
-#include "kitchen/LevelServices.h"
+#include "foundation/core/ServiceLocator.h"
 #include "kitchen/food/FoodBase.h"
 #include "kitchen/food/FoodProduct.h"
 #include "kitchen/machine/Machine.h"
@@ -10,7 +10,7 @@
 void TrayStandbyMix::MixFoodOnTray() {
     Brasswick::Panterra::Core::Food::FoodBase* ingredient = Food();
     if (!ingredient) return;
-    auto* machines = Brasswick::Panterra::Core::FindCache<MachineController>();
+    auto* machines = FindCache<MachineController>();
     auto* destination = machines ? machines->GetMachineInstance(machineDestination) : nullptr;
     auto* dish = destination ? destination->GetFoodOnTrayForMix(ingredient->FoodType()) : nullptr;
     if (!dish) return;

@@ -20,7 +20,6 @@
 #include "engine/testing/TestWorld.h"
 #include "foundation/core/ServiceLocator.h"
 #include "foundation/popup/PopupController.h"
-#include "kitchen/LevelServices.h"
 #include "level/BoosterController.h"
 #include "level/GameplayController.h"
 #include "platform/backend/BackendServices.h"
@@ -32,9 +31,6 @@ namespace {
 
 using Panterra::Controller::GameplayController;
 using Panterra::Controller::MenuController;
-
-using Brasswick::Panterra::Core::FindCache;
-using Brasswick::Panterra::Core::FindService;
 
 LevelMenu* Menu() {
     for (auto* root : Engine::SceneManager::GetActiveScene().GetRootGameObjects())

@@ -11,7 +11,7 @@
 #include "foundation/timer/Timer.h"
 #include "foundation/tween/SequenceExtension.h"
 #include "level/GameplayController.h"
-#include "map/ParticlePlay.h"
+#include "level/ParticlePlay.h"
 
 using namespace Engine;
 using Panterra::Controller::EGameplayState;

@@ -33,7 +33,7 @@
 #include "level/CustomerController.h"
 #include "level/GameplayController.h"
 #include "level/GameplayDataHandle.h"
-#include "map/ParticlePlay.h"
+#include "level/ParticlePlay.h"
 #include "tests/level/LevelTestPlayer.h"
 #include "tutorial/TutorialController.h"
 

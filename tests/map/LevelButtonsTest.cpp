@@ -3,7 +3,7 @@
 
 #include "engine/core/Time.h"
 #include "level/GameplayDataHandle.h"
-#include "map/ParticlePlay.h"
+#include "level/ParticlePlay.h"
 #include "retention/LivesManager.h"
 #include "retention/PopupGetMoreLife.h"
 #include "tests/map/RoadFixture.h"

@@ -10,6 +10,8 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/SdlBackend.h"
 #include "engine/testing/TestWorld.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/Texture2D.h"
 #include "tests/engine/input/UiTestKit.h"
 #include "tests/window/WindowTestKit.h"
 
@@ -102,6 +104,29 @@ TEST(SdlBackend, DrawsPicturesWhereTheyExistAndNamedPlaceholdersElsewhere) {
     // Replacing the picture's file needs a new backend (pictures are cached); a missing one stays a
     // placeholder, with no error.
     EXPECT_FALSE(LogSink::Contains(LogLevel::Error, "no_such_picture"));
+}
+
+TEST(SdlBackend, DrawsATextureMadeInCodeAndItsNewPixelsOnceChanged) {
+    Offscreen o;
+    ASSERT_TRUE(o.backend);
+    auto texture = Texture2D::Create(4, 4);
+    auto fill = [&](std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+        std::vector<std::uint8_t> px;
+        for (int i = 0; i < 16; ++i) px.insert(px.end(), {r, g, b, 255});
+        ASSERT_TRUE(texture->SetPixels(4, 4, std::move(px)));
+    };
+    fill(20, 200, 40);
+    auto* avatar = Element("Avatar", o.canvas, {0, 0}, {260, 260}, false);
+    avatar->AddComponent<RawImage>()->texture = texture->name();
+    o.Draw();
+    EXPECT_EQ(Rgb(o.At(0, 0)), 0x14C828u);
+    fill(200, 20, 40);
+    o.Draw();
+    EXPECT_EQ(Rgb(o.At(0, 0)), 0xC81428u);
+    const std::string name = texture->name();
+    texture.reset();
+    o.Draw();  // gone: a placeholder of its name
+    EXPECT_EQ(Rgb(o.At(-100, 100)), SdlBackend::PlaceholderColor(name));
 }
 
 TEST(SdlBackend, DrawsTextInItsRectangleByAlignmentAndCachesRenderedStrings) {

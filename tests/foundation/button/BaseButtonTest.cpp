@@ -5,7 +5,7 @@
 #include "engine/ui/Mask.h"
 #include "engine/ui/ScrollRect.h"
 #include "foundation/button/BaseButton.h"
-#include "map/TestScrollHelper.h"
+#include "foundation/button/TestScrollHelper.h"
 #include "tests/engine/input/UiTestKit.h"
 #include "tests/foundation/sound/SoundTestKit.h"
 

@@ -24,7 +24,7 @@
 #include "kitchen/tray/TrayEggsFryer.h"
 #include "kitchen/tray/TrayGive.h"
 #include "level/Customer.h"
-#include "map/ParticlePlay.h"
+#include "level/ParticlePlay.h"
 #include "tests/kitchen/KitchenWorld.h"
 
 namespace KitchenTesting {

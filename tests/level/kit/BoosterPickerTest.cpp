@@ -14,7 +14,7 @@
 #include "level/BoosterController.h"
 #include "level/BoosterPopupController.h"
 #include "level/PopupPauseInGame.h"
-#include "map/TextBox.h"
+#include "level/TextBox.h"
 #include "tests/level/kit/LevelKit.h"
 
 namespace {

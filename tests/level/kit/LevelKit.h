@@ -287,13 +287,11 @@ public:
 
     template <class T>
     static T* Resolve() {
-        auto& registry = ServiceLocator::Instance();
-        return registry.Contains<T>() ? registry.Resolve<T>() : nullptr;
+        return FindService<T>();
     }
     template <class T>
     static T* ResolveLevel() {
-        auto& registry = ServiceLocator::Instance();
-        return registry.ContainsCache<T>() ? registry.ResolveCache<T>() : nullptr;
+        return FindCache<T>();
     }
     static PopupController* Popups() { return Resolve<PopupController>(); }
     static LivesManager* Lives() { return Resolve<LivesManager>(); }

@@ -15,6 +15,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/input/EventSystem.h"
 #include "foundation/button/BaseButton.h"
+#include "foundation/core/ServiceLocator.h"
 #include "kitchen/food/Donut.h"
 #include "kitchen/food/FoodMix.h"
 #include "kitchen/food/FoodProductCook.h"
@@ -136,8 +137,7 @@ const std::vector<Truck>& Trucks() {
 
 template <class T>
 T* Level() {
-    auto& registry = ServiceLocator::Instance();
-    return registry.ContainsCache<T>() ? registry.ResolveCache<T>() : nullptr;
+    return FindCache<T>();
 }
 
 }  // namespace

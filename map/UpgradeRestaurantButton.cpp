@@ -1,16 +1,14 @@
-#include "app/UpgradeRestaurantButton.h"
+#include "map/UpgradeRestaurantButton.h"
 
-#include "app/PopupUpgrade.h"
 #include "data/MenuController.h"
 #include "engine/base/Log.h"
 #include "engine/core/ComponentRegistrar.h"
+#include "foundation/core/ServiceLocator.h"
 #include "foundation/popup/PopupController.h"
 #include "foundation/sound/SoundManager.h"
-#include "kitchen/LevelServices.h"
 #include "map/PopupStartLevel.h"
 #include "map/RealMenuController.h"
 
-using Brasswick::Panterra::Core::FindService;
 using Panterra::Controller::MenuController;
 
 namespace {
@@ -39,9 +37,6 @@ void UpgradeRestaurantButton::TaskOnRelease() {
         Engine::LogError("UpgradeRestaurantButton: no popup controller for the upgrade board");
         return;
     }
-    if (realMenu && realMenu->Upgrade.IsLive() && realMenu->Upgrade->gameObject().activeSelf() &&
-        !realMenu->Upgrade->isHiding)
-        return;
     auto foods = DoLoadFoodData(menu);
     auto machines = DoLoadMachineData(menu);
     if (!foods || !machines) {

@@ -50,7 +50,7 @@
 #include "shop/PopupShop.h"
 #include "shop/ScupscriptionDetails.h"
 #include "shop/StarterPackPopup.h"
-#include "tests/foundation/popup/CatalogueFixture.h"
+#include "tests/app/popup/CatalogueFixture.h"
 
 using namespace PopupTesting;
 using Panterra::GameData::ERestaurant;

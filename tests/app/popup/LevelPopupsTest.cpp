@@ -21,7 +21,7 @@
 #include "level/PopupQuitInGame.h"
 #include "level/PopupWin.h"
 #include "retention/LivesManager.h"
-#include "tests/foundation/popup/CatalogueFixture.h"
+#include "tests/app/popup/CatalogueFixture.h"
 
 using namespace PopupTesting;
 using Panterra::Controller::GameplayController;

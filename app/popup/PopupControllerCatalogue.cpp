@@ -467,10 +467,8 @@ void PopupController::ShowStartLevel(int level, RealMenuController* menu, const 
                        missionTier2, missionTier3, std::move(actionUpgrade), std::move(actionStart),
                        std::move(actionExit));
     ShowStacked(*popup);
-    auto& registry = ServiceLocator::Instance();
-    if (registry.Contains<TutorialController>())
-        if (auto* tutorial = registry.Resolve<TutorialController>())
-            tutorial->CheckShowTutorialAfterActiveStartLevelPopUp(level);
+    if (auto* tutorial = FindService<TutorialController>())
+        tutorial->CheckShowTutorialAfterActiveStartLevelPopUp(level);
 }
 
 void PopupController::ShowStartLevel(int level, RealMenuController* menu, const std::string& keyTitle,
@@ -775,8 +773,7 @@ void PopupController::ShowPopupDownload(int filesDownloadCount) {
 
 void PopupController::ShowRewardVideo(const std::string& placement, BoolAction onCloseAd, Action loadFail, bool) {
     using Panterra::Shop::AppLovinManager;
-    auto& registry = ServiceLocator::Instance();
-    AppLovinManager* ads = registry.Contains<AppLovinManager>() ? registry.Resolve<AppLovinManager>() : nullptr;
+    AppLovinManager* ads = FindService<AppLovinManager>();
     if (!ads || !ads->IsRewardedAdReady()) {
         // Nothing is asked of the ad service, so no request is left waiting there.
         if (loadFail) loadFail();

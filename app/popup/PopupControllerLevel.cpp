@@ -31,9 +31,7 @@ using Action = PopupController::Action;
 
 // The running level's controller (from the level-scoped table), or null.
 GameplayController* Level(const char* forWhat) {
-    auto& registry = ServiceLocator::Instance();
-    GameplayController* level =
-        registry.ContainsCache<GameplayController>() ? registry.ResolveCache<GameplayController>() : nullptr;
+    GameplayController* level = FindCache<GameplayController>();
     if (!level || level->IsDestroyed()) {
         Engine::LogError(std::string("popup: the ") + forWhat + " needs a running level");
         return nullptr;
@@ -43,8 +41,7 @@ GameplayController* Level(const char* forWhat) {
 
 template <class T>
 Engine::Ref<T> Registered() {
-    auto& registry = ServiceLocator::Instance();
-    return registry.Contains<T>() ? Engine::Ref<T>(registry.Resolve<T>()) : Engine::Ref<T>();
+    return Engine::Ref<T>(FindService<T>());
 }
 
 // The level's handles that its way back to the map needs.

@@ -1,4 +1,4 @@
-#include "map/TestScrollHelper.h"
+#include "foundation/button/TestScrollHelper.h"
 #include "engine/core/ComponentRegistrar.h"
 
 void TestScrollHelper::Awake() { Scroll(); }

@@ -1,4 +1,4 @@
-#include "map/ParticlePlay.h"
+#include "level/ParticlePlay.h"
 
 #include "engine/core/ComponentRegistrar.h"
 #include "foundation/core/ServiceLocator.h"
@@ -7,9 +7,7 @@
 using Panterra::Controller::GameplayController;
 
 void ParticlePlay::Start() {
-    auto& locator = ServiceLocator::Instance();
-    if (!locator.ContainsCache<GameplayController>()) return;
-    GameplayController* gc = locator.ResolveCache<GameplayController>();
+    GameplayController* gc = FindCache<GameplayController>();
     if (gc && !gc->IsDestroyed()) gc->ListParticle.Add(this);
 }
 

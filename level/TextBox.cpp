@@ -1,4 +1,4 @@
-#include "map/TextBox.h"
+#include "level/TextBox.h"
 
 #include "engine/core/ComponentRegistrar.h"
 #include "engine/ui/Text.h"
