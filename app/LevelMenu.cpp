@@ -5,14 +5,43 @@
 
 #include "app/MenuLevelButton.h"
 #include "data/MenuController.h"
+#include "data/userdata/MainPlayerData.h"
+#include "data/userdata/UserDatabaseController.h"
 #include "engine/base/Log.h"
 #include "engine/core/ComponentRegistrar.h"
 #include "engine/ui/Text.h"
 #include "foundation/core/ServiceLocator.h"
+#include "foundation/language/LanguageTextManager.h"
+#include "retention/LivesManager.h"
 
 ENGINE_COMPONENT(LevelMenu)
 
-void LevelMenu::Start() { Engine::Run(Build(), this); }
+void LevelMenu::Start() {
+    // What the last level carried is credited here until the road map's flights do it.
+    if (Panterra::UserData::MainPlayerData::currentPlayer) {
+        try {
+            Panterra::UserData::UserDatabaseController::CreditCarriedReward();
+        } catch (const std::exception& e) {
+            Engine::LogError(std::string("LevelMenu: the carried reward: ") + e.what());
+        }
+    }
+    Engine::Run(Build(), this);
+}
+
+void LevelMenu::Update() {
+    auto* lives = FindService<Quillmoor::Common::LivesManager>();
+    if (!lives) return;
+    std::string count = "\u2665 " + lives->LivesText();
+    if (livesText && count != shownLives_) livesText->SetText(count);
+    shownLives_ = std::move(count);
+    std::string time = lives->RemainingTimeString();
+    if (livesTime && time != shownTime_) {
+        // At full lives it is the title's language key; otherwise the time itself.
+        if (lives->HasMaxLives() && !lives->HasInfiniteLives()) livesTime->SetLanguageId(time);
+        else livesTime->SetTextWithoutLanguageId(time);
+    }
+    shownTime_ = std::move(time);
+}
 
 Engine::Task<> LevelMenu::Build() {
     auto* menu = FindService<Panterra::Controller::MenuController>();

@@ -5,9 +5,14 @@
 #include <cmath>
 #include <exception>
 
+#include <map>
+#include <memory>
+
+#include "app/AssetBundleManager.h"
 #include "data/MenuController.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/base/StaticReset.h"
 #include "engine/core/ComponentRegistrar.h"
 #include "engine/core/Time.h"
 #include "engine/task/WhenAll.h"
@@ -22,8 +27,28 @@
 
 namespace VeloraModule::Loading {
 
-void LoaderUtility::RegisterOnLoaded(OnLoaded onSceneLoaded) {
+namespace {
+// The keyed handlers: one subscription per key, calling whatever handler the key holds now.
+std::map<std::string, std::shared_ptr<LoaderUtility::OnLoaded>>& Keyed() {
+    static std::map<std::string, std::shared_ptr<LoaderUtility::OnLoaded>> keyed;
+    return keyed;
+}
+Engine::StaticReset keyedReset{[] { Keyed().clear(); }};
+}  // namespace
+
+void LoaderUtility::RegisterOnLoaded(OnLoaded onSceneLoaded, const std::string& key) {
     if (!onSceneLoaded) return;
+    if (!key.empty()) {
+        auto& slot = Keyed()[key];
+        if (slot) {
+            *slot = std::move(onSceneLoaded);
+            return;
+        }
+        slot = std::make_shared<OnLoaded>(std::move(onSceneLoaded));
+        Engine::SceneManager::sceneLoaded.Subscribe(
+            [slot](Engine::Scene& scene, Engine::LoadSceneMode mode) { (*slot)(scene, mode); });
+        return;
+    }
     Engine::SceneManager::sceneLoaded.Subscribe(
         [handler = std::move(onSceneLoaded)](Engine::Scene& scene, Engine::LoadSceneMode mode) {
             handler(scene, mode);
@@ -114,16 +139,26 @@ void Loader::ShowPercentage() {
     ShowKey(*processText, "loading_text", {std::to_string(static_cast<long>(std::round(percent))), _tempStorageDot});
 }
 
-// The country-bundle lookup of the five bundle restaurants comes with the bundles; until then every
-// restaurant's scene is built in and loads by its name.
-void Loader::StartSubScene(const std::string& subScene) {
-    if (IsBundleRestaurant(subScene)) Engine::LogWarning("Load scene: " + subScene);
-    _subScene = LoaderUtility::LoadAsync(subScene, Engine::LoadSceneMode::Additive);
+std::string Loader::RestaurantScene(const std::string& subScene) {
+    if (!IsBundleRestaurant(subScene)) return subScene;
+    if (auto* bundles = FindService<AssetBundleManager>()) {
+        const std::string lower = Lower(subScene);
+        for (const auto& path : bundles->scenePaths)
+            if (Lower(path).find(lower) != std::string::npos) return path;
+    }
+    return subScene;  // not downloaded (or built in): by its name
 }
 
-void Loader::Load(const std::string& scene, OnLoaded onSceneLoaded) {
+void Loader::StartSubScene(const std::string& scene) {
+    _subScene = LoaderUtility::LoadAsync(scene, Engine::LoadSceneMode::Additive);
+}
+
+// The way back a failing level data task takes too: the map, behind the same screen.
+void Loader::ReturnToMap() { Load("menu", nullptr); }
+
+void Loader::Load(const std::string& scene, OnLoaded onSceneLoaded, const std::string& key) {
     ResetPopups();
-    LoaderUtility::RegisterOnLoaded(std::move(onSceneLoaded));
+    LoaderUtility::RegisterOnLoaded(std::move(onSceneLoaded), key);
     IsLoad = true;
     PrepareScreen();
     _finishLoad = false;
@@ -148,13 +183,22 @@ Engine::Task<> Loader::SingleLoad(std::string scene) {
     }
 }
 
-void Loader::Load(const std::string& scene, const std::string& subScene, OnLoaded onSceneLoaded, WorkerTask taskA) {
-    LoaderUtility::RegisterOnLoaded(std::move(onSceneLoaded));
+void Loader::Load(const std::string& scene, const std::string& subScene, OnLoaded onSceneLoaded, WorkerTask taskA,
+                  const std::string& key) {
+    LoaderUtility::RegisterOnLoaded(std::move(onSceneLoaded), key);
+    const std::string restaurantScene = RestaurantScene(subScene);
+    if (IsBundleRestaurant(subScene)) Engine::Log("Load scene: " + restaurantScene);
+    if (!Engine::SceneManager::SceneExists(restaurantScene)) {
+        // A level without a kitchen cannot be played: nothing of it is loaded.
+        Engine::LogError("Loader: the restaurant \"" + subScene + "\" has no scene to load; back to the map");
+        ReturnToMap();
+        return;
+    }
     PrepareScreen();
     _operation = LoaderUtility::LoadAsync(scene, Engine::LoadSceneMode::Single);
     _operation->allowSceneActivation = false;
     _isOperationStarted = true;
-    StartSubScene(subScene);
+    StartSubScene(restaurantScene);
     _finishLoad = false;
     _pause = true;
     ResetPopups();
@@ -196,7 +240,7 @@ Engine::Task<> Loader::LevelLoad(std::string scene, WorkerTask taskA) {
         // player goes back to the map behind the same screen.
         if (_operation) Engine::SceneManager::CancelLoad(_operation);
         if (_subScene) Engine::SceneManager::CancelLoad(_subScene);
-        Load("menu", nullptr);
+        ReturnToMap();
         co_return;
     }
     if (!_finishLoad) {

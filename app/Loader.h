@@ -34,8 +34,9 @@ class LoaderUtility {
 public:
     using OnLoaded = std::function<void(Engine::Scene&, Engine::LoadSceneMode)>;
     // Adds the handler to the scene-loaded event for the rest of the run: it runs for the scene of this load
-    // and for every later one.
-    static void RegisterOnLoaded(OnLoaded onSceneLoaded);
+    // and for every later one. A handler under a key replaces the one registered before under that key, so
+    // a caller that registers on every load still runs once per scene.
+    static void RegisterOnLoaded(OnLoaded onSceneLoaded, const std::string& key = {});
     static std::shared_ptr<Engine::AsyncOperation> LoadAsync(const std::string& scene, Engine::LoadSceneMode mode);
 };
 
@@ -98,13 +99,18 @@ public:
 
     // Loads `scene` alone. The new scene activates as soon as the engine has loaded it; the screen stays
     // until the fake progress (Fake mode) is done and the country data are loaded. onSceneLoaded may be
-    // empty; it stays registered for the rest of the run.
-    void Load(const std::string& scene, OnLoaded onSceneLoaded);
+    // empty; it stays registered for the rest of the run (under `key`, when one is given: see LoaderUtility).
+    void Load(const std::string& scene, OnLoaded onSceneLoaded, const std::string& key = {});
     // A level: `scene` alone with activation held and `subScene` (the restaurant) additively behind it;
     // taskA (may be empty) runs on a worker. Both activate only once taskA and its main-thread step are
     // done and the country data are loaded. A taskA that throws is logged, the held loads are dropped and
-    // "menu" is loaded instead. IsLoad is left as it is.
-    void Load(const std::string& scene, const std::string& subScene, OnLoaded onSceneLoaded, WorkerTask taskA);
+    // the player goes back to the map instead. IsLoad is left as it is.
+    //
+    // The restaurant's scene: the five bundle restaurants take the first of the country bundles' scene
+    // paths holding their lower-cased name, the others (and a bundle restaurant without such a path) load
+    // by name. A scene that is still unknown is logged and the level goes back to the map the same way.
+    void Load(const std::string& scene, const std::string& subScene, OnLoaded onSceneLoaded, WorkerTask taskA,
+              const std::string& key = {});
     void LoadMenu() { Load("menu", nullptr); }
 
     void InitializeTips(std::vector<std::string> tips) { _tips = std::move(tips); }
@@ -118,10 +124,13 @@ public:
 
     // The restaurants whose scenes may come from a country bundle.
     static bool IsBundleRestaurant(const std::string& subScene);
+    // The scene a level load brings in for `subScene` (see Load).
+    static std::string RestaurantScene(const std::string& subScene);
 
 private:
     void PrepareScreen();
-    void StartSubScene(const std::string& subScene);
+    void StartSubScene(const std::string& scene);
+    void ReturnToMap();
     void ShowPercentage();
     void ResetPopups();
     Engine::Task<> SingleLoad(std::string scene);

@@ -334,7 +334,8 @@ std::vector<ScriptedPlayer::Tap> ScriptedPlayer::Plans() {
 
     // Burned food blocks its tray; throwing it away costs nothing unless throwing away fails the level.
     const auto* handle = FindService<GD::GameplayDataHandle>();
-    const bool trashFails = handle && handle->MissionTier3Kind() == GD::EMission::Trash;
+    const auto tier3 = handle ? handle->MissionTier3Kind() : std::nullopt;
+    const bool trashFails = tier3 == GD::EMission::Trash || tier3 == GD::EMission::Bonus;
     if (!trashFails)
         for (TrayContainer* t : k.trays)
             if (dynamic_cast<TrayCook*>(t) && t->Food() && StateOf(t->Food()) == GD::EFoodState::Burned)
@@ -381,7 +382,28 @@ bool ScriptedPlayer::Press(Engine::GameObject* button, bool twice) {
     return true;
 }
 
+int ScriptedPlayer::burns() const {
+    return static_cast<int>(
+        std::count_if(leftToBurn_.begin(), leftToBurn_.end(), [](const LeftToBurn& f) { return f.burned; }));
+}
+
+bool ScriptedPlayer::LeavesToBurn(Engine::GameObject* target) {
+    auto* tray = target ? target->GetComponent<TrayCook>() : nullptr;
+    FoodBase* food = tray ? tray->Food() : nullptr;
+    const GD::EFoodState state = food ? StateOf(food) : GD::EFoodState::Done;
+    if (state != GD::EFoodState::Cooked && state != GD::EFoodState::Burning) return false;
+    for (const LeftToBurn& f : leftToBurn_)
+        if (f.food.Get() == &food->gameObject()) return true;
+    if (static_cast<int>(leftToBurn_.size()) >= settings.letBurn) return false;
+    leftToBurn_.push_back({&food->gameObject(), false});
+    return true;
+}
+
 void ScriptedPlayer::WatchLevel() {
+    for (LeftToBurn& f : leftToBurn_)
+        if (auto* g = f.food.Get(); g && !f.burned)
+            if (auto* food = g->GetComponent<FoodBase>(); food && StateOf(food) == GD::EFoodState::Burned)
+                f.burned = true;
     auto* level = FindCache<GameplayController>();
     if (countedLevel_.Get() != level) {
         countedLevel_ = level;
@@ -447,7 +469,7 @@ void ScriptedPlayer::Update() {
     for (Tap& tap : Plans()) {
         const bool rests = std::any_of(resting_.begin(), resting_.end(),
                                        [&](const Resting& r) { return r.target.Get() == tap.target; });
-        if (rests) continue;
+        if (rests || LeavesToBurn(tap.target)) continue;
         // The same tap again with the kitchen as the last one left it did nothing: after a few, leave that
         // object alone for a while.
         Engine::Ref<Engine::GameObject> target = tap.target;

@@ -31,6 +31,7 @@ public:
         Offers offers = Offers::Decline;  // the continue and second-chance offers
         AtEnd atEnd = AtEnd::Stay;        // Leave: the win popup's continue, the lose popup's back to the map
         float thinkSeconds = 0.2f;        // after a tap, before the next plan
+        int letBurn = 0;                  // the first that many cooked foods are left on their trays to burn
     };
 
     // What the level came to; `ended` once the win or lose popup shows.
@@ -70,11 +71,15 @@ public:
     // One line for a person: "won, 1 star, 95 coins, 6 customers served".
     static std::string Describe(const Outcome& outcome);
     int taps() const { return taps_; }
+    // Foods it left to burn (settings.letBurn) that have burned.
+    int burns() const;
 
     void Update() override;
 
 private:
     void WatchLevel();
+    // Whether the tap would take a food off its tray that is being left to burn.
+    bool LeavesToBurn(Engine::GameObject* target);
     void AnswerPopups();
     bool Press(Engine::GameObject* button, bool twice = false);
 
@@ -96,6 +101,11 @@ private:
     std::uint64_t lastKitchen_ = 0;
     int repeats_ = 0;
     std::set<int> servedIds_;  // customers of this level counted as served
+    struct LeftToBurn {
+        Engine::Ref<Engine::GameObject> food;
+        bool burned = false;
+    };
+    std::vector<LeftToBurn> leftToBurn_;
 };
 
 }  // namespace Panterra::App

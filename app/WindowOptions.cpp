@@ -26,7 +26,8 @@ const char* WindowOptions::Usage() {
            "  --fixed-step          one 1/60 s frame per drawn frame, at most 60 a second\n"
            "  --scene NAME          start in a scene asset, or a scene or kitchen-layout file\n"
            "  --screenshot FILE     write a PNG of the window (needs --window)\n"
-           "  --until EVENT         take the screenshot when this play-log event is first logged\n";
+           "  --until EVENT         take the screenshot when this play-log event is first logged\n"
+           "  --show-picture-names  write each picture's name over it (for art reviews)\n";
 }
 
 std::vector<std::string> WindowOptions::Parse(const std::vector<std::string>& args, WindowOptions& out,
@@ -51,6 +52,8 @@ std::vector<std::string> WindowOptions::Parse(const std::vector<std::string>& ar
             out.window = true;
         } else if (a == "--fixed-step") {
             out.fixedStep = true;
+        } else if (a == "--show-picture-names") {
+            out.showPictureNames = true;
         } else if (a == "--window-size") {
             if (auto v = value("--window-size"); v && !ParseSize(*v, out.width, out.height))
                 fail("--window-size needs WIDTHxHEIGHT in pixels (64 to 8192), not '" + *v + "'");

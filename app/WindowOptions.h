@@ -7,6 +7,7 @@
 //   --screenshot FILE     write a PNG of the window when --until's event is first logged, or at the last
 //                         of --frames at the latest (needs --window)
 //   --until EVENT         the play-log event that takes the screenshot
+//   --show-picture-names  draws each picture's name over it
 // A bad value is one line of error and exit code 2, before anything is written.
 #include <optional>
 #include <string>
@@ -19,6 +20,7 @@ struct WindowOptions {
     int width = 540;
     int height = 960;
     bool fixedStep = false;
+    bool showPictureNames = false;
     std::string scene;
     std::string screenshot;
     std::string until;

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <set>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -27,6 +28,10 @@
 #include "app/StartController.h"
 #include "app/StartScene.h"
 #include "app/WindowOptions.h"
+#include "data/MenuController.h"
+#include "data/gamedata/RestaurantData.h"
+#include "data/userdata/Country.h"
+#include "data/userdata/UserDatabaseController.h"
 #include "engine/audio/SdlMixer.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -39,6 +44,7 @@
 #include "engine/render/LayoutFile.h"
 #include "engine/render/PlayLog.h"
 #include "engine/render/SdlBackend.h"
+#include "foundation/core/ServiceLocator.h"
 #include "platform/backend/BackendServices.h"
 #include "platform/backend/BackendSettings.h"
 #include "platform/social/LocalFacebook.h"
@@ -58,6 +64,7 @@ struct Options {
     std::vector<std::string> level;  // empty, or the restaurant and the level number
     int seed = Engine::Random::kDefaultSeed;
     bool autoplay = false;
+    bool verbose = false;
     bool demo = false;  // no options and no display: the scripted player plays New York level 1
 };
 
@@ -183,6 +190,9 @@ std::unique_ptr<CLI::App> MakeCommandLine(Options& o) {
         "The seed of the game's random draws (default: " + std::to_string(Engine::Random::kDefaultSeed) + ")");
     app->add_flag("--autoplay", o.autoplay,
                   "Hand the level to the scripted player, which prints the outcome; headless, the run ends with it");
+    app->add_flag("--verbose", o.verbose,
+                  "Show every log line on the terminal (default: only warnings, errors and the game's own lines; "
+                  "the rest goes to panterra.log in the data folder)");
     app->footer(std::string("Window options:\n") + Panterra::App::WindowOptions::Usage());
     return app;
 }
@@ -214,10 +224,48 @@ bool QuitAsked() {
     return Engine::Application::quitRequested();
 }
 
+// The menu's first level the player has not won yet, in level order; false with `why` when there is none.
+bool FirstUnplayedLevel(std::string& restaurant, int& level, std::string& why) {
+    auto* menu = FindService<Panterra::Controller::MenuController>();
+    if (!menu || !menu->IsDataLoaded()) {
+        why = "the country's data are not loaded; give a level with --level RESTAURANT LEVEL";
+        return false;
+    }
+    std::set<int> won;
+    for (const auto& r : Panterra::UserData::UserDatabaseController::UserCountryRestaurantData())
+        for (const auto& l : r.levels)
+            if (l.star > 0) won.insert(l.id);
+    bool found = false;
+    for (const auto& r : menu->restaurantDatas)
+        for (const auto& l : r.levels)
+            if (!won.contains(l.level) && (!found || l.level < level)) {
+                restaurant = r.type;
+                level = l.level;
+                found = true;
+            }
+    if (!found) why = "every level of this country is won; give one with --level RESTAURANT LEVEL";
+    return found;
+}
+
 // What the start-up goes on to once the country's data are loaded: the menu (nothing to set), or the
 // level of --level; an unknown restaurant or level ends the run with code 2. The scripted player
-// (--autoplay, the headless demo) takes its level from here too.
-void ChooseWhatFollowsStartUp(const Options& o, int& exitCode) {
+// (--autoplay, the headless demo) takes its level from here too; headless without --level it plays the
+// first level not yet won.
+void ChooseWhatFollowsStartUp(const Options& o, bool headless, int& exitCode) {
+    if (o.level.empty() && o.autoplay && headless) {
+        StartController::OnReady([&exitCode] {
+            std::string restaurant, why;
+            int level = 0;
+            if (FirstUnplayedLevel(restaurant, level, why) && MenuLevelButton::StartLevel(restaurant, level, why)) {
+                std::cout << "panterra: --autoplay: playing " << restaurant << " level " << level << std::endl;
+                return;
+            }
+            std::cerr << "panterra: --autoplay: " << why << "\n";
+            exitCode = 2;
+            Engine::Application::Quit();
+        });
+        return;
+    }
     if (o.level.size() != 2) return;
     StartController::OnReady([restaurant = o.level[0], level = std::stoi(o.level[1]), &exitCode] {
         std::string why;
@@ -275,12 +323,24 @@ int main(int argc, char** argv) {
             std::cerr << "panterra: --level and --scene exclude each other\n";
             return 2;
         }
+        // Checked against the shipped country data before anything is written or a frame runs; the
+        // start checks it again against the data the country loads.
+        const auto shipped = Panterra::Controller::MenuController::ReadShippedRestaurants(
+            Panterra::UserData::UserDatabaseController::kFirstCountryName);
+        std::string why;
+        if (!shipped.empty() &&
+            !MenuLevelButton::FindLevel(shipped, options.level[0], std::stoi(options.level[1]), why)) {
+            std::cerr << "panterra: --level: " << why << "\n";
+            return 2;
+        }
     }
     if (options.headless && window.window) {
         std::cerr << "panterra: --headless and --window exclude each other\n";
         return 2;
     }
     InstallSignalHandlers();
+    // The terminal keeps to the game's own lines, warnings and errors; everything goes to the log file.
+    Engine::LogSink::SetEcho(options.verbose, true, true);
 
     if (!MakeFolder("--data-dir", options.dataDir) || !MakeFolder("--cloud-dir", options.cloudDir)) return 2;
     if (!options.dataDir.empty() && !Engine::Application::SetPersistentDataPath(options.dataDir)) return 2;
@@ -302,13 +362,16 @@ int main(int argc, char** argv) {
         Engine::WindowSettings settings;
         settings.width = window.width;
         settings.height = window.height;
+        settings.showPictureNames = window.showPictureNames;
         auto sdl = Engine::SdlBackend::Open(settings);
         if (!sdl) return 1;
         Engine::RenderBackend::Install(std::move(sdl));
         Engine::SdlMixer::Open();
     }
     int exitCode = 0;
-    ChooseWhatFollowsStartUp(options, exitCode);
+    ChooseWhatFollowsStartUp(options, !window.window, exitCode);
+    // A headless run that nothing ends says how to end it, once it runs.
+    const bool runsUntilStopped = !window.window && options.frames < 0 && !options.autoplay;
     bool levelEnded = false;
     if (options.autoplay) StartAutoplay(!window.window, levelEnded);
     try {
@@ -339,6 +402,10 @@ int main(int argc, char** argv) {
     Engine::FrameDriver::Run(world, driver, [&](long f) {
         QuitAsked();
         if (f == 1) Engine::Log("panterra: running");
+        if (f == 1 && runsUntilStopped)
+            std::cerr << "panterra: running headless until stopped (Ctrl+C or SIGTERM); --frames N ends it after N "
+                         "frames"
+                      << std::endl;
         if (options.frames > 0 && f == options.frames - 1) takeShot();
     });
     QuitAsked();  // a signal during the last frame is reported too

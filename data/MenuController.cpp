@@ -211,6 +211,25 @@ Engine::Task<std::optional<std::string>> MenuController::LoadTextAsset(std::stri
     co_return text->text;
 }
 
+std::vector<RestaurantData> MenuController::ReadShippedRestaurants(const std::string& country) {
+    const std::string key = country + "Data";
+    std::optional<std::string> text;
+    for (const std::string& reference : {key, std::string(kCountryTextFolder) + key}) {
+        const std::string asset = Engine::Addressables::Locate(reference);
+        text = Engine::Assets::ReadText(asset);
+        if (!text) text = Engine::Assets::ReadText(asset + ".txt");
+        if (text) break;
+    }
+    if (!text) {
+        Engine::LogError(fmt::format("MenuController: the game data \"{}\" is missing", key));
+        return {};
+    }
+    auto json = CompressData::TryUnCompress(*text, key);
+    if (!json) return {};
+    auto read = ReadRecord<CountryData>(*json, key);
+    return read ? std::move(read->restaurantsData) : std::vector<RestaurantData>{};
+}
+
 std::optional<std::string> MenuController::RemoteValue(const std::string& key) {
     auto& rc = Platform::Backend::RemoteConfig::DefaultInstance();
     if (!rc.HasValue(key)) return std::nullopt;

@@ -68,6 +68,10 @@ public:
     // Switches to the (already changed) current country: reloads it and goes back to the map scene.
     virtual void DoSelectionCountry();
 
+    // The restaurants of a country as the game ships them (no remote values), read at once without a
+    // world's frames; empty, with the reason logged, when its data are missing or unreadable.
+    static std::vector<GameData::RestaurantData> ReadShippedRestaurants(const std::string& country);
+
     // Some loaded restaurant of that type starts at or below the current country's unlocked map level.
     bool IsRestaurantUnlock(GameData::ERestaurant restaurant) const;
     void InitCupCakeData(std::vector<GameData::CupcakeData> table);

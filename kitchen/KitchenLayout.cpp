@@ -20,6 +20,12 @@ const char* const kEntryKeys[] = {
 // What a machine's button release may run; the stations bind it in code when they wake.
 const char* const kReleaseOperations[] = {"SpawnFood"};
 
+// The cooking trays: a double tap throws their burned food away, so they listen for it unless their entry
+// says otherwise (a burned food would block its tray for the rest of the level).
+const char* const kCookingTrays[] = {"TrayCook",       "TrayCookFood",    "TrayCookProduct",
+                                     "TrayCookGive",   "TrayBurgerFryer", "TrayChickenFryer",
+                                     "TrayDonutFryer", "TrayEggsFryer",   "TrayCoffeeMachine"};
+
 struct Builder {
     std::string asset;
 
@@ -185,6 +191,8 @@ struct Builder {
                 trayFields = Expand(*it, trayPath);
             }
             for (auto k = own.begin(); k != own.end(); ++k) trayFields[k.key()] = Expand(*k, trayPath);
+            if (!trayFields.contains("detectDoubleClick") && KitchenLayout::ListensForDoubleTap(type))
+                trayFields["detectDoubleClick"] = true;
             if (!trayFields.contains("foodContainer")) trayFields["foodContainer"] = trayPath + "/Food";
             Json trayComponents = Json::array({Component(type, trayFields), Component("Image")});
             Touchable(t.is_object() ? t : Json::object(), trayComponents);
@@ -306,6 +314,12 @@ struct Builder {
 };
 
 }  // namespace
+
+bool KitchenLayout::ListensForDoubleTap(const std::string& trayType) {
+    for (const char* kind : kCookingTrays)
+        if (trayType == kind) return true;
+    return false;
+}
 
 Json KitchenLayout::ToScene(const Json& layout, const std::string& asset) {
     try {

@@ -18,8 +18,9 @@
 // machine's object for the station to bind when it wakes. Trays sit 100 apart from the machine's origin, or
 // from 100 on when the machine has "release" (its button keeps the origin). Trays, dispensers and machines
 // with "release" are touchable: each gets a PointerArea of the default size unless its entry's components
-// hold one. In fields, "~" stands for the entry's own path ("~/Pan0" is its child Pan0; in a tray's fields,
-// the tray's). The kitchen object carries the three kitchen services.
+// hold one. Cooking trays listen for the double tap that throws burned food away ("detectDoubleClick" in
+// their fields turns it off). In fields, "~" stands for the entry's own path ("~/Pan0" is its child Pan0;
+// in a tray's fields, the tray's). The kitchen object carries the three kitchen services.
 #include <string>
 
 #include "engine/base/Fields.h"
@@ -31,6 +32,9 @@ namespace Brasswick::Panterra::Core {
 class KitchenLayout {
 public:
     static constexpr const char* kRoot = "Kitchen";
+
+    // Whether trays of that component type listen for double taps by default: the cooking trays.
+    static bool ListensForDoubleTap(const std::string& trayType);
 
     // The scene document; a description that breaks the format is a FieldError naming `asset`.
     static Engine::Json ToScene(const Engine::Json& layout, const std::string& asset);

@@ -225,8 +225,12 @@ Engine::Task<> GameplayController::SpawnCustomer() {
     if (CustomerController* spawner = Spawner()) spawner->SpawnCustomer();
 }
 
-// The popups left from the map are cleared by the popup layer, which arrives with the popup base.
-void GameplayController::StartAction() {}
+// Clears every popup left from the map. A level that has paused or ended by then shows its own pause, quit
+// or end popup: clearing that would leave the level paused with nothing on screen to go on.
+void GameplayController::StartAction() {
+    if (GameState != EGameplayState::Playing) return;
+    if (auto* popups = FindService<PopupController>()) popups->ResetPopup();
+}
 
 Engine::Task<> GameplayController::CountGameDuration() {
     for (;;) {

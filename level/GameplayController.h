@@ -113,7 +113,7 @@ public:
     void StartTimer(float totalTime);
     // The routine that starts customer spawning (3 s, then the spawner's first SpawnCustomer).
     Engine::Task<> SpawnCustomer();
-    // Clears the popups left from the map.
+    // Clears the popups left from the map, unless the level has paused or ended by then (its own popup).
     void StartAction();
     Engine::Task<> CountGameDuration();
 
@@ -213,6 +213,7 @@ private:
     void AcceptContinue(GameData::EBooster booster, const std::function<void(CustomerController*)>& extend);
     void AcceptSecondChance(GameData::EMission mission);
     void RemoveBurnedFood();
+    int coinsCarriedAtEnd_ = 0;  // this level's coins the end check added to the carry
 
     Engine::Ref<GameData::GameplayDataHandle> dataHandle_;
     Engine::Ref<BoosterController> booster_;

@@ -160,7 +160,10 @@ void GameplayController::CheckWinLose() {
 
     UserDatabaseController::UpdateCountMatch(countryId, restaurantId, level);
     const std::string addGold = Platform::Backend::RemoteConfig::DefaultInstance().GetString("ONFAIL_ADDGOLD_CONFIG");
-    if (CarriesCoinsOnEveryEnd(addGold, countryId)) UserDatabaseController::SetUserTempSecondaryCurrency(_currentCoin);
+    // Added to a carry not yet credited (a win whose map never showed), never put in its place.
+    coinsCarriedAtEnd_ = CarriesCoinsOnEveryEnd(addGold, countryId) ? _currentCoin : 0;
+    UserDatabaseController::SetUserTempSecondaryCurrency(UserDatabaseController::UserTempSecondaryCurrency() +
+                                                         coinsCarriedAtEnd_);
 
     if (level == 0) {
         UserDatabaseController::SetUserTempBonusLevelSecondaryCurrency(_currentCoin);
@@ -212,8 +215,8 @@ void GameplayController::WinLevel(const RestaurantLevel* r0) {
                                                     std::min(r0->star + 1, 3), _currentCoin);
     else UserDatabaseController::SetUserLevelMapData(countryId, restaurantId, level, "Easy", 1, _currentCoin);
 
-    UserDatabaseController::SetUserTempPrimaryCurrency(diamonds);
-    UserDatabaseController::SetTempTicket(ticket);
+    UserDatabaseController::SetUserTempPrimaryCurrency(UserDatabaseController::UserTempPrimaryCurrency() + diamonds);
+    UserDatabaseController::SetTempTicket(UserDatabaseController::GetTempTicket() + ticket);
     if (ticket != 0) UserDatabaseController::UpdateUserAssetCurrentTicket(ticket);
     UserDatabaseController::SetUserTemUnlockNextLevel(true);
     UserDatabaseController::AddUserTempPreviousGameState(1);
@@ -258,11 +261,15 @@ void GameplayController::ShowWinPopup(int level, int stars, int coinValue, int d
         FirebaseEvents::EarnCoin(coinValue, where);
         FirebaseEvents::EarnCoin(combo, "combo");
     };
-    auto doubleCoin = [coinValue, combo, where, level, stars, coins] {
+    const int carried = coinsCarriedAtEnd_;
+    auto doubleCoin = [coinValue, combo, where, level, stars, coins, carried] {
         FirebaseEvents::EarnCoin(2 * coinValue, where + "_with_x2_coin");
         FirebaseEvents::EarnCoin(2 * combo, "combo_with_x2_coin");
         FirebaseEvents::LogRWView(level, stars);
-        UserDatabaseController::SetUserTempSecondaryCurrency(2LL * coins);
+        // The carry then holds this level's coins twice, beside what it held before; saved at once.
+        UserDatabaseController::SetUserTempSecondaryCurrency(UserDatabaseController::UserTempSecondaryCurrency() +
+                                                             2LL * coins - carried);
+        if (auto* save = FindService<UserDataController>()) save->SaveCurrentPlayer(true, true);
     };
     popups->ShowWin(level, "YOU ARE THE WINNER!", isDouble, coinValue,
                     CountryCoinSprite(FindService<BridgeDataHandle>()), combo, diamonds, ticket > 0, leave, doubleCoin,

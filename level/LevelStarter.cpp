@@ -10,7 +10,6 @@
 #include "data/userdata/MainPlayerData.h"
 #include "data/userdata/UserDatabaseController.h"
 #include "engine/base/Log.h"
-#include "engine/base/StaticReset.h"
 #include "foundation/core/ServiceLocator.h"
 #include "foundation/popup/PopupController.h"
 #include "level/BoosterController.h"
@@ -29,8 +28,6 @@ namespace {
 
 // The loader's scene-loaded handlers stay for the rest of the run, so the popup reset is handed over once;
 // a handler per start would run once more on every later load.
-bool resetHandlerRegistered = false;
-Engine::StaticReset reset{[] { resetHandlerRegistered = false; }};
 
 constexpr const char* BridgePrefab = "prefabs/BridgeDataHandle";
 constexpr const char* BoosterPrefab = "prefabs/BoosterController";
@@ -153,16 +150,14 @@ GameplayDataHandle* LevelStarter::DoStartLevel(ERestaurant restaurant, const Lev
     KeepAcrossTheLoad<BridgeDataHandle>(BridgePrefab);
     KeepAcrossTheLoad<BoosterController>(BoosterPrefab);
 
-    Loader::OnLoaded onLoaded;
-    if (!resetHandlerRegistered) {
-        resetHandlerRegistered = true;
-        onLoaded = [](Engine::Scene&, Engine::LoadSceneMode) {
-            if (auto* p = FindService<PopupController>()) p->ResetPopup();
-        };
-    }
+    // Under its own key: a level start registers it every time, and it still runs once per scene.
+    Loader::OnLoaded onLoaded = [](Engine::Scene&, Engine::LoadSceneMode) {
+        if (auto* p = FindService<PopupController>()) p->ResetPopup();
+    };
     WorkInput input = TakeWorkInput(restaurant, levelData.level);
-    loader->Load(GameplayScene, name, std::move(onLoaded),
-                 [handle, input = std::move(input)]() mutable { return DoWork(handle, std::move(input)); });
+    loader->Load(
+        GameplayScene, name, std::move(onLoaded),
+        [handle, input = std::move(input)]() mutable { return DoWork(handle, std::move(input)); }, ResetPopupKey);
     if (popups) popups->LockScene(true);
     // The load activates in a later frame: the old level's controllers leave the table before the new
     // level's register.

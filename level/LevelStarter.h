@@ -28,6 +28,8 @@ public:
     LevelStarter() = delete;
 
     static constexpr const char* GameplayScene = "gameplay";
+    // The key of its popup reset among the loader's scene-loaded handlers.
+    static constexpr const char* ResetPopupKey = "LevelStarter.ResetPopup";
     static constexpr const char* HandleObjectName = "GameplayDataHandle";
 
     // The three mission tiers: the level's limit (Time, Customer), its target (Coin, Like, Dish) and its

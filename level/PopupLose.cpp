@@ -39,11 +39,9 @@ void InterstitialIfAllowed(int level) {
     if (auto* ads = FindService<Panterra::Shop::AppLovinManager>()) ads->ShowInterstitial();
 }
 
-// The level's carried coins into the wallet (saved).
-void CreditCarriedCoins() {
-    UserDatabaseController::UpdateUserAssetSecondaryCurrency(UserDatabaseController::UserTempSecondaryCurrency());
-    UserDatabaseController::SetUserTempSecondaryCurrency(0);
-}
+// The carried coins (and any diamonds an uncredited win left) into the wallet, in one save with the carry
+// cleared.
+void CreditCarriedCoins() { UserDatabaseController::CreditCarriedReward(); }
 
 // The current restaurant's game data, or null.
 const GD::RestaurantData* CurrentRestaurantData() {

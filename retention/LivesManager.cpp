@@ -302,14 +302,16 @@ void LivesManager::OnDestroy() {
 // Refill, asking friends and the video come with the lives screens; every way out so far is the exit.
 void LivesManager::ShowGetMoreLive(std::function<void()> actionExit) {
     auto* popups = FindService<PopupController>();
-    auto* menu = FindService<RealMenuController>();
-    if (!popups || !menu) {
-        Engine::LogError("LivesManager: no popup controller or menu controller for the get-more-lives popup");
+    if (!popups) {
+        Engine::LogError("LivesManager: no popup controller; the get-more-lives popup cannot open");
         return;
     }
-    Engine::Ref<PopupController> popupRef(popups);
-    auto exit = [popupRef, actionExit = std::move(actionExit)] {
-        if (popupRef.IsLive()) popupRef->ReleaseStack();
+    // Null on the stand-in menu: the catalogue then opens it through its own fallback slot.
+    RealMenuController* menu = FindService<RealMenuController>();
+    if (!menu) menu = popups->RegisteredMenu();
+    Engine::Ref<PopupController> popupsRef = popups;
+    auto exit = [popupsRef, actionExit = std::move(actionExit)] {
+        if (popupsRef) popupsRef->ReleaseStack();
         if (actionExit) actionExit();
     };
     popups->ShowGetMoreLive(menu, {}, {}, {}, std::move(exit));

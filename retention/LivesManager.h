@@ -64,7 +64,8 @@ public:
     void ResetUserData();
     void SaveUserData();
     // The get-more-lives popup of the menu scene, its exit releasing the top of the popup stack and then
-    // running actionExit. Nothing (logged) without a popup controller or a menu controller.
+    // running actionExit. Nothing (logged) without a popup controller or a menu controller. The refill,
+    // ask-friends and video ways are not offered yet.
     void ShowGetMoreLive(std::function<void()> actionExit);
 
     int Lives() const { return lives; }

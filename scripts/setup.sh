@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(g++ cmake ninja-build ccache pkg-config git clang-format
           nlohmann-json3-dev libfmt-dev libsqlite3-dev zlib1g-dev libssl-dev libcurl4-openssl-dev
           libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
-          libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev fonts-dejavu-core
+          libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev fonts-dejavu-core fonts-noto-color-emoji
           xvfb xauth xdotool)
 missing=()
 for p in "${packages[@]}"; do

@@ -248,8 +248,11 @@ void PopupController::ShowDiamondIBShop(Action actionExit, Action actionBuyCompl
 
 void PopupController::ShowGetMoreLive(RealMenuController* menu, Action actionRefill, Action actionFacebookAsk,
                                       Action actionWatchAd, Action actionExit) {
-    if (!GivenMenu(menu, "get-more-lives popup")) return;
-    ShowR1(*this, menu->GetMoreLife, reference.getMoreLifeReference, "get-more-lives popup", [&](PopupGetMoreLife& p) {
+    // Without a given menu (the stand-in menu has none) it is kept where the registered slots are.
+    auto& slot = menu && !menu->IsDestroyed()
+                     ? menu->GetMoreLife
+                     : MenuSlot(*this, &RealMenuController::GetMoreLife, &Fallback::GetMoreLife);
+    ShowR1(*this, slot, reference.getMoreLifeReference, "get-more-lives popup", [&](PopupGetMoreLife& p) {
         p.Initialized(std::move(actionRefill), std::move(actionFacebookAsk), std::move(actionWatchAd),
                       std::move(actionExit));
     });

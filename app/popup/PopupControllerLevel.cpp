@@ -210,7 +210,8 @@ void PopupController::ShowLose(int level, const std::string& title, int currentM
             self->ReleaseStack();
             auto* lives = self->LivesManager.Get();
             if (!lives) lives = Registered<Quillmoor::Common::LivesManager>().Get();
-            if (lives && lives->lives <= 0) {
+            // Infinite lives count as a life here, as they do for the level's start.
+            if (lives && lives->lives <= 0 && !lives->HasInfiniteLives()) {
                 self->BackToMap(actionBackToMap, handles.bridge, handles.level, handles.booster);
                 return;
             }

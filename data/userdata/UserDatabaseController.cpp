@@ -3,6 +3,8 @@
 #include <exception>
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "data/firebase/FirebaseHandler.h"
 #include "data/firebase/FirebaseHandlerJson.h"
 #include "data/userdata/MainPlayerData.h"
@@ -268,6 +270,22 @@ void UserDatabaseController::SetUserTempBonusLevelRestaurantLastPlayed(std::stri
 std::vector<int>& UserDatabaseController::UserTempPreviousGameState() { return Temp().previousGameState; }
 void UserDatabaseController::ClearUserTempPreviousGameState() { Temp().previousGameState.clear(); }
 void UserDatabaseController::AddUserTempPreviousGameState(int state) { Temp().previousGameState.push_back(state); }
+
+UserDatabaseController::CarriedReward UserDatabaseController::CreditCarriedReward() {
+    UserTemp& temp = Temp();
+    CarriedReward carried{temp.secondaryCurrency, temp.primaryCurrency, temp.ticket};
+    if (carried.coins == 0 && carried.diamonds == 0 && carried.tickets == 0) return carried;
+    temp.secondaryCurrency = 0;
+    temp.primaryCurrency = 0;
+    temp.ticket = 0;
+    CurrentCountry().coins += carried.coins;
+    Asset().gem += carried.diamonds;
+    OnCurrencyValueChange.Invoke();
+    UpdateToDB();
+    Engine::Log(fmt::format("carried reward credited: {} coins, {} diamonds ({} tickets shown)", carried.coins,
+                            carried.diamonds, carried.tickets));
+    return carried;
+}
 
 // ---- stored preferences and run values ----------------------------------------------------------------
 

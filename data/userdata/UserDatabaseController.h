@@ -171,6 +171,14 @@ public:
     static std::vector<int>& UserTempPreviousGameState();
     static void ClearUserTempPreviousGameState();
     static void AddUserTempPreviousGameState(int state);
+    // Moves the carried coins and diamonds into the wallet and clears them and the carried tickets (which
+    // the win counted already), in one save, and logs it; nothing (no save) when nothing is carried. A save
+    // holds either the carry or the credit, never both, so a crash neither loses nor doubles it.
+    struct CarriedReward {
+        std::int64_t coins = 0, diamonds = 0;
+        int tickets = 0;
+    };
+    static CarriedReward CreditCarriedReward();
 
     // ---- stored preferences and run values (not in the document) ----
     // The switches are stored inverted: 0 (or unset) is on.

@@ -45,7 +45,9 @@ int DaysSinceLastGift() {
 
 int DailyLoginPeriod() { return Engine::PlayerPrefs::GetInt(UserDatabaseController::kDailyLoginPeriodKey, 0); }
 
-void Trace(const std::string& line) { Engine::LogError(line); }
+// The interstitial check's trace lines: a debugging aid for the log file (the terminal shows them with
+// --verbose), never errors.
+void Trace(const std::string& line) { Engine::Log(line); }
 
 // Now minus a stored time; a stored value far off saturates instead of overflowing.
 std::int64_t TicksSince(std::int64_t ticks) {

@@ -137,6 +137,8 @@ void DontDestroyOnLoad(GameObject* obj);
 // Copies a prefab asset or a live object; the copy has woken before this returns.
 GameObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr, bool worldPositionStays = false);
 GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr, bool worldPositionStays = false);
+// A prefab document that is no asset (a bundle's object); `assetName` names it in errors.
+GameObject* InstantiateDocument(const Json& document, const std::string& assetName, Transform* parent = nullptr);
 template <class T>
 requires std::is_base_of_v<Component, T> T* Instantiate(const T& original, Transform* parent = nullptr,
                                                         bool worldPositionStays = false);

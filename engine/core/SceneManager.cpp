@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "engine/assets/AssetBundle.h"
 #include "engine/assets/Assets.h"
 #include "engine/base/Json.h"
 #include "engine/base/Log.h"
@@ -62,6 +63,12 @@ FrameSystem pendingSystem{FramePhase::Physics, 1000, &ProcessPending};
 
 void SceneManager::RegisterBuilder(const std::string& name, std::function<void(Scene&)> build) {
     Builders()[name] = std::move(build);
+}
+
+bool SceneManager::HasBuilder(const std::string& name) { return Builders().count(name) > 0; }
+
+bool SceneManager::SceneExists(const std::string& name) {
+    return HasBuilder(name) || Assets::Exists("scenes/" + name) || AssetBundle::FindScene(name) != nullptr;
 }
 
 Scene& SceneManager::GetActiveScene() { return World::Current().ActiveScene(); }
@@ -203,8 +210,16 @@ Scene& SceneManager::LoadNow(const std::string& name, LoadSceneMode mode) {
         return scene;
     }
     std::string key = "scenes/" + name;
-    if (!Assets::Exists(key)) throw FieldError(key + ": missing scene asset");
-    return LoadJsonNow(Assets::LoadJson(key), key, mode);
+    if (Assets::Exists(key)) return LoadJsonNow(Assets::LoadJson(key), key, mode);
+    std::string path;
+    if (const Json* doc = AssetBundle::FindScene(name, &path)) {
+        // A bundle's scene is named by its document, else by the last segment of its path.
+        if (doc->contains("name")) return LoadJsonNow(*doc, "bundle scene " + path, mode);
+        Json named = *doc;
+        named["name"] = path.substr(path.rfind('/') + 1);
+        return LoadJsonNow(named, "bundle scene " + path, mode);
+    }
+    throw FieldError(key + ": missing scene asset");
 }
 
 Scene& SceneManager::LoadFileNow(const std::string& path, LoadSceneMode mode) {
@@ -293,6 +308,15 @@ GameObject* Instantiate(const Prefab& prefab, Transform* parent, bool worldPosit
     if (worldPositionStays && parent)  // the asset's placement is a world placement
         place = [](GameObject& g) { g.transform().SetPosition(g.transform().localPosition); };
     return BuildAndWake(loader, Assets::LoadJson(prefab.key), parent, place);
+}
+
+GameObject* InstantiateDocument(const Json& document, const std::string& assetName, Transform* parent) {
+    SceneLoader loader(assetName);
+    try {
+        return BuildAndWake(loader, document, parent, {});
+    } catch (const Json::exception& e) {
+        throw FieldError(assetName + ": " + e.what());
+    }
 }
 
 GameObject* Instantiate(const GameObject& original, Transform* parent, bool worldPositionStays) {

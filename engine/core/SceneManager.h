@@ -1,6 +1,7 @@
 #pragma once
-// Scenes load from JSON assets ("scenes/<name>.json" under the asset folder) or from a builder that a
-// test or tool registered under the name. Loads finish in the end-of-frame pass of the frame that asked.
+// Scenes load from a builder that a test or tool registered under the name, else from JSON assets
+// ("scenes/<name>.json" under the asset folder), else from a loaded bundle (by its scene path, or by name:
+// the path's last segment). Loads finish in the end-of-frame pass of the frame that asked.
 #include <functional>
 #include <memory>
 #include <string>
@@ -47,6 +48,9 @@ public:
     static bool CancelLoad(const std::shared_ptr<AsyncOperation>& op);
 
     static void RegisterBuilder(const std::string& name, std::function<void(Scene&)> build);
+    static bool HasBuilder(const std::string& name);
+    // Whether a load of `name` finds a scene (a builder, an asset or a loaded bundle's scene).
+    static bool SceneExists(const std::string& name);
 
     static inline Event<Scene&, LoadSceneMode> sceneLoaded;
     static inline Event<Scene&> sceneUnloaded;

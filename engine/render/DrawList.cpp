@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/anim/SkeletonGraphic.h"
@@ -10,7 +11,9 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/UiRaycast.h"
 
@@ -67,6 +70,29 @@ float ScaleOf(const DrawItem& item, Rect local) {
     return std::sqrt(d.x * d.x + d.y * d.y) / local.height;
 }
 
+// The screen rectangle every enabled mask above the object leaves open (masks nest by intersection); false
+// when no mask is above it.
+bool MaskClip(const GameObject& g, Rect& out) {
+    bool any = false;
+    float x0 = -1e30f, y0 = -1e30f, x1 = 1e30f, y1 = 1e30f;
+    for (const GameObject* o = g.parent(); o; o = o->parent()) {
+        auto* mask = o->GetComponent<Mask>();
+        auto* rectMask = o->GetComponent<RectMask2D>();
+        if (!((mask && mask->enabled()) || (rectMask && rectMask->enabled()))) continue;
+        auto* rt = o->GetComponent<RectTransform>();
+        if (!rt) continue;
+        DrawItem box;
+        Place(box, *o, rt->rect());
+        x0 = std::max(x0, box.bounds.xMin());
+        y0 = std::max(y0, box.bounds.yMin());
+        x1 = std::min(x1, box.bounds.xMax());
+        y1 = std::min(y1, box.bounds.yMax());
+        any = true;
+    }
+    if (any) out = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+    return any;
+}
+
 struct Entry {
     DrawItem item;
     std::size_t sequence;  // creation order, for components of one object
@@ -92,6 +118,8 @@ DrawList DrawList::Build() {
             item.name = image->sprite;
             item.color = image->color;
             item.fillAmount = Mathf::Clamp01(image->fillAmount);
+            item.fillMethod = image->fillMethod;
+            item.fillOrigin = image->fillOrigin;
             item.grayScale = image->material == "GrayScale";
             Place(item, g, UiRaycast::GraphicRect(*image));
         } else if (kind == ComponentKind::RawImage) {
@@ -115,6 +143,7 @@ DrawList DrawList::Build() {
         } else if (kind == ComponentKind::Skeleton) {
             auto* skeleton = static_cast<SkeletonBase*>(c);
             item.kind = DrawKind::Skeleton;
+            item.skeleton = std::filesystem::path(skeleton->skeletonDataAsset).filename().string();
             if (AnimationState* state = skeleton->GetAnimationState())
                 if (auto entry = state->GetCurrent(0)) item.name = entry->AnimationName();
             Vector2 size = kSkeletonSize;
@@ -138,6 +167,7 @@ DrawList DrawList::Build() {
         }
         if (!CanvasShows(g)) continue;
         item.color.a *= GroupAlpha(g);
+        item.clipped = MaskClip(g, item.clip);
         item.key = DrawKeyOf(g);
         entries.push_back({std::move(item), sequence});
     }

@@ -7,6 +7,7 @@
 
 #include "engine/base/Math.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
 namespace Engine {
@@ -24,9 +25,15 @@ struct DrawItem {
     Rect bounds;         // the corners' bounding box, screen pixels
 
     Color color;
-    std::string name;  // image: the sprite; skeleton: its current animation; text: the text as shown
+    std::string name;      // image: the sprite; skeleton: its current animation; text: the text as shown
+    std::string skeleton;  // skeleton: its data asset's name ("customer_01" for "anim/customer_01")
     float fillAmount = 1;
+    FillMethod fillMethod = FillMethod::Horizontal;
+    int fillOrigin = 0;
     bool grayScale = false;
+    // The masks above the item (their screen rectangles intersected): nothing outside is drawn.
+    bool clipped = false;
+    Rect clip;
     // Texts.
     std::string font;
     float fontSize = 0;  // screen pixels

@@ -160,35 +160,51 @@ struct SdlBackend::Impl {
         return f;
     }
 
+    // A picture file's texture, nullptr when the file is missing or unreadable (logged).
+    SDL_Texture* Load(const std::filesystem::path& file, bool gray, Picture& p) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(file, ec)) return nullptr;
+        SDL_Surface* loaded = IMG_Load(file.c_str());
+        if (!loaded) {
+            LogError("Image: cannot read '" + file.string() + "': " + IMG_GetError());
+            return nullptr;
+        }
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        if (!rgba) return nullptr;
+        if (gray) Desaturate(rgba);
+        p.texture = SDL_CreateTextureFromSurface(renderer, rgba);
+        p.w = rgba->w;
+        p.h = rgba->h;
+        SDL_FreeSurface(rgba);
+        if (p.texture) {
+            SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(p.texture, SDL_ScaleModeLinear);
+        }
+        return p.texture;
+    }
+
+    // A picture by name: a real one under the sprite folder wins, then the generated placeholder. A
+    // skeleton's "<skeleton>:<animation>" is stored as "<skeleton>.<animation>.png".
     const Picture& PictureOf(const std::string& sprite, bool gray) {
         const std::string key = gray ? sprite + "#gray" : sprite;
         if (auto it = pictures.find(key); it != pictures.end()) return it->second;
         Picture p;
-        std::filesystem::path folder =
-            settings.spriteFolder.empty() ? Assets::Root() / "sprites" : settings.spriteFolder;
-        if (!sprite.empty() && Assets::IsSafeKey(sprite)) {
-            std::filesystem::path file = folder / (sprite + ".png");
-            std::error_code ec;
-            if (std::filesystem::is_regular_file(file, ec)) {
-                SDL_Surface* loaded = IMG_Load(file.c_str());
-                if (!loaded) {
-                    LogError("Image: cannot read '" + file.string() + "': " + IMG_GetError());
-                } else {
-                    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-                    SDL_FreeSurface(loaded);
-                    if (rgba && gray) Desaturate(rgba);
-                    if (rgba) {
-                        p.texture = SDL_CreateTextureFromSurface(renderer, rgba);
-                        p.w = rgba->w;
-                        p.h = rgba->h;
-                        SDL_FreeSurface(rgba);
-                        if (p.texture) SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
-                    }
-                }
-            }
+        std::string file = sprite;
+        std::replace(file.begin(), file.end(), ':', '.');
+        if (!file.empty() && Assets::IsSafeKey(file)) {
+            const std::filesystem::path folder =
+                settings.spriteFolder.empty() ? Assets::Root() / "sprites" : settings.spriteFolder;
+            const std::filesystem::path generated =
+                settings.generatedFolder.empty() ? Assets::Root() / "generated" : settings.generatedFolder;
+            if (!Load(folder / (file + ".png"), gray, p)) Load(generated / (file + ".png"), gray, p);
         }
+        if (!p.texture && !sprite.empty() && sprite != kNeutralTileName)
+            LogWarning("Image: no picture for '" + sprite + "'; a neutral tile stands in");
         return pictures[key] = p;
     }
+
+    static constexpr const char* kNeutralTileName = "neutral_tile";
 
     // A texture made in code, uploaded again whenever its pixels changed; null when none has that name.
     SDL_Texture* MadeTexture(const std::string& name) {
@@ -265,22 +281,98 @@ struct SdlBackend::Impl {
         }
     }
 
-    // A quad from screen corners (lower-left, upper-left, upper-right, lower-right), cut at `fill` of its
-    // width, with a picture or a plain colour.
-    void Quad(const Vector2 screen[4], Color color, SDL_Texture* texture, float fill = 1) {
+    // A quad from screen corners (lower-left, upper-left, upper-right, lower-right), with a picture or a
+    // plain colour, filled by `fill` of its method. An unrotated, unfilled quad is a plain copy (much
+    // cheaper than geometry); the rest goes through geometry.
+    void Quad(const Vector2 screen[4], Color color, SDL_Texture* texture, float fill = 1,
+              FillMethod method = FillMethod::Horizontal, int origin = 0) {
         Vector2 c[4];
         for (int i = 0; i < 4; ++i) c[i] = box.ScreenToWindow(screen[i]);
-        if (fill < 1) {
-            c[3] = c[0] + (c[3] - c[0]) * fill;
-            c[2] = c[1] + (c[2] - c[1]) * fill;
-        }
         const SDL_Color sc = ToSdl(color);
-        const float u[4] = {0, 0, fill, fill};
-        const float v[4] = {1, 0, 0, 1};
+        if (fill <= 0 || sc.a == 0) return;
+        const bool upright = std::fabs(c[0].x - c[1].x) < 0.01f && std::fabs(c[1].y - c[2].y) < 0.01f;
+        if (method == FillMethod::Radial360 && fill < 1) {
+            RadialFill(c, sc, texture, fill);
+            return;
+        }
+        float u0 = 0, u1 = 1, v0 = 0, v1 = 1;  // texture coordinates; v runs top to bottom
+        if (fill < 1) {
+            if (method == FillMethod::Vertical) {
+                if (origin == 0) {  // from the bottom: the top part goes
+                    c[1] = c[0] + (c[1] - c[0]) * fill;
+                    c[2] = c[3] + (c[2] - c[3]) * fill;
+                    v0 = 1 - fill;
+                } else {
+                    c[0] = c[1] + (c[0] - c[1]) * fill;
+                    c[3] = c[2] + (c[3] - c[2]) * fill;
+                    v1 = fill;
+                }
+            } else if (origin == 0) {  // from the left
+                c[3] = c[0] + (c[3] - c[0]) * fill;
+                c[2] = c[1] + (c[2] - c[1]) * fill;
+                u1 = fill;
+            } else {
+                c[0] = c[3] + (c[0] - c[3]) * fill;
+                c[1] = c[2] + (c[1] - c[2]) * fill;
+                u0 = 1 - fill;
+            }
+        }
+        if (upright && c[1].y <= c[0].y && c[0].x <= c[3].x) {
+            SDL_FRect dst{c[1].x, c[1].y, c[2].x - c[1].x, c[0].y - c[1].y};
+            if (!texture) {
+                SDL_SetRenderDrawColor(renderer, sc.r, sc.g, sc.b, sc.a);
+                SDL_RenderFillRectF(renderer, &dst);
+                return;
+            }
+            int tw = 0, th = 0;
+            SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+            SDL_Rect src{static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(v0 * th)),
+                         std::max(1, static_cast<int>(std::lround((u1 - u0) * tw))),
+                         std::max(1, static_cast<int>(std::lround((v1 - v0) * th)))};
+            SDL_SetTextureColorMod(texture, sc.r, sc.g, sc.b);
+            SDL_SetTextureAlphaMod(texture, sc.a);
+            SDL_RenderCopyF(renderer, texture, &src, &dst);
+            return;
+        }
+        const float u[4] = {u0, u0, u1, u1};
+        const float v[4] = {v1, v0, v0, v1};
+        if (texture) {
+            SDL_SetTextureColorMod(texture, 255, 255, 255);
+            SDL_SetTextureAlphaMod(texture, 255);
+        }
         SDL_Vertex vert[4];
         for (int i = 0; i < 4; ++i) vert[i] = {{c[i].x, c[i].y}, sc, {u[i], v[i]}};
         const int idx[6] = {0, 1, 2, 0, 2, 3};
         SDL_RenderGeometry(renderer, texture, vert, 4, idx, 6);
+    }
+
+    // A pie of `fill` of a full turn, clockwise from the top, over the quad's window corners.
+    void RadialFill(const Vector2 c[4], SDL_Color sc, SDL_Texture* texture, float fill) {
+        constexpr int kSteps = 48;
+        const Vector2 centre = (c[0] + c[2]) * 0.5f;
+        const Vector2 right = (c[3] - c[0]) * 0.5f, up = (c[1] - c[0]) * 0.5f;
+        auto at = [&](float a) {
+            // Points on the quad's edge along direction a (0 = up, clockwise), by the square's support.
+            float sx = std::sin(a), sy = std::cos(a);
+            float k = 1 / std::max(std::fabs(sx), std::fabs(sy));
+            return std::make_pair(centre + right * (sx * k) + up * (sy * k),
+                                  Vector2{0.5f + sx * k * 0.5f, 0.5f - sy * k * 0.5f});
+        };
+        if (texture) {
+            SDL_SetTextureColorMod(texture, 255, 255, 255);
+            SDL_SetTextureAlphaMod(texture, 255);
+        }
+        const int steps = std::max(1, static_cast<int>(std::ceil(kSteps * fill)));
+        std::vector<SDL_Vertex> vert;
+        std::vector<int> idx;
+        vert.push_back({{centre.x, centre.y}, sc, {0.5f, 0.5f}});
+        for (int i = 0; i <= steps; ++i) {
+            auto [p, uv] = at(2 * 3.14159265f * fill * i / steps);
+            vert.push_back({{p.x, p.y}, sc, {uv.x, uv.y}});
+            if (i > 0) idx.insert(idx.end(), {0, i, i + 1});
+        }
+        SDL_RenderGeometry(renderer, texture, vert.data(), static_cast<int>(vert.size()), idx.data(),
+                           static_cast<int>(idx.size()));
     }
 
     // A text laid into a window rectangle by its alignment.
@@ -318,23 +410,37 @@ struct SdlBackend::Impl {
         TextIn(name, "", px, ink, TextAlignment::Center, false, r);
     }
 
+    // A picture that has no file: the neutral tile (generated when the art is there, else plain).
+    void Neutral(const Engine::DrawItem& item, Color tint) {
+        const Picture& tile = PictureOf(kNeutralTileName, false);
+        Quad(item.corners, tile.texture ? tint : Multiply(FromRgb(kNeutralTile), tint), tile.texture);
+    }
+
     void DrawItem(const Engine::DrawItem& item) {
+        if (item.clipped) {
+            SDL_FRect clip = WindowRect(item.clip);
+            if (clip.w <= 0 || clip.h <= 0) return;
+            SDL_Rect r{static_cast<int>(std::floor(clip.x)), static_cast<int>(std::floor(clip.y)),
+                       static_cast<int>(std::ceil(clip.x + clip.w) - std::floor(clip.x)),
+                       static_cast<int>(std::ceil(clip.y + clip.h) - std::floor(clip.y))};
+            SDL_RenderSetClipRect(renderer, &r);
+        }
         switch (item.kind) {
             case DrawKind::Image: {
+                Color tint = item.grayScale ? Gray(item.color) : item.color;
+                if (item.name.empty()) {
+                    Quad(item.corners, tint, nullptr, item.fillAmount, item.fillMethod, item.fillOrigin);
+                    break;
+                }
                 if (SDL_Texture* madeInCode = MadeTexture(item.name)) {
-                    Quad(item.corners, item.color, madeInCode, item.fillAmount);
+                    Quad(item.corners, item.color, madeInCode, item.fillAmount, item.fillMethod, item.fillOrigin);
                     break;
                 }
                 const Picture& pic = PictureOf(item.name, item.grayScale);
-                if (pic.texture) {
-                    Color tint = item.grayScale ? Gray(item.color) : item.color;
-                    Quad(item.corners, tint, pic.texture, item.fillAmount);
-                } else {
-                    Color c = Multiply(FromRgb(PlaceholderColor(item.name)), item.color);
-                    if (item.grayScale) c = Gray(c);
-                    Quad(item.corners, c, nullptr, item.fillAmount);
-                    Label(item.name, item.bounds, c);
-                }
+                if (pic.texture)
+                    Quad(item.corners, tint, pic.texture, item.fillAmount, item.fillMethod, item.fillOrigin);
+                else Neutral(item, tint);
+                if (settings.showPictureNames) Label(item.name, item.bounds, Color{0.2f, 0.2f, 0.2f, 1});
                 break;
             }
             case DrawKind::Text:
@@ -342,9 +448,12 @@ struct SdlBackend::Impl {
                        WindowRect(item.bounds));
                 break;
             case DrawKind::Skeleton: {
-                Color c = FromRgb(PlaceholderColor("skeleton:" + item.name), 0.85f);
-                Quad(item.corners, c, nullptr);
-                Label(item.name.empty() ? "skeleton" : item.name, item.bounds, c);
+                const std::string picture = item.skeleton + ":" + item.name;
+                const Picture& pic = PictureOf(picture, false);
+                Color tint{1, 1, 1, item.color.a};
+                if (pic.texture) Quad(item.corners, tint, pic.texture);
+                else Neutral(item, tint);
+                if (settings.showPictureNames) Label(picture, item.bounds, Color{0.2f, 0.2f, 0.2f, 1});
                 break;
             }
             case DrawKind::Particles: {
@@ -355,6 +464,7 @@ struct SdlBackend::Impl {
                 break;
             }
         }
+        if (item.clipped) SDL_RenderSetClipRect(renderer, nullptr);
     }
 };
 

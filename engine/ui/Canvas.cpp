@@ -7,11 +7,14 @@
 namespace Engine {
 namespace SortingLayer {
 namespace {
+// "Popup" holds popups, their dim and the input locks above every HUD; "Overlay" the effects that fly over
+// them.
+std::vector<std::string> Initial() { return {"Default", "UI", "Popup", "Overlay"}; }
 std::vector<std::string>& List() {
-    static std::vector<std::string> l{"Default", "UI"};
+    static std::vector<std::string> l = Initial();
     return l;
 }
-StaticReset reset{[] { List() = {"Default", "UI"}; }};
+StaticReset reset{[] { List() = Initial(); }};
 }  // namespace
 int GetLayerValueFromName(const std::string& name) {
     auto& l = List();

@@ -8,7 +8,8 @@
 
 namespace Engine {
 
-// The engine's sorting layers, in draw order: "Default", "UI", then any layer named later, appended.
+// The engine's sorting layers, in draw order: "Default", "UI", "Popup", "Overlay", then any layer named later,
+// appended.
 namespace SortingLayer {
 int GetLayerValueFromName(const std::string& name);  // appends an unknown name
 const std::vector<std::string>& Layers();

@@ -47,6 +47,7 @@ class PopupUpgradeMax;
 class PopupUpgradeLock;
 class PopupShop;
 class PopupRewardOnline;
+class PopupGetMoreLife;
 class RealMenuController;
 namespace Panterra::Controller {
 class GameplayController;
@@ -173,7 +174,8 @@ public:
                                       const std::string& iconBooster, int value, int cost, Action actionBuy,
                                       Action saveMe, Action actionExit);
     void ShowDiamondIBShop(Action actionExit, Action actionBuyComplete);
-    // R1, menu (given); R3 for ShowTruckComplete and ShowInfinityLive.
+    // R1, menu (given); R3 for ShowTruckComplete and ShowInfinityLive. The get-more-lives popup without a
+    // given menu goes to the registered menu's slot, or the stand-in slot while no menu controller lives.
     void ShowGetMoreLive(RealMenuController* realMenuController, Action actionRefill, Action actionFacebookAsk,
                          Action actionWatchAd, Action actionExit);
     void ShowGiftLevel(RealMenuController* realMenuController, std::int64_t currentTicket, int targetTicket,
@@ -329,6 +331,7 @@ public:
         Engine::Ref<PopupUpgradeLock> UpgradeLock;
         Engine::Ref<PopupShop> Shop;
         Engine::Ref<PopupRewardOnline> RewardOnline;
+        Engine::Ref<PopupGetMoreLife> GetMoreLife;
     } menuFallback;
 
 private:

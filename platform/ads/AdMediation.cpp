@@ -140,7 +140,8 @@ void AdMediation::SetSdkKey(const std::string& key) { S().sdkKey = key; }
 bool AdMediation::HasSdkKey() { return !S().sdkKey.empty(); }
 
 void AdMediation::InitializeSdk() {
-    if (S().sdkKey.empty()) Engine::LogWarning("ads: no SDK key is set; the local ad network serves anyway");
+    // The local stand-in needs no key: a note for the log file, not a warning for the terminal.
+    if (S().sdkKey.empty()) Engine::Log("ads: no SDK key is set; the local ad network serves anyway");
     AnswerOnMainLoop(S().sdkControls, [](const std::string*) {
         S().initialized = true;
         S().onInitialized.Invoke(SdkConfiguration{true});

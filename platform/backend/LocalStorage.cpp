@@ -2,7 +2,10 @@
 
 #include <system_error>
 
+#include "engine/assets/Assets.h"
+#include "engine/assets/Md5.h"
 #include "engine/base/Log.h"
+#include "engine/net/WebDownload.h"
 #include "platform/backend/Completions.h"
 #include "platform/backend/LocalBackend.h"
 
@@ -67,18 +70,22 @@ void LocalStorage::GetDownloadUrl(const std::string& path, std::function<void(co
     if (!file) Engine::LogError(error);
     if (controls_.neverAnswer) return;
     auto reply = MakeReply<UrlResult>(owner_.completions(), controls_, std::move(done));
-    if (!file) return reply(UrlResult{false, {}, error});
-    if (controls_.offline) return reply(UrlResult{false, {}, ResponseControls::kOfflineError});
-    if (controls_.failing) return reply(UrlResult{false, {}, controls_.failError});
+    if (!file) return reply(UrlResult{false, {}, error, {}});
+    if (controls_.offline) return reply(UrlResult{false, {}, ResponseControls::kOfflineError, {}});
+    if (controls_.failing) return reply(UrlResult{false, {}, controls_.failError, {}});
+    // Its links are "file://" addresses, which downloads take only inside folders registered so.
+    Engine::Net::RegisterFileRoot(root);
     owner_.SubmitPlain([file = *file, root, path, reply] {
         std::error_code ec;
         if (!std::filesystem::is_regular_file(file, ec))
-            return reply(UrlResult{false, {}, "no stored file at \"" + path + "\""});
+            return reply(UrlResult{false, {}, "no stored file at \"" + path + "\"", {}});
         // Checked again now that the file exists: a link may have been made meanwhile.
         std::string why;
         auto again = Resolve(root, path, &why);
-        if (!again) return reply(UrlResult{false, {}, why});
-        reply(UrlResult{true, FileUrl(std::filesystem::absolute(*again)), {}});
+        if (!again) return reply(UrlResult{false, {}, why, {}});
+        auto bytes = Engine::Assets::ReadFile(*again);
+        if (!bytes) return reply(UrlResult{false, {}, "cannot read the stored file \"" + path + "\"", {}});
+        reply(UrlResult{true, FileUrl(std::filesystem::absolute(*again)), {}, Engine::Md5Hex(*bytes)});
     });
 }
 

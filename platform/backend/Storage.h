@@ -9,6 +9,9 @@ struct UrlResult {
     bool succeeded = false;
     std::string url;
     std::string error;
+    // The stored file's MD5, 32 lower-case hex digits (from the storage's metadata): a download of the
+    // link that differs from it is damaged.
+    std::string md5;
 };
 
 class IStorage {

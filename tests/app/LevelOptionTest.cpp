@@ -79,6 +79,19 @@ TEST(LevelOption, AnUnknownRestaurantOrLevelIsOneLineAndCodeTwo) {
     }
 }
 
+TEST(LevelOption, AnUnknownLevelIsRefusedBeforeTheFirstFrameWhateverFramesSaysAndWritesNothing) {
+    Engine::TestWorld world;
+    for (const char* frames : {"5", "0", "100000"}) {
+        SCOPED_TRACE(frames);
+        const fs::path data = world.dataDir() / ("run" + std::string(frames));
+        Outcome o = PanterraRun::Run(Headless(data, {"--frames", frames, "--level", "DonutTruck", "999"}));
+        EXPECT_EQ(o.code, 2);
+        EXPECT_EQ(o.err, "panterra: --level: DonutTruck has no level 999 (its levels are 1 to 10)\n");
+        EXPECT_EQ(o.out, "");
+        EXPECT_FALSE(fs::exists(data)) << "the refused start made its data folder";
+    }
+}
+
 TEST(LevelOption, TheSameSeedGivesTheSameLogByteForByteAndAnotherSeedAnotherLog) {
     Engine::TestWorld world;
     auto run = [&](const std::string& name, const std::string& seed) {

@@ -70,8 +70,10 @@ TEST(PanterraExecutable, SigtermEndsTheRunCleanlyAfterTheQuitEvent) {
     const fs::path data = world.dataDir() / "install";
     Outcome o = PanterraRun::Run(
         {"--headless", "--data-dir", data.string(), "--cloud-dir", (world.dataDir() / "cloud").string()},
-        "panterra: running", [](pid_t child) { ::kill(child, SIGTERM); });
+        "panterra: running headless until stopped", [](pid_t child) { ::kill(child, SIGTERM); });
     EXPECT_EQ(o.code, 0) << o.err;
+    EXPECT_EQ(PanterraRun::LinesStartingWith(o.err, "panterra: running headless until stopped (Ctrl+C").size(), 1u)
+        << "a run that nothing ends says how to end it, once: " << o.err;
     const std::string log = ReadFile(data / "panterra.log");
     EXPECT_NE(log.find("panterra: SIGTERM received; quitting"), std::string::npos) << log;
     EXPECT_LT(log.find("SIGTERM received"), log.find("panterra: the quit event ran")) << log;

@@ -35,6 +35,10 @@ TEST(ScriptedPlayerExecutable, WithNoOptionsAndNoDisplayTheDemoPlaysNewYorkLevel
     EXPECT_NE(o.out.find("no display; playing a demo"), std::string::npos) << o.out;
     const auto outcome = OutcomeLines(o.out);
     ASSERT_EQ(outcome.size(), 1u) << o.out;
+    // Only the game's own lines reach the terminal, each once: the stand-ins' chatter and the traces are
+    // in the log file.
+    EXPECT_EQ(PanterraRun::Lines(o.out), 2) << o.out;
+    EXPECT_EQ(PanterraRun::Lines(o.err), 0) << o.err;
     EXPECT_EQ(outcome.front().rfind("panterra: won, 1 star, ", 0), 0u) << outcome.front();
     EXPECT_TRUE(fs::is_empty(temp)) << "the demo's own folder is gone";
     EXPECT_TRUE(fs::is_empty(home)) << "the player's own data folder is untouched";
@@ -61,6 +65,30 @@ TEST(ScriptedPlayerExecutable, AutoplayPlaysTheLevelOfLevelToItsEndAndTheRunEnds
     EXPECT_GT(taps, 0);
     EXPECT_GE(serves, 8) << "every customer of the level";
     EXPECT_EQ(ends, 1);
+}
+
+TEST(ScriptedPlayerExecutable, AutoplayWithoutALevelPlaysTheFirstLevelNotYetWonAndEndsWithItsOutcome) {
+    Engine::TestWorld world;
+    const fs::path data = world.dataDir() / "install";
+    PanterraRun::Outcome o = PanterraRun::Run({"--headless", "--autoplay", "--data-dir", data.string()});
+    ASSERT_EQ(o.code, 0) << o.out << o.err;
+    EXPECT_NE(o.out.find("panterra: --autoplay: playing DonutTruck level 1"), std::string::npos) << o.out;
+    const auto outcome = OutcomeLines(o.out);
+    ASSERT_EQ(outcome.size(), 1u) << o.out;
+    EXPECT_EQ(o.out.substr(o.out.rfind("panterra: ")), outcome.front() + "\n") << "it ends with the outcome";
+}
+
+TEST(ScriptedPlayerExecutable, VerboseShowsTheLogOnTheTerminalToo) {
+    Engine::TestWorld world;
+    const fs::path data = world.dataDir() / "install";
+    PanterraRun::Outcome o =
+        PanterraRun::Run({"--headless", "--frames", "30", "--verbose", "--data-dir", data.string()});
+    ASSERT_EQ(o.code, 0) << o.err;
+    EXPECT_NE(o.err.find("panterra: running"), std::string::npos) << o.err;
+    PanterraRun::Outcome quiet = PanterraRun::Run({"--headless", "--frames", "30", "--data-dir", data.string()});
+    ASSERT_EQ(quiet.code, 0) << quiet.err;
+    EXPECT_EQ(quiet.err.find("panterra: running"), std::string::npos) << quiet.err;
+    EXPECT_NE(PanterraRun::ReadFile(data / "panterra.log").find("panterra: running"), std::string::npos);
 }
 
 }  // namespace

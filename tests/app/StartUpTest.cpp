@@ -3,12 +3,14 @@
 // through the loader, and the way back to the map comes back to the menu.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "app/LevelMenu.h"
 #include "app/Loader.h"
 #include "app/MenuLevelButton.h"
 #include "app/RestaurantScenes.h"
+#include "app/ScriptedPlayer.h"
 #include "app/StartController.h"
 #include "data/BridgeDataHandle.h"
 #include "data/MenuController.h"
@@ -16,15 +18,19 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
 #include "engine/task/Task.h"
 #include "engine/testing/TestWorld.h"
+#include "engine/ui/Text.h"
 #include "foundation/core/ServiceLocator.h"
+#include "foundation/language/LanguageTextManager.h"
 #include "foundation/popup/PopupController.h"
 #include "level/BoosterController.h"
 #include "level/GameplayController.h"
 #include "platform/backend/BackendServices.h"
 #include "platform/backend/BackendSettings.h"
 #include "retention/LivesManager.h"
+#include "retention/PopupGetMoreLife.h"
 #include "tests/platform/backend/TestBackend.h"
 
 namespace {
@@ -152,3 +158,87 @@ TEST(StartUp, TheNextStartLoadsThePlayerSavedByTheLastOne) {
     ASSERT_NE(Panterra::UserData::MainPlayerData::currentPlayer, nullptr);
     EXPECT_EQ(Panterra::UserData::MainPlayerData::currentPlayer->ID(), id);
 }
+
+namespace {
+
+PopupGetMoreLife* GetMoreLives() {
+    auto* popups = FindService<PopupController>();
+    auto* popup = popups ? popups->menuFallback.GetMoreLife.Get() : nullptr;
+    return popup && popup->gameObject().activeSelf() ? popup : nullptr;
+}
+
+TEST(StartUp, TheMenuShowsTheLivesAndTheirCountdownAsTheLivesManagerHasThem) {
+    Booted boot;
+    ASSERT_TRUE(boot.RunUntilMenu());
+    auto* lives = FindService<Quillmoor::Common::LivesManager>();
+    LevelMenu* menu = Menu();
+    ASSERT_TRUE(menu->livesText && menu->livesTime);
+    auto* time = menu->livesTime->GetComponent<Engine::Text>();
+    struct Case {
+        const char* what;
+        std::function<void()> set;
+    };
+    for (const Case& c : {Case{"full", [] {}},
+                          Case{"two used",
+                               [lives] {
+                                   lives->ConsumeLife();
+                                   lives->ConsumeLife();
+                               }},
+                          Case{"infinite", [lives] { lives->GiveInifinite(90); }}}) {
+        SCOPED_TRACE(c.what);
+        c.set();
+        boot.world.RunFor(1.5f);
+        EXPECT_EQ(menu->livesText->text, "\u2665 " + lives->LivesText());
+        if (lives->HasMaxLives() && !lives->HasInfiniteLives()) {
+            EXPECT_EQ(menu->livesTime->languageId, "full_live_title");
+            EXPECT_EQ(time->text, "Full");
+        } else {
+            EXPECT_EQ(time->text, lives->RemainingTimeString());
+        }
+    }
+    EXPECT_EQ(menu->livesText->text, "\u2665 \u221e");
+}
+
+TEST(StartUp, WithNoLifeALevelTapOpensTheGetMoreLivesPopupWhoseExitOrTheBackKeyClosesIt) {
+    Booted boot;
+    ASSERT_TRUE(boot.RunUntilMenu());
+    auto* lives = FindService<Quillmoor::Common::LivesManager>();
+    while (lives->lives > 0) lives->ConsumeLife();
+    Engine::GameObject& button = Menu()->container->transform().Find("Level1")->gameObject();
+    for (const char* way : {"exit button", "back key"}) {
+        SCOPED_TRACE(way);
+        ASSERT_TRUE(Panterra::App::ScriptedPlayer::TapObject(button));
+        boot.world.RunFor(0.6f);
+        PopupGetMoreLife* popup = GetMoreLives();
+        ASSERT_NE(popup, nullptr) << "the tap opened the get-more-lives popup";
+        EXPECT_EQ(FindCache<GameplayController>(), nullptr) << "no level started";
+        EXPECT_EQ(popup->textDescription->languageId, "get_more_live_description");
+        EXPECT_NE(popup->textDescription->GetComponent<Engine::Text>()->text.find("30"), std::string::npos)
+            << "a life every 30 minutes";
+        EXPECT_EQ(popup->displayTime->text, lives->RemainingTimeString());
+        EXPECT_FALSE(popup->buttonRefill->gameObject().activeSelf());
+        EXPECT_FALSE(popup->buttonWatchAd->gameObject().activeSelf());
+        if (std::string(way) == "exit button")
+            ASSERT_TRUE(Panterra::App::ScriptedPlayer::TapObject(popup->buttonExit->gameObject()));
+        else Engine::InputSimulator::KeyPress(Engine::KeyCode::Escape);
+        boot.world.RunFor(0.6f);
+        EXPECT_EQ(GetMoreLives(), nullptr);
+        EXPECT_TRUE(FindService<PopupController>()->stackPopup.empty());
+    }
+}
+
+TEST(StartUp, TheBackKeyOnTheMenuWithNoPopupAsksWhetherToQuit) {
+    Booted boot;
+    ASSERT_TRUE(boot.RunUntilMenu());
+    auto* popups = FindService<PopupController>();
+    ASSERT_TRUE(popups->stackPopup.empty());
+    Engine::InputSimulator::KeyPress(Engine::KeyCode::Escape);
+    boot.world.RunFor(0.6f);
+    ASSERT_EQ(popups->stackPopup.size(), 1u) << "the quit confirmation";
+    Engine::InputSimulator::KeyPress(Engine::KeyCode::Escape);
+    boot.world.RunFor(0.6f);
+    EXPECT_TRUE(popups->stackPopup.empty()) << "a second back key closes it";
+    EXPECT_FALSE(Engine::Application::quitRequested());
+}
+
+}  // namespace

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/core/Application.h"
+#include "engine/ui/Text.h"
+#include "foundation/language/LanguageTextManager.h"
 #include "foundation/popup/PopupNotification.h"
 #include "platform/ads/AdMediation.h"
 #include "shop/AppLovinManager.h"
@@ -100,6 +102,37 @@ TEST(ContinueOffer, DiamondsBuyOneBoosterForThirtyFiveOrTakeTheShopDetourAndBack
             EXPECT_EQ(Support()->iconMission->sprite, icon);
         }
         EXPECT_EQ(UserDatabaseController::UserAssetPrimaryCurrency(), c.diamonds);
+    }
+}
+
+TEST(ContinueOffer, TooFewDiamondsLeadToTheShopsLineAndExitAndItsExitOrTheBackKeyOpenTheSameOfferAgain) {
+    for (const char* way : {"exit button", "back key"}) {
+        SCOPED_TRACE(way);
+        OfferRig rig;
+        EndRig::SetDiamonds(15);
+        ASSERT_TRUE(rig.Offer());
+        rig.kit.world.RunFor(0.5f);
+        ASSERT_TRUE(rig.kit.Tap(Support()->buttonBuy));
+        rig.kit.world.RunFor(0.5f);
+        auto& shop = EndRig::Popups().DiamondIBShop;
+        ASSERT_TRUE(EndRig::Showing(shop));
+        EXPECT_FALSE(EndRig::Showing(EndRig::Popups().ConfirmBuySupportBooster)) << "the offer gave way to the shop";
+        auto* line = shop->transform().Find("Message");
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->gameObject().GetComponent<LanguageTextManager>()->languageId, "shop_not_enough_diamond");
+        EXPECT_NE(line->gameObject().GetComponent<Engine::Text>()->text, "") << "the line reads in the language";
+        ASSERT_TRUE(shop->buttonExit.IsLive());
+        if (std::string(way) == "exit button") ASSERT_TRUE(rig.kit.Tap(shop->buttonExit));
+        else rig.BackKey();
+        rig.kit.world.RunFor(0.5f);
+        EXPECT_FALSE(EndRig::Showing(shop));
+        ASSERT_TRUE(EndRig::Showing(EndRig::Popups().ConfirmBuySupportBooster)) << "the same offer again";
+        EXPECT_EQ(rig.level->GameState, EGameplayState::NotPlaying);
+        // Declining it now leads into the lose flow: the level is never left paused with nothing up.
+        rig.kit.world.RunFor(0.5f);
+        ASSERT_TRUE(rig.kit.Tap(Support()->buttonExit));
+        ASSERT_TRUE(rig.kit.world.RunUntil([&] { return rig.Lost(); }, 5));
+        EXPECT_EQ(UserDatabaseController::UserAssetPrimaryCurrency(), 15);
     }
 }
 

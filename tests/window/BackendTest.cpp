@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cmath>
+#include <functional>
+
 #include "engine/base/Log.h"
 #include "engine/core/Application.h"
 #include "engine/core/ComponentRegistrar.h"
@@ -10,6 +13,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/SdlBackend.h"
 #include "engine/testing/TestWorld.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Texture2D.h"
 #include "tests/engine/input/UiTestKit.h"
@@ -37,12 +41,15 @@ void WritePng(const fs::path& file, std::uint8_t r, std::uint8_t g, std::uint8_t
 struct Offscreen {
     TestWorld world;
     fs::path sprites = WindowTestKit::FreshDir("sprites");
+    fs::path generated = WindowTestKit::FreshDir("generated");
     std::unique_ptr<SdlBackend> backend;
     GameObject* canvas = nullptr;
-    Offscreen() {
+    explicit Offscreen(bool showPictureNames = false) {
         WindowSettings s;
         s.offscreen = true;
         s.spriteFolder = sprites;
+        s.generatedFolder = generated;
+        s.showPictureNames = showPictureNames;
         backend = SdlBackend::Open(s);
         canvas = MakeCanvas();
     }
@@ -73,10 +80,12 @@ public:
 
 ENGINE_COMPONENT(Probe)
 
-TEST(SdlBackend, DrawsPicturesWhereTheyExistAndNamedPlaceholdersElsewhere) {
+TEST(SdlBackend, DrawsRealPicturesBeforeGeneratedOnesAndANeutralTileForTheRest) {
     Offscreen o;
     ASSERT_TRUE(o.backend);
     WritePng(o.sprites / "red_pan.png", 220, 30, 30);
+    WritePng(o.generated / "red_pan.png", 30, 220, 30);  // a real picture replaces its generated one
+    WritePng(o.generated / "green_pot.png", 30, 200, 60);
     auto* pictured = Element("Pictured", o.canvas, {-300, 600}, {200, 200});
     pictured->GetComponent<Image>()->sprite = "red_pan";
     auto* grey = Element("Grey", o.canvas, {0, 600}, {200, 200});
@@ -84,26 +93,117 @@ TEST(SdlBackend, DrawsPicturesWhereTheyExistAndNamedPlaceholdersElsewhere) {
     grey->GetComponent<Image>()->material = "GrayScale";
     auto* missing = Element("Missing", o.canvas, {300, 600}, {200, 200});
     missing->GetComponent<Image>()->sprite = "no_such_picture";
+    auto* generated = Element("Generated", o.canvas, {-300, 300}, {200, 200});
+    generated->GetComponent<Image>()->sprite = "green_pot";
     auto* half = Element("Half", o.canvas, {0, 0}, {400, 100});
     half->GetComponent<Image>()->sprite = "red_pan";
     half->GetComponent<Image>()->fillAmount = 0.5f;
-    auto* faded = Element("Faded", o.canvas, {0, -300}, {200, 200});
-    faded->GetComponent<Image>()->color = {0, 0, 1, 1};
+    auto* plain = Element("Plain", o.canvas, {0, -300}, {200, 200});
+    plain->GetComponent<Image>()->color = {0, 0, 1, 1};
     o.Draw();
 
-    EXPECT_EQ(Rgb(o.At(-300, 600)), 0xDC1E1Eu);  // the picture
+    EXPECT_EQ(Rgb(o.At(-300, 600)), 0xDC1E1Eu);  // the real picture
     std::uint32_t g = o.At(0, 600);
-    EXPECT_TRUE(R(g) == G(g) && G(g) == B(g)) << std::hex << g;  // desaturated
-    // The placeholder's colour (off its centred name) comes from its name, the same in every run.
-    EXPECT_EQ(Rgb(o.At(300 - 90, 600 + 90)), SdlBackend::PlaceholderColor("no_such_picture"));
-    EXPECT_EQ(Rgb(o.At(-150, 0)), 0xDC1E1Eu);               // the kept half
-    EXPECT_EQ(Rgb(o.At(150, 0)), SdlBackend::kBackground);  // the cut half
-    // A colour tints the white placeholder of an image with no sprite.
-    EXPECT_EQ(Rgb(o.At(0, -300)), 0x0000E6u);
-
-    // Replacing the picture's file needs a new backend (pictures are cached); a missing one stays a
-    // placeholder, with no error.
+    EXPECT_TRUE(R(g) == G(g) && G(g) == B(g)) << std::hex << g;          // desaturated
+    EXPECT_EQ(Rgb(o.At(300 - 90, 600 + 90)), SdlBackend::kNeutralTile);  // no file at all
+    EXPECT_EQ(Rgb(o.At(-300, 300)), 0x1EC83Cu);                          // the generated picture
+    EXPECT_EQ(Rgb(o.At(-150, 0)), 0xDC1E1Eu);                            // the kept half
+    EXPECT_EQ(Rgb(o.At(150, 0)), SdlBackend::kBackground);               // the cut half
+    EXPECT_EQ(Rgb(o.At(0, -300)), 0x0000FFu);                            // no sprite: a plain rectangle of its colour
     EXPECT_FALSE(LogSink::Contains(LogLevel::Error, "no_such_picture"));
+    EXPECT_TRUE(LogSink::Contains(LogLevel::Warning, "no picture for 'no_such_picture'"));
+}
+
+TEST(SdlBackend, MasksClipWhatTheyHoldAndNestedMasksIntersect) {
+    Offscreen o;
+    // A mission bar's sliding fill: a mask of 400 x 60, its fill slid from -length (empty) to 0 (full).
+    auto* bar = Element("Bar", o.canvas, {0, 400}, {400, 60}, false);
+    bar->AddComponent<RectMask2D>();
+    auto* fill = Element("Fill", bar, {0, 0}, {400, 60});
+    fill->GetComponent<Image>()->color = {1, 0, 0, 1};
+    // Nested: a mask of 200 x 200 inside one of 200 x 200 shifted right by 100 leaves 100 x 200.
+    auto* outer = Element("Outer", o.canvas, {0, -300}, {200, 200}, false);
+    outer->AddComponent<Mask>();
+    auto* inner = Element("Inner", outer, {100, 0}, {200, 200}, false);
+    inner->AddComponent<RectMask2D>();
+    auto* wide = Element("Wide", inner, {0, 0}, {800, 800});
+    wide->GetComponent<Image>()->color = {0, 0, 1, 1};
+
+    auto redColumns = [&] {
+        int n = 0;
+        for (float x = -190; x < 200; x += 20) n += Rgb(o.At(x, 400)) == 0xFF0000u;
+        return n;
+    };
+    const struct {
+        float slide;  // the fill's offset, as a share of the bar's length
+        int columns;  // of the 20 sampled across the bar
+    } cases[] = {{-1, 0}, {-0.5f, 10}, {0, 20}};
+    for (const auto& c : cases) {
+        fill->transform().localPosition.x = c.slide * 400;
+        o.Draw();
+        EXPECT_EQ(redColumns(), c.columns) << "slide " << c.slide;
+        // Nothing of the fill beside the bar.
+        EXPECT_EQ(Rgb(o.At(-240, 400)), SdlBackend::kBackground) << "slide " << c.slide;
+        EXPECT_EQ(Rgb(o.At(-100, 460)), SdlBackend::kBackground) << "slide " << c.slide;
+    }
+    EXPECT_EQ(Rgb(o.At(50, -300)), 0x0000FFu);                      // inside both
+    EXPECT_EQ(Rgb(o.At(-50, -300)), SdlBackend::kBackground);       // inside the outer only
+    EXPECT_EQ(Rgb(o.At(150, -300)), SdlBackend::kBackground);       // inside the inner only
+    EXPECT_EQ(Rgb(o.At(50, -300 + 300)), SdlBackend::kBackground);  // above both
+}
+
+TEST(SdlBackend, FillMethodsDrawTheirShareOfTheImage) {
+    Offscreen o;
+    auto* image = Element("Filled", o.canvas, {0, 0}, {400, 400});
+    Image* i = image->GetComponent<Image>();
+    i->color = {0, 1, 0, 1};
+    i->type = ImageType::Filled;
+    // Samples of a 20 x 20 grid over the image; which of them are drawn.
+    auto drawn = [&](auto where) {
+        int n = 0, wrong = 0;
+        for (int gy = 0; gy < 20; ++gy)
+            for (int gx = 0; gx < 20; ++gx) {
+                const float x = -190 + gx * 20.0f, y = -190 + gy * 20.0f;
+                const bool on = Rgb(o.At(x, y)) == 0x00FF00u;
+                n += on;
+                wrong += on != where(x, y);
+            }
+        return std::make_pair(n, wrong);
+    };
+    const float pi = 3.14159265f;
+    const struct {
+        FillMethod method;
+        int origin;
+        float amount;
+        std::function<bool(float, float, float)> inside;  // x, y (from the centre), amount
+    } cases[] = {
+        {FillMethod::Horizontal, 0, 0, [](float x, float, float a) { return x + 200 < 400 * a; }},
+        {FillMethod::Horizontal, 0, 0.25f, [](float x, float, float a) { return x + 200 < 400 * a; }},
+        {FillMethod::Horizontal, 1, 0.25f, [](float x, float, float a) { return 200 - x < 400 * a; }},
+        {FillMethod::Horizontal, 0, 1, [](float, float, float) { return true; }},
+        {FillMethod::Vertical, 0, 0, [](float, float y, float a) { return y + 200 < 400 * a; }},
+        {FillMethod::Vertical, 0, 0.25f, [](float, float y, float a) { return y + 200 < 400 * a; }},
+        {FillMethod::Vertical, 1, 0.25f, [](float, float y, float a) { return 200 - y < 400 * a; }},
+        {FillMethod::Vertical, 0, 1, [](float, float, float) { return true; }},
+        {FillMethod::Radial360, 0, 0, [](float, float, float) { return false; }},
+        // A quarter pie clockwise from the top: the upper right quarter.
+        {FillMethod::Radial360, 0, 0.25f,
+         [pi](float x, float y, float a) {
+             float turn = std::atan2(x, y) / (2 * pi);
+             if (turn < 0) turn += 1;
+             return turn < a;
+         }},
+        {FillMethod::Radial360, 0, 1, [](float, float, float) { return true; }},
+    };
+    for (const auto& c : cases) {
+        i->fillMethod = c.method;
+        i->fillOrigin = c.origin;
+        i->fillAmount = c.amount;
+        o.Draw();
+        auto [n, wrong] = drawn([&](float x, float y) { return c.inside(x, y, c.amount); });
+        EXPECT_EQ(n, static_cast<int>(std::lround(400 * c.amount))) << EnumName(c.method) << " " << c.amount;
+        EXPECT_EQ(wrong, 0) << EnumName(c.method) << " origin " << c.origin << " " << c.amount;
+    }
 }
 
 TEST(SdlBackend, DrawsATextureMadeInCodeAndItsNewPixelsOnceChanged) {
@@ -125,8 +225,9 @@ TEST(SdlBackend, DrawsATextureMadeInCodeAndItsNewPixelsOnceChanged) {
     EXPECT_EQ(Rgb(o.At(0, 0)), 0xC81428u);
     const std::string name = texture->name();
     texture.reset();
-    o.Draw();  // gone: a placeholder of its name
-    EXPECT_EQ(Rgb(o.At(-100, 100)), SdlBackend::PlaceholderColor(name));
+    o.Draw();  // gone: the neutral tile
+    EXPECT_EQ(Rgb(o.At(-100, 100)), SdlBackend::kNeutralTile);
+    EXPECT_TRUE(LogSink::Contains(LogLevel::Warning, "no picture for '" + name + "'"));
 }
 
 TEST(SdlBackend, DrawsTextInItsRectangleByAlignmentAndCachesRenderedStrings) {

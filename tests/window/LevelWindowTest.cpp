@@ -91,6 +91,34 @@ TEST(LevelWindow, EscapePausesTheLevelAndASecondEscapeResumesIt) {
     EXPECT_EQ(game.Wait(30), 0);
 }
 
+TEST(LevelWindow, ThePausePopupsDimTakesEveryTapUntilEscapeResumes) {
+    fs::path data = FreshDir("level-dim");
+    fs::path output = data / "out.txt";
+    Child game = StartLevelUntil(data, "customer-standing");
+    ASSERT_FALSE(HasFailure());
+    auto layout = ReadJsonFile(data / "layout.json");
+    ASSERT_TRUE(layout);
+    const auto dough = RectOf(*layout, "Kitchen/Dispensers/Dough");
+    const auto tray = RectOf(*layout, "Kitchen/Machines/Fryer/Tray0");
+    const auto pause = RectOf(*layout, "GameplayUI/PauseButton");
+    ASSERT_TRUE(dough && tray && pause);
+    ASSERT_EQ(Sh("xdotool key Escape"), 0);
+    ASSERT_TRUE(WaitFor([&] { return Logged(data, "pause"); }, 10)) << Output(output);
+    ASSERT_EQ(Sh("xdotool sleep 1"), 0);  // the popup's show
+    const std::size_t before = PlayLogOf(data).size();
+    for (const auto& r : {*dough, *tray, *pause})
+        ASSERT_EQ(Sh("xdotool mousemove --sync " + At(CentreOf(r)) + " click 1 sleep 0.3"), 0);
+    ASSERT_EQ(Sh("xdotool sleep 0.5"), 0);
+    EXPECT_EQ(PlayLogOf(data).size(), before) << Engine::Assets::ReadFile(data / "play-log.jsonl").value_or("");
+
+    ASSERT_EQ(Sh("xdotool key Escape"), 0);
+    ASSERT_TRUE(WaitFor([&] { return Logged(data, "resume"); }, 10)) << Output(output);
+    ASSERT_EQ(Sh("xdotool sleep 0.5 mousemove --sync " + At(CentreOf(*dough)) + " click 1"), 0);
+    EXPECT_TRUE(WaitFor([&] { return Logged(data, "food-placed"); }, 10)) << Output(output);
+    ASSERT_TRUE(SendCloseRequest("Panterra"));
+    EXPECT_EQ(game.Wait(30), 0);
+}
+
 TEST(LevelWindow, TheMenusLevelButtonStartsItsLevel) {
     fs::path data = FreshDir("menu");
     fs::path output = data / "out.txt";
@@ -100,8 +128,9 @@ TEST(LevelWindow, TheMenusLevelButtonStartsItsLevel) {
     const std::string button = "Menu/Levels/Level1";
     ASSERT_TRUE(WaitFor(
         [&] {
+            // The loading screen takes every tap while it shows.
             layout = ReadJsonFile(data / "layout.json");
-            return layout && RectOf(*layout, button);
+            return layout && RectOf(*layout, button) && !RectOf(*layout, "LongLived/Loader/Screen");
         },
         90))
         << Output(output);

@@ -144,7 +144,8 @@ std::vector<Row> Rows() {
                  return t;
              }
              return 0;
-         })},
+         }),
+         FALLBACK(GetMoreLife)},
         {"ShowGiftLevel", Rule::R1, [](auto& c, auto* m, int t) { c.ShowGiftLevel(m, t, 9, {}, {}, {}); },
          MENU(GiftLevel), Tag<PopupGiftLevel>([](auto& p) { return static_cast<int>(p.current); })},
         {"ShowFindTicketEndMap", Rule::R1,
@@ -268,11 +269,17 @@ TEST_F(Catalogue, RegisteredMenuSlotsFallBackToTheControllerWithoutAMenu) {
 }
 
 TEST_F(Catalogue, AMenuSlotThatIsNotGivenShowsNothing) {
-    controller->ShowGetMoreLive(nullptr, {}, {}, {}, {});
-    world.ExpectLogged(Engine::LogLevel::Error,
-                       "popup: the get-more-lives popup needs the menu controller it was not given");
-    EXPECT_TRUE(Under<PopupGetMoreLife>().empty());
+    controller->ShowGiftLevel(nullptr, 1, 9, {}, {}, {});
+    world.ExpectLogged(Engine::LogLevel::Error, "popup: the ticket gift needs the menu controller it was not given");
+    EXPECT_TRUE(Under<PopupGiftLevel>().empty());
     EXPECT_EQ(Stack(), 0u);
+}
+
+TEST_F(Catalogue, TheGetMoreLivesPopupWithoutAGivenMenuUsesTheRegisteredMenusSlot) {
+    controller->ShowGetMoreLive(nullptr, {}, {}, {}, {});
+    ASSERT_NE(menu->GetMoreLife.Get(), nullptr);
+    EXPECT_TRUE(menu->GetMoreLife->gameObject().activeSelf());
+    EXPECT_EQ(Stack(), 1u);
 }
 
 TEST_F(Catalogue, TheShopIsBuiltOnceAndReinitialisedOnATab) {
@@ -466,12 +473,12 @@ TEST_F(Catalogue, TheDownloadPopupIsFoundByNameAndNeverStacked) {
     controller->ShowPopupDownload(3);
     auto* first = controller->popupDownload.Get();
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->progress, std::vector<float>(3, 0.0f));
-    first->progress[0] = 0.5f;
+    EXPECT_EQ(first->percentDownloadEachFile, std::vector<float>(3, 0.0f));
+    first->percentDownloadEachFile[0] = 0.5f;
     controller->popupDownload = nullptr;
     controller->ShowPopupDownload(2);
     EXPECT_EQ(controller->popupDownload.Get(), first);
-    EXPECT_EQ(first->progress, std::vector<float>(2, 0.0f));
+    EXPECT_EQ(first->percentDownloadEachFile, std::vector<float>(2, 0.0f));
     EXPECT_EQ(Stack(), 0u);
     EXPECT_EQ(DimOn(), dim);
     EXPECT_EQ(Dim(), dimOrder);

@@ -31,11 +31,11 @@ namespace FacadeTesting {
 using Panterra::UserData::MainPlayerData;
 using UDB = Panterra::UserData::UserDatabaseController;
 
-// The interstitial check writes its trace lines ("level:", "rule:", "countryName:", "Step N") to the error
-// log, as the game does; a test that runs the check expects them. How many there were.
+// The interstitial check writes its trace lines ("level:", "rule:", "countryName:", "Step N") to the log at
+// info level, never as errors; a test that runs the check expects them. How many there were.
 inline std::size_t ExpectInterstitialTraces() {
     const char* trace = R"(Step \d|level:-?\d+|rule:.*|countryName:.*)";
-    std::size_t n = Engine::ConsumeLoggedMatching(Engine::LogLevel::Error, trace);
+    std::size_t n = Engine::ConsumeLoggedMatching(Engine::LogLevel::Info, trace);
     EXPECT_GT(n, 0u) << "no interstitial trace was logged";
     return n;
 }

@@ -124,12 +124,14 @@ TEST_F(Interstitials, ARuleThatCannotBeReadAllowsNoneAndIsReportedOnce) {
     ExpectInterstitialTraces();
 }
 
-TEST_F(Interstitials, EachCallTracesItsInputs) {
+TEST_F(Interstitials, EachCallTracesItsInputsAsInfoNeverAsErrors) {
     Engine::LogSink::ClearRecords();
     UDB::IsShowAds("Paris", 7);
     std::vector<std::string> lines;
-    for (const auto& r : Engine::LogSink::Records())
-        if (r.level == Engine::LogLevel::Error) lines.push_back(r.message);
+    for (const auto& r : Engine::LogSink::Records()) {
+        EXPECT_NE(r.level, Engine::LogLevel::Error) << r.message;
+        if (r.level == Engine::LogLevel::Info) lines.push_back(r.message);
+    }
     EXPECT_EQ(lines, (std::vector<std::string>{"level:7", "rule:3-9,60#10-20,30#21-31,30#32-190,30",
                                                "countryName:Paris", "Step 0", "Step 1", "Step 4", "Step 5", "Step 5",
                                                "Step 5", "Step 5", "Step 7"}));

@@ -637,6 +637,63 @@ TEST(Sequence, ARecordRunSequenceMatchesOneThatRunsItself) {
     }
 }
 
+// Every public mutator reaches a sequence the pass runs from its record through the one entry point that
+// settles it first: applied mid-loop to such a sequence and to a twin that runs itself, each leaves both
+// writing the same values and reporting the same state from then on.
+TEST(Sequence, EveryMutatorOfARecordRunSequenceActsAsOnOneThatRunsItself) {
+    struct Row {
+        const char* name;
+        std::function<void(Sequence&, int& calls)> change;
+    };
+    const std::vector<Row> rows = {
+        {"SetEase", [](Sequence& s, int&) { s.SetEase(Ease::OutQuad); }},
+        {"SetLoops, more", [](Sequence& s, int&) { s.SetLoops(5); }},
+        {"SetLoops, fewer", [](Sequence& s, int&) { s.SetLoops(2); }},
+        {"SetLoops without end", [](Sequence& s, int&) { s.SetLoops(-1); }},
+        {"SetTimeScale", [](Sequence& s, int&) { s.SetTimeScale(0.4f); }},
+        {"SetUpdate", [](Sequence& s, int&) { s.SetUpdate(true); }},
+        {"SetAutoKill", [](Sequence& s, int&) { s.SetAutoKill(false); }},
+        {"SetDelay", [](Sequence& s, int&) { s.SetDelay(1); }},
+        {"KeepAlive", [](Sequence& s, int&) { s.KeepAlive(std::make_shared<int>(1)); }},
+        {"OnStepComplete", [](Sequence& s, int& calls) { s.OnStepComplete([&calls] { ++calls; }); }},
+        {"OnUpdate", [](Sequence& s, int& calls) { s.OnUpdate([&calls] { ++calls; }); }},
+        {"OnComplete", [](Sequence& s, int& calls) { s.OnComplete([&calls] { ++calls; }); }},
+        {"Pause", [](Sequence& s, int&) { s.Pause(); }},
+        {"TogglePause", [](Sequence& s, int&) { s.TogglePause(); }},
+        {"Restart", [](Sequence& s, int&) { s.Restart(); }},
+        {"Complete", [](Sequence& s, int&) { s.Complete(); }},
+        {"Kill", [](Sequence& s, int&) { s.Kill(); }},
+        {"Kill, completing", [](Sequence& s, int&) { s.Kill(true); }},
+    };
+    for (const auto& row : rows) {
+        TestWorld world(FixedFrame{1.0f / 60});
+        Transform* a = &GameObject::Create("A")->transform();
+        Transform* b = &GameObject::Create("B")->transform();
+        int callsA = 0, callsB = 0;
+        SequenceRef sa = Sequence::Create();
+        sa->Append(Tween::LocalMoveTo(a, {40, 8, 2}, 0.25f)).SetLoops(3);
+        SequenceRef sb = Sequence::Create();
+        sb->Append(Tween::LocalMoveTo(b, {40, 8, 2}, 0.25f)).SetLoops(3);
+        sb->OnUpdate([] {});  // runs itself every frame
+        world.Steps(20);      // a has been run from its record for a while, past a loop's end
+        row.change(*sa, callsA);
+        row.change(*sb, callsB);
+        for (int i = 0; i <= 50; ++i) {
+            const std::string what = std::string(row.name) + ", frame " + std::to_string(i);
+            EXPECT_EQ(a->localPosition, b->localPosition) << what;
+            ASSERT_EQ(bool(sa), bool(sb)) << what;
+            EXPECT_EQ(callsA, callsB) << what;
+            if (sa) {
+                EXPECT_EQ(sa->Elapsed(), sb->Elapsed()) << what;
+                EXPECT_EQ(sa->CompletedLoops(), sb->CompletedLoops()) << what;
+                EXPECT_EQ(sa->IsPlaying(), sb->IsPlaying()) << what;
+                EXPECT_EQ(sa->IsComplete(), sb->IsComplete()) << what;
+            }
+            world.Step();
+        }
+    }
+}
+
 // The sweep that drops killed sequences frees them after both of its lists are whole again: a step whose
 // destruction creates a sequence (a setter holding the last share of something) leaves that one running.
 TEST(Sequence, ASequenceMadeWhileTheKilledAreFreedRunsInTheNextPass) {

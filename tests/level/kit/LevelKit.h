@@ -197,11 +197,11 @@ inline GD::RestaurantData SmallRestaurant() {
     return r;
 }
 
-// The interstitial check writes its trace lines ("level:", "rule:", "countryName:", "Step N") to the error
-// log, as the game does; a test whose player leaves a popup through an ad point expects them.
+// The interstitial check writes its trace lines ("level:", "rule:", "countryName:", "Step N") to the log at
+// info level, never as errors; a test whose player leaves a popup through an ad point expects them.
 inline void ExpectInterstitialTraces() {
     const char* trace = R"(Step \d|level:-?\d+|rule:.*|countryName:.*)";
-    EXPECT_GT(Engine::ConsumeLoggedMatching(Engine::LogLevel::Error, trace), 0u) << "no interstitial trace was logged";
+    EXPECT_GT(Engine::ConsumeLoggedMatching(Engine::LogLevel::Info, trace), 0u) << "no interstitial trace was logged";
 }
 
 class LevelRig {

@@ -9,6 +9,7 @@
 #include "data/userdata/MainPlayerData.h"
 #include "data/userdata/UserTemp.h"
 #include "engine/anim/AnimationState.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "foundation/animation/AnimationGraphicController.h"
 #include "kitchen/tray/TrayContainer.h"
@@ -311,6 +312,37 @@ TEST(LevelScenario, ABurnLevelBurnedWithTheSecondChanceDeclinedIsLostWithTheMasc
     Tap(rig, EndRig::Popups().ConfirmBuySupportBooster->buttonExit);
     ASSERT_TRUE(EndRig::Showing(rig.level->Lose));
     EXPECT_EQ(Mascot(*rig.level->Lose), "sad2");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LevelStart, APopupOpenedInTheLevelsFirstSecondIsClosedByOneAndAHalfSecondsInUnlessTheLevelPausedForIt) {
+    for (bool paused : {false, true}) {
+        SCOPED_TRACE(paused ? "the level's own pause popup" : "a popup left over from the map");
+        LevelRig kit;
+        ASSERT_NE(kit.Start(kCustomerCoin), nullptr);
+        ASSERT_TRUE(kit.world.RunUntil([] { return LevelRig::Level() != nullptr; }, 60));
+        const float start = Engine::Time::time;  // the level's first frame
+        ASSERT_TRUE(kit.RunUntilPlaying(60));
+        ASSERT_LT(Engine::Time::time - start, 1.0f) << "the level runs within its first second";
+        PopupController& popups = *LevelRig::Popups();
+        if (paused) LevelRig::Level()->Pause();
+        else popups.ShowQuit();
+        ASSERT_EQ(popups.stackPopup.size(), 1u);
+        const auto popup = popups.stackPopup.back();
+        kit.world.RunUntil([&] { return Engine::Time::time - start >= 1.4f; }, 2);
+        EXPECT_EQ(popups.stackPopup.size(), 1u) << "still up 1.4 s in";
+        kit.world.RunUntil([&] { return Engine::Time::time - start >= 1.6f; }, 2);
+        kit.world.Step();  // a destroyed popup is freed at the end of the frame
+        if (paused) {
+            EXPECT_NE(popup.Get(), nullptr) << "the level's pause popup stays: the level waits on it";
+        } else {
+            EXPECT_TRUE(popups.stackPopup.empty());
+            EXPECT_EQ(popup.Get(), nullptr) << "the popup left from the map is gone";
+        }
+    }
 }
 
 }  // namespace

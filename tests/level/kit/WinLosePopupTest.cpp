@@ -25,6 +25,7 @@ struct PlayingLevel : LevelRig {
     explicit PlayingLevel(int level = kTimeCoin) {
         EXPECT_NE(Start(level), nullptr);
         EXPECT_TRUE(RunUntilPlaying(60));  // the level data are prepared on a worker thread
+        world.RunFor(1.5f);                // past the level's clearing of what the map left open
     }
     PopupWin* Win(int coin, int combo, int diamonds, bool ticket, int level = kTimeCoin) {
         Popups()->ShowWin(level, "WELL DONE", false, coin, "coin_newyork", combo, diamonds, ticket, {}, {}, {});
@@ -200,6 +201,30 @@ TEST(LosePopup, ReplayCreditsTheCarriedCoinsFirstAndBackToMapLeavesThem) {
         }
         EXPECT_EQ(UserDatabaseController::UserAssetSecondaryCurrency(), wallet + c.walletGain);
         EXPECT_EQ(UserDatabaseController::UserTempSecondaryCurrency(), c.carriedAfter);
+    }
+}
+
+TEST(LosePopup, ReplayWithoutStockedLivesStartsAgainOnlyWhileInfiniteLivesRun) {
+    struct Case {
+        const char* what;
+        int infiniteMinutes;
+        std::vector<std::string> steps;  // what the replay button ran
+    };
+    for (const auto& c : {Case{"infinite lives", 30, {"replay"}}, Case{"none", 0, {"map"}}}) {
+        SCOPED_TRACE(c.what);
+        PlayingLevel kit;
+        auto* lives = LevelRig::Lives();
+        while (lives->lives > 0) lives->ConsumeLife();
+        if (c.infiniteMinutes > 0) lives->GiveInifinite(c.infiniteMinutes);
+        std::vector<std::string> steps;
+        PopupLose* lose = kit.Lose(kTimeCoin, 1, 2, "", &steps);
+        kit.world.RunFor(0.5f);  // shown
+        ASSERT_TRUE(kit.Tap(lose->buttonReplay));
+        ExpectInterstitialTraces();
+        EXPECT_EQ(steps, c.steps);
+        if (c.infiniteMinutes == 0) {
+            EXPECT_TRUE(kit.RunUntilOnTheMap()) << "no life: back to the map";
+        }
     }
 }
 
