@@ -1,7 +1,5 @@
 #include "map/MapLevelHandle.h"
 
-#include "app/UpgradeRestaurantButton.h"
-#include "app/UserInfoUi.h"
 #include "data/MenuController.h"
 #include "data/gamedata/EStateLevel.h"
 #include "data/userdata/MainPlayerData.h"
@@ -17,6 +15,8 @@
 #include "map/PopupStartLevel.h"
 #include "map/RealMenuController.h"
 #include "map/ScrollViewLayout.h"
+#include "map/UpgradeRestaurantButton.h"
+#include "map/UserInfoUi.h"
 #include "retention/LifeButton.h"
 #include "retention/LivesManager.h"
 

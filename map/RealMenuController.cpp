@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/UserInfoUi.h"
 #include "data/MenuController.h"
 #include "data/gamedata/DataAssetJson.h"
 #include "data/gamedata/ECountry.h"
@@ -16,6 +15,7 @@
 #include "map/CountryMenu.h"
 #include "map/MenuCreatCoinGemHandle.h"
 #include "map/ScrollViewLayout.h"
+#include "map/UserInfoUi.h"
 
 using Panterra::UserData::UserDatabaseController;
 using VeloraModule::Utility::Util;

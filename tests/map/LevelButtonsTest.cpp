@@ -3,6 +3,7 @@
 
 #include "engine/core/Time.h"
 #include "level/GameplayDataHandle.h"
+#include "level/ParticlePlay.h"
 #include "retention/LivesManager.h"
 #include "retention/PopupGetMoreLife.h"
 #include "tests/map/RoadFixture.h"
@@ -209,6 +210,33 @@ TEST(RoadButtons, ThePopupsStartSavesTheRoadAndStartsTheLevelAsTheTapChoseIt) {
     road.kit.world.Step();
     EXPECT_FALSE(road.menu->StartLevel.IsLive()) << "the popup is destroyed when the level starts";
     EXPECT_TRUE(road.kit.RunUntilPlaying());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RoadTemplates, TheButtonAvatarAndMarkerTemplatesCarryWhatTheRoadUses) {
+    LevelKit::LevelRig kit;
+    auto* buttonObject = Engine::Instantiate(Engine::Prefab{"prefabs/map/MapLevelButton"});
+    ASSERT_NE(buttonObject, nullptr);
+    auto* button = buttonObject->GetComponent<MapLevelHandle>();
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->root.IsLive());
+    EXPECT_TRUE(button->imgLevelLock.IsLive());
+    EXPECT_TRUE(button->imgTicket.IsLive());
+    EXPECT_TRUE(button->imgLevelExtraShift.IsLive());
+    EXPECT_TRUE(button->fxUnlock.IsLive());
+    ASSERT_EQ(button->listImgLevel.size(), 3u);
+    for (auto& star : button->listImgLevel) EXPECT_TRUE(star.IsLive() && !star->gameObject().activeSelf());
+
+    auto* avatar = Engine::Instantiate(Engine::Prefab{"prefabs/map/AvatarSaga"});
+    ASSERT_NE(avatar, nullptr);
+    EXPECT_NE(avatar->GetComponent<AvatarSaga>(), nullptr);
+    auto* marker = Engine::Instantiate(Engine::Prefab{"prefabs/map/LevelMarker"});
+    ASSERT_NE(marker, nullptr);
+    EXPECT_NE(marker->GetComponent<Engine::SkeletonGraphic>(), nullptr);
+    EXPECT_FALSE(marker->activeSelf());
 }
 
 }  // namespace

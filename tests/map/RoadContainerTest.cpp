@@ -2,8 +2,11 @@
 // the avatar, the reveal of a range and the road's scroll helpers.
 #include <gtest/gtest.h>
 
+#include "app/RatingPopup.h"
 #include "data/userdata/MainPlayerData.h"
+#include "engine/assets/Assets.h"
 #include "engine/core/Time.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/task/Routines.h"
 #include "foundation/utility/Bezier2.h"
 #include "tests/map/RoadFixture.h"
@@ -159,6 +162,8 @@ TEST(RoadContainer, FindAJobForALevelWithoutAButtonScrollsNowhere) {
 
 TEST(RoadContainer, TheAvatarRestsHigherOverStarsAndATicketStillToWin) {
     RoadFixture road(4, 12);
+    // The avatar's ticket tier reads the key trimmed and in any case.
+    road.kit.menu->restaurantDatas[0].levels[2].levelMission[2].reward.back().key = "  TICKET ";
     RoadFixture::Record(2, 2);
     RoadFixture::Record(3, 3);
     road.Build();
@@ -297,6 +302,58 @@ TEST(RoadScroll, ScrollAtMapLevelCentresTheButtonClampsAtTheRoadsEndAndLeavesThe
     }
 }
 
+TEST(RoadContainer, TheRatingPromptComesOnceAtTwentyFortyAndEightyRevealedLevels) {
+    struct Case {
+        int revealed;
+        bool prompts, playerFlag;
+    };
+    for (const auto& c : std::vector<Case>{{20, true, true}, {40, true, false}, {80, true, true}, {30, false, false}}) {
+        SCOPED_TRACE("revealed end " + std::to_string(c.revealed));
+        RoadFixture road(10, c.revealed);
+        road.Build();
+        road.RunStartUp();
+        const std::string key = "rating_" + std::to_string(c.revealed);
+        road.container->CheckShowRating();
+        road.kit.world.RunFor(1.4f);
+        EXPECT_EQ(Engine::PlayerPrefs::GetInt(key), 0) << "1.5 s later";
+        road.kit.world.RunFor(0.2f);
+        EXPECT_EQ(Engine::PlayerPrefs::GetInt(key), c.prompts ? 1 : 0);
+        EXPECT_EQ(UDB::IsShowRating(), c.playerFlag);
+        const auto* rating = Engine::FindObjectOfType<RatingPopup>();
+        EXPECT_EQ(rating != nullptr, c.prompts);
+        LevelKit::LevelRig::Popups()->ResetPopup();
+        road.kit.world.Step();
+        road.container->CheckShowRating();  // once only
+        road.kit.world.RunFor(2);
+        EXPECT_EQ(Engine::FindObjectOfType<RatingPopup>(), nullptr);
+    }
+}
+
+TEST(RoadScroll, TheRoadScrollsToTheCurrentMapLevel) {
+    RoadFixture road(20, 20);
+    road.Build();
+    road.RunStartUp();
+    UDB::SetUserAssetCurrentMapLevel(10);
+    Engine::Run(road.layout->GetCurrentMapLevel(), road.layout);
+    road.kit.world.Step();
+    EXPECT_FLOAT_EQ(road.ContentX(), RoadFixture::kViewWidth / 2 - RoadFixture::kSlotSpacing * 10);
+    EXPECT_TRUE(road.layout->isScroll);
+}
+
+TEST(RoadScroll, FocusingOnAnObjectTweensTheRoadNearTheLeftEdgeAndCallsBackAfterFourTenths) {
+    RoadFixture road(20, 20);
+    road.Build();
+    road.RunStartUp();
+    int done = 0;
+    road.menu->MoveCameraFocusOnObject(road.scroll, &road.Button(10)->root->gameObject(), [&] { ++done; });
+    road.kit.world.RunFor(0.35f);
+    EXPECT_EQ(done, 0);
+    // (x - 190) / content width, x the button's place in the content.
+    EXPECT_NEAR(road.scroll->horizontalNormalizedPosition(), (3000.0f - 190) / RoadFixture::kRoadWidth, 1e-3f);
+    road.kit.world.RunFor(0.1f);
+    EXPECT_EQ(done, 1);
+}
+
 TEST(RoadScroll, MoveScrollToLandsExactlyOnTheCentreOrCallsBackAtOnce) {
     struct Case {
         const char* name;
@@ -364,6 +421,37 @@ TEST(RoadScroll, ACountryWithoutARoadTemplateGetsNoRoadAndALogLine) {
     world->RunFor(0.1f);
     EXPECT_FALSE(menu->CountryMenu.IsLive());
     EXPECT_GT(Engine::ConsumeLoggedMatching(Engine::LogLevel::Warning, ".*no road template.*"), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RoadScroll, TheMenuMakesTheCountrysRoadFromItsTemplateOnceTheDataAreLoaded) {
+    RoadFixture road(5, 10);
+    auto* object = Engine::GameObject::Create("Menu");
+    object->SetActive(false);
+    auto* menu = object->AddComponent<RealMenuController>();
+    menu->countryMenus.data = {Engine::Prefab{"prefabs/map/FixtureRoad"}};  // NewYork, ECountry 1
+    road.kit.menu->isLoaded = false;
+    object->SetActive(true);
+    road.kit.world.RunFor(0.2f);
+    EXPECT_FALSE(menu->CountryMenu.IsLive()) << "not before the country's data are loaded";
+    road.kit.menu->isLoaded = true;
+    road.kit.world.Step();
+    road.kit.world.Step();
+    EXPECT_FALSE(menu->CountryMenu.IsLive()) << "two frames after";
+    // The template is a test fixture: the fixtures' folder stands in for the assets for the one frame.
+    const std::filesystem::path assets = Engine::Assets::Root();
+    Engine::Assets::SetRoot(std::filesystem::path(PANTERRA_SOURCE_DIR) / "tests/fixtures");
+    road.kit.world.Step();
+    Engine::Assets::SetRoot(assets);
+    ASSERT_TRUE(menu->CountryMenu.IsLive());
+    EXPECT_EQ(menu->CountryMenu->transform().parent(), &menu->transform());
+    ASSERT_TRUE(menu->RoadScrollViewLayout.IsLive());
+    EXPECT_EQ(menu->RoadScrollViewLayout.Get(), menu->CountryMenu->scrollViewLayout.Get());
+    ASSERT_TRUE(menu->TruckScrollObj.IsLive());
+    EXPECT_EQ(menu->TruckScrollObj->gameObject().name, "Cupcakes");
 }
 
 }  // namespace

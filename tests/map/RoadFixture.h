@@ -14,8 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "app/UpgradeRestaurantButton.h"
-#include "app/UserInfoUi.h"
 #include "engine/anim/SkeletonGraphic.h"
 #include "engine/ui/ScrollRect.h"
 #include "map/CountryMenu.h"
@@ -25,6 +23,8 @@
 #include "map/PopupStartLevel.h"
 #include "map/RealMenuController.h"
 #include "map/ScrollViewLayout.h"
+#include "map/UpgradeRestaurantButton.h"
+#include "map/UserInfoUi.h"
 #include "map/records/ShiftLevelRange.h"
 #include "retention/AvatarSaga.h"
 #include "retention/LifeButton.h"

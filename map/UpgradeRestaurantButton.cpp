@@ -1,6 +1,5 @@
-#include "app/UpgradeRestaurantButton.h"
+#include "map/UpgradeRestaurantButton.h"
 
-#include "app/PopupUpgrade.h"
 #include "data/MenuController.h"
 #include "engine/base/Log.h"
 #include "engine/core/ComponentRegistrar.h"
@@ -38,9 +37,6 @@ void UpgradeRestaurantButton::TaskOnRelease() {
         Engine::LogError("UpgradeRestaurantButton: no popup controller for the upgrade board");
         return;
     }
-    if (realMenu && realMenu->Upgrade.IsLive() && realMenu->Upgrade->gameObject().activeSelf() &&
-        !realMenu->Upgrade->isHiding)
-        return;
     auto foods = DoLoadFoodData(menu);
     auto machines = DoLoadMachineData(menu);
     if (!foods || !machines) {

@@ -1,4 +1,4 @@
-#include "app/UserInfoUi.h"
+#include "map/UserInfoUi.h"
 
 #include "engine/core/ComponentRegistrar.h"
 #include "map/CountryMenu.h"
