@@ -44,7 +44,9 @@ TEST_F(DisplayTest, AGoalPassedShowsItsCountAndFreezesTheBarAtItsEnd) {
     auto& fill = display->currentMissionValue->transform();
     display->UpdateTextSliderMissionUi(250, 500);
     world.RunFor(0.25f);
-    EXPECT_NEAR(fill.localPosition.x, -100, 0.01f);  // half of a 200-long bar
+    const float length = display->missionRequiresBg->size().x;
+    ASSERT_GT(length, 0.0f);
+    EXPECT_NEAR(fill.localPosition.x, -length / 2, 0.01f);  // half of the bar
     display->UpdateTextSliderMissionUi(520, 500);
     world.RunFor(0.25f);
     EXPECT_EQ(Text(1), "520 / 500");
