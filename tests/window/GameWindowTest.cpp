@@ -84,7 +84,8 @@ TEST(GameWindow, AScriptedPointerCooksBurnsAndBinsAFoodAndTheCloseButtonQuits) {
     std::string grillTray = "Kitchen/Machines/Grill/Tray0";
     EXPECT_TRUE(WaitFor([&] { return Logged(data, "food-cooked", &grillTray); }, 10));
     EXPECT_TRUE(WaitFor([&] { return Logged(data, "food-burned", &grillTray); }, 10));
-    ASSERT_EQ(Sh("xdotool mousemove --sync " + At(tray) + " click --repeat 2 --delay 120 1"), 0);
+    // Unpaced frames run faster than the wall clock: a short real gap keeps the taps within a double tap.
+    ASSERT_EQ(Sh("xdotool mousemove --sync " + At(tray) + " click --repeat 2 --delay 30 1"), 0);
     EXPECT_TRUE(WaitFor([&] { return Logged(data, "food-thrown", &grillTray); }, 10));
     EXPECT_TRUE(Logged(data, "double-tap", &grillTray));
 
