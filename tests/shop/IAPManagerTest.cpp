@@ -54,10 +54,15 @@ protected:
     void MenuCollectTicket(Engine::Ref<Engine::GameObject> o, int add, int icons) override {
         steps.push_back(fmt::format("menu ticket icons {} add {} from {}", icons, add, From(o)));
     }
+    // g++ 12 at -O3 sees an out-of-bounds read in std::string's inlined copy (a known false positive).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#pragma GCC diagnostic ignored "-Wstringop-overread"
     void HideLoadingLock() override { steps.push_back("loading lock hidden"); }
     void CheckVip() override { steps.push_back("vip check"); }
     void ShowVipInShop() override { steps.push_back("shop vip tab"); }
     void ShowNoInternetNotice() override { steps.push_back("no internet notice"); }
+#pragma GCC diagnostic pop
 };
 
 using Steps = std::vector<std::string>;

@@ -124,6 +124,10 @@ TEST_F(FacebookManagerTest, AnIdentityWithoutEmailOrPictureStoresAnEmptyEmailAnd
     EXPECT_EQ(manager->Avatar->GetPixel(10, 10), 0u);
 }
 
+// g++ 12 at -O3 takes the cleared controls' strings for uninitialised (a known false positive); it reports it
+// at the test's end, so the whole test is covered.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 TEST_F(FacebookManagerTest, CancelledFailedAndUnansweredLoginsRunOnFailOnceAndStoreNothing) {
     struct Case {
         const char* name;
@@ -149,6 +153,7 @@ TEST_F(FacebookManagerTest, CancelledFailedAndUnansweredLoginsRunOnFailOnceAndSt
         Engine::LogSink::ClearRecords();
     }
 }
+#pragma GCC diagnostic pop
 
 TEST_F(FacebookManagerTest, AProfileErrorCancelOrSilenceKeepsTheNameAndStillEndsTheLogin) {
     manager->UserName = "Kept";

@@ -44,7 +44,13 @@ std::string Id(T* p) {
     std::size_t i = 0;
     while (i < list.size() && list[i].get() != c) ++i;
     std::string id = c->name() + "#" + std::to_string(i);
+    // g++ 12 at -O3 sees an impossible size or overlap in std::string's inlined copy (a known false positive).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#pragma GCC diagnostic ignored "-Wrestrict"
+#pragma GCC diagnostic ignored "-Warray-bounds"
     if constexpr (std::is_same_v<T, ITappable>) id += ":" + std::to_string(p->Taps());
+#pragma GCC diagnostic pop
     return id;
 }
 template <class T>

@@ -127,6 +127,7 @@ TEST_F(PlayerPrefsTest, BrokenFilesAreReportedAndSetAside) {
 #pragma GCC diagnostic ignored "-Wstringop-overflow"
 #pragma GCC diagnostic ignored "-Wrestrict"
 #pragma GCC diagnostic ignored "-Warray-bounds"
+#pragma GCC diagnostic ignored "-Wstringop-overread"
         fs::path aside = world.dataDir() / ("prefs.json.damaged-" + std::to_string(n));
 #pragma GCC diagnostic pop
         EXPECT_EQ(Read(aside), c.content);
