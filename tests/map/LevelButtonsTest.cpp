@@ -207,8 +207,10 @@ TEST(RoadButtons, ThePopupsStartSavesTheRoadAndStartsTheLevelAsTheTapChoseIt) {
     EXPECT_EQ(handle->LevelData.level, 4);
     EXPECT_EQ(TierText(handle->MissionTier2), "Coin:70");
     EXPECT_EQ(UDB::UserAssetCurrentRestaurant(), "BurgerTruck");
+    // The menu goes with its scene, so the popup's handle is taken before the step.
+    Engine::Ref<PopupStartLevel> startPopup = road.menu->StartLevel;
     road.kit.world.Step();
-    EXPECT_FALSE(road.menu->StartLevel.IsLive()) << "the popup is destroyed when the level starts";
+    EXPECT_FALSE(startPopup.IsLive()) << "the popup is destroyed when the level starts";
     EXPECT_TRUE(road.kit.RunUntilPlaying());
 }
 
