@@ -25,15 +25,9 @@ void PopupGetMoreLife::Initialized(Action actionRefill, Action actionFacebookAsk
     for (auto* hidden : {buttonRefill.Get(), buttonFacebookAsk.Get(), buttonWatchAd.Get()})
         if (hidden) hidden->gameObject().SetActive(false);
     Engine::Ref<PopupGetMoreLife> self(this);
-    if (buttonExit)
-        buttonExit->taskRelease = [self] {
-            if (self && !self->isHiding) self->Exit();
-        };
-    exitAction = [self] {
-        if (!self) return;
-        if (self->buttonExit) self->buttonExit->ButtonCall();
-        else self->Exit();
-    };
+    BindExit(buttonExit, [self] {
+        if (self) self->Exit();
+    });
     Update();
 }
 

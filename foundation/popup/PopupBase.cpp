@@ -3,6 +3,7 @@
 #include "engine/core/ComponentRegistrar.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
+#include "foundation/button/BaseButton.h"
 #include "foundation/core/ServiceLocator.h"
 #include "foundation/popup/PopupController.h"
 #include "foundation/sound/SoundManager.h"
@@ -70,3 +71,16 @@ void PopupBase::PlaySound() {
 }
 
 ENGINE_COMPONENT(PopupBase)
+
+void PopupBase::BindExit(Engine::Ref<Panterra::Utility::BaseButton> button, Action exit) {
+    Engine::Ref<PopupBase> self(this);
+    if (button)
+        button->taskRelease = [self, exit] {
+            if (self && !self->isHiding) exit();
+        };
+    exitAction = [self, button, exit] {
+        if (!self) return;
+        if (button) button->ButtonCall();
+        else exit();
+    };
+}

@@ -11,6 +11,9 @@
 #include "foundation/popup/IPopup.h"
 
 class PopupController;
+namespace Panterra::Utility {
+class BaseButton;
+}
 
 class PopupBase : public Engine::Component, public VeloraModule::Popup::IPopup<PopupController> {
 public:
@@ -41,6 +44,9 @@ public:
     void PlaySound();
 
 protected:
+    // The exit button's tap runs exit (not while the popup scales out); the back key presses that button, or
+    // runs exit itself when there is none.
+    void BindExit(Engine::Ref<Panterra::Utility::BaseButton> button, Action exit);
     void Scale(float to, float duration, Engine::Ease ease, Action onComplete);
     Engine::SequenceRef scaleSequence_;
 };
