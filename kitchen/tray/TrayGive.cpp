@@ -28,14 +28,30 @@ bool Matches(const GD::ProductData& item, const std::vector<std::string>& produc
     return true;
 }
 
-Choice ChooseCustomer(CustomerController& customers, const FoodProduct& product) {
+bool SameNamesCounted(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+    if (a.size() != b.size()) return false;
+    std::vector<std::string> rest = b;
+    for (const std::string& name : a) {
+        auto at = std::find(rest.begin(), rest.end(), name);
+        if (at == rest.end()) return false;
+        rest.erase(at);
+    }
+    return rest.empty();
+}
+
+bool MatchesCounting(const GD::ProductData& item, const std::vector<std::string>& productAdded) {
+    return SameNamesCounted(item.elements, productAdded);
+}
+
+Choice ChooseCustomer(CustomerController& customers, const FoodProduct& product, Rule rule) {
+    if (!rule) rule = &Matches;
     Choice best;
     float bestWait = 0;
     for (Customer* customer : customers.ListStandingCustomer.Alive()) {
         if (!customer) continue;
         int index = -1;
         for (std::size_t i = 0; i < customer->FoodOrder.size(); ++i)
-            if (Matches(customer->FoodOrder[i], product.ListFoodAdded)) {
+            if (rule(customer->FoodOrder[i], product.ListFoodAdded)) {
                 index = static_cast<int>(i);
                 break;
             }
@@ -78,7 +94,7 @@ bool TrayGive::GiveToCustomer() {
     FoodProduct* product = Product();
     CustomerController* customers = FindCache<CustomerController>();
     if (!product || !customers) return false;
-    GiveRules::Choice choice = GiveRules::ChooseCustomer(*customers, *product);
+    GiveRules::Choice choice = GiveRules::ChooseCustomer(*customers, *product, MatchRule());
     if (!choice.customer) {
         auto* boosters = FindService<BoosterController>();
         bool helper = boosters && boosters->GetBoosterIsSelectedValue(GD::EBooster::Helper) != 0;
@@ -106,10 +122,12 @@ bool TrayGive::GiveToCustomer() {
             if (panelRef)
                 if (auto* animator = panelRef->GetComponent<Engine::Animator>()) animator->SetTrigger("scale");
         });
-    product->OnGiveAction.Invoke();
+    OnProductLeaving(*product);
     RemoveFood(product);
     return true;
 }
+
+void TrayGive::OnProductLeaving(FoodProduct& product) { product.OnGiveAction.Invoke(); }
 
 bool TrayGive::IsGiveable() {
     if (!FindCache<CustomerController>()) return false;
@@ -119,7 +137,7 @@ bool TrayGive::IsGiveable() {
 bool TrayGive::CheckCanGiveProduct() {
     FoodProduct* product = Product();
     CustomerController* customers = FindCache<CustomerController>();
-    return product && customers && GiveRules::ChooseCustomer(*customers, *product).customer;
+    return product && customers && GiveRules::ChooseCustomer(*customers, *product, MatchRule()).customer;
 }
 
 void TrayGive::CustomerReceiveFood(Customer* customer, FoodProduct* product, int productIndex) {

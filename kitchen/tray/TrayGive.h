@@ -23,14 +23,22 @@ namespace GiveRules {
 // An order item matches when it has as many names as the product and each of its names is in the product;
 // order and repetitions do not count.
 bool Matches(const Panterra::GameData::ProductData& item, const std::vector<std::string>& productAdded);
+// The counting match of the sushi plate: the same names, each as often, in any order.
+bool MatchesCounting(const Panterra::GameData::ProductData& item, const std::vector<std::string>& productAdded);
+// The same names each as often in both lists, in any order.
+bool SameNamesCounted(const std::vector<std::string>& a, const std::vector<std::string>& b);
+
+// Which of the two matches a give uses.
+using Rule = bool (*)(const Panterra::GameData::ProductData& item, const std::vector<std::string>& productAdded);
 
 struct Choice {
     Customer* customer = nullptr;
     int index = -1;  // the served item's position in the customer's order
 };
 // The standing customer with the least patience left that has a matching item, ties to the earlier one,
-// and the first such item of that customer.
-Choice ChooseCustomer(CustomerController& customers, const Brasswick::Panterra::Core::Food::FoodProduct& product);
+// and the first such item of that customer, by `rule`.
+Choice ChooseCustomer(CustomerController& customers, const Brasswick::Panterra::Core::Food::FoodProduct& product,
+                      Rule rule = &Matches);
 
 // The three waypoints of a flight from `from` to `to` (world units): thirds of the way, lifted by 0.7
 // towards bubbles right of the centre line and lowered by 0.7 otherwise, at depth 90.
@@ -59,6 +67,10 @@ public:
     bool CheckCanGiveProduct();
 
 protected:
+    // The match this tray's give, its check and its double tap use.
+    virtual GiveRules::Rule MatchRule() const { return &GiveRules::Matches; }
+    // Run as the product leaves the tray: its give action.
+    virtual void OnProductLeaving(Brasswick::Panterra::Core::Food::FoodProduct& product);
     Brasswick::Panterra::Core::Food::FoodProduct* Product() const;
     Panterra::Controller::GameplayController* Level();
     // The give itself; true when a customer took the product.
