@@ -47,7 +47,7 @@ void TrayCook::Start() {
             if (!boosters) return;
             boosters->IsUsingAvoidBurn
                 .Subscribe([self](bool isUsing) {
-                    if (self && isUsing) self->ActiveBoosterAvoidBurnEffect(true);
+                    if (self && isUsing) self->OnAvoidBurnInUse();
                 })
                 .AddTo(self.Get());
         })
@@ -360,6 +360,36 @@ void TrayCook::CreatInstaCookHat(Engine::Vector3 trayPosition) {
 }
 
 void TrayCook::TaskOnRelease() { PlaySound(audioMove); }
+
+bool TrayCook::MoveCookedFood(const std::function<void(FoodBase*)>& afterMove) {
+    if (!CheckCanDoTask()) return false;
+    PlaySound(audioMove);
+    MachineController* machines = Machines();
+    auto* destination = machines ? machines->GetMachineInstance(machineMoveTo) : nullptr;
+    if (!destination) return false;
+    TrayContainer* target = destination->GetEmptyTray();
+    if (!target) return false;
+    PlaySound(audioMove);
+    FoodBase* product = Food();
+    ICook* cook = CookFood();
+    // The destination starts its own timers with its machine's times.
+    product->Move(target, destination, nullptr);
+    if (afterMove) afterMove(product);
+    ResetClock();
+    if (cook) cook->StopCooking();
+    RemoveFood(product);
+    return true;
+}
+
+bool TrayCook::AvoidBurnInUse() {
+    BoosterController* boosters = Boosters();
+    return boosters && boosters->IsUsingAvoidBurn.Value();
+}
+
+void TrayCook::ShowCookingState(bool cooking, bool markWhileCooking) {
+    PlaySmokeParticle(cooking, false);
+    if (AvoidBurnInUse()) ActiveBoosterAvoidBurnEffect(cooking == markWhileCooking);
+}
 
 bool ThrowToRecycleBin(TrayContainer& from, FoodBase* thrown) {
     if (!thrown) return false;
