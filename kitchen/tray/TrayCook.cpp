@@ -293,14 +293,17 @@ void TrayCook::PlaySmokeParticle(bool smokeCook, bool smokeBurn) {
     if (ParticlePlay* p = smokeBurnedParticle.Get()) p->PlayParticle(smokeBurn, smokeBurn);
 }
 
-void TrayCook::ActiveBoosterAvoidBurnEffect(bool isUsing) {
+Engine::GameObject* TrayCook::AvoidBurnMark() {
     Engine::GameObject* mark = avoidBurningEffect.Get();
-    if (!mark) {
-        // Named in the scene but gone: said once per call, and skipped like a mark the tray never had.
-        if (avoidBurningEffect.GetUnchecked())
-            Engine::LogError("tray '" + name() + "': its avoid-burn mark is gone; the mark is skipped");
-        return;
-    }
+    // Named in the scene but gone: said once per call, and skipped like a mark the tray never had.
+    if (!mark && avoidBurningEffect.GetUnchecked())
+        Engine::LogError("tray '" + name() + "': its avoid-burn mark is gone; the mark is skipped");
+    return mark;
+}
+
+void TrayCook::ActiveBoosterAvoidBurnEffect(bool isUsing) {
+    Engine::GameObject* mark = AvoidBurnMark();
+    if (!mark) return;
     if (!isUsing) {
         mark->SetActive(false);
         return;

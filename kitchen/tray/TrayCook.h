@@ -91,6 +91,8 @@ protected:
     // shows when markWhileCooking and hides otherwise; once cooked the smoke is off and the mark the other way.
     void ShowCookingState(bool cooking, bool markWhileCooking);
     bool AvoidBurnInUse();
+    // The avoid-burn mark; null when the tray has none, logged when the scene named one that is gone.
+    Engine::GameObject* AvoidBurnMark();
     Brasswick::Panterra::Core::Food::ICook* CookFood() const;
     // Read by the clocks' handlers every frame: one inline handle check once the service is known.
     Panterra::Controller::GameplayController* Level() {

@@ -27,7 +27,7 @@ void TrayMarzipanCatCooler::Cooked() {
 }
 
 void TrayMarzipanCatCooler::ActiveBoosterAvoidBurnEffect(bool isUsing) {
-    if (Engine::GameObject* mark = avoidBurningEffect.Get()) mark->SetActive(isUsing);
+    if (Engine::GameObject* mark = AvoidBurnMark()) mark->SetActive(isUsing);
 }
 
 void TrayMarzipanCatCooler::TaskOnRelease() { MoveCookedFood(Brasswick::Panterra::Core::Food::Ramen::TakenOut); }

@@ -34,7 +34,7 @@ void TrayPatisserieOven::Cooked() {
 }
 
 void TrayPatisserieOven::ActiveBoosterAvoidBurnEffect(bool isUsing) {
-    if (Engine::GameObject* mark = avoidBurningEffect.Get()) mark->SetActive(isUsing);
+    if (Engine::GameObject* mark = AvoidBurnMark()) mark->SetActive(isUsing);
 }
 
 void TrayPatisserieOvenFoodContainerHelper::OnDisable() {
