@@ -151,3 +151,21 @@ TEST(TutorialFocus, ATapWhoseActionSetsTheFrameUpAgainKeepsTheNewRingFilling) {
     o.Tap(focus.gameObject());
     EXPECT_EQ(nextSteps, 1);
 }
+
+TEST(TutorialFocus, TheLightFormTakesTapsAtTheFlatScaleOfTheTruckBlock) {
+    Overlay o;
+    TutorialFocus& focus = o.MainFocus();
+    int taps = 0;
+    focus.Initialized(
+        {3, 2, 0}, {0, 500, 0}, "", [&] { ++taps; }, "");
+    o.world.RunFor(0.1f);
+    const float filling = focus.circle->fillAmount;
+    EXPECT_GT(filling, 0);
+    o.Tap(focus.gameObject());
+    EXPECT_EQ(taps, 1);
+    o.world.RunFor(0.5f);
+    EXPECT_LT(focus.circle->fillAmount, 1);
+    // Three times as wide: a tap beside the centre, off the unscaled frame, still lands.
+    UiTestKit::Tap(o.world, UiTestKit::ScreenOf(&focus.gameObject()) + Engine::Vector2{300, 0});
+    EXPECT_EQ(taps, 2);
+}
