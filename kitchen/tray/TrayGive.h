@@ -2,6 +2,7 @@
 // A plate or counter from which a finished product goes to a customer: a tap queues the give, which hands
 // the product to the standing customer with the least patience left whose order holds it, and flies it to
 // that customer's order bubble.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,15 @@ Choice ChooseCustomer(CustomerController& customers, const Brasswick::Panterra::
 // towards bubbles right of the centre line and lowered by 0.7 otherwise, at depth 90.
 std::vector<Engine::Vector3> FlightPath(Engine::Vector3 from, Engine::Vector3 to);
 
+using Receive = std::function<void(Customer*, Brasswick::Panterra::Core::Food::FoodProduct*, int)>;
+// The give of a tray's product: `receive` serves the customer chosen by `rule`, the product flies to their
+// bubble (moved under `parent` at the flight's start when one is given) and, with `runGiveAction`, its
+// OnGiveAction runs; emptying the tray is the caller's. With nobody waiting for it the tray's food node
+// shakes, unless the Helper booster is selected. True when a customer took it.
+bool HandOver(TrayContainer& from, Brasswick::Panterra::Core::Food::FoodProduct& product, Engine::GameObject* parent,
+              Panterra::Controller::GameplayController* level, const Receive& receive, Rule rule = &Matches,
+              bool runGiveAction = true);
+
 }  // namespace GiveRules
 
 class TrayGive : public TrayContainer, public Brasswick::Panterra::Core::Food::IGive {
@@ -69,8 +79,8 @@ public:
 protected:
     // The match this tray's give, its check and its double tap use.
     virtual GiveRules::Rule MatchRule() const { return &GiveRules::Matches; }
-    // Run as the product leaves the tray: its give action.
-    virtual void OnProductLeaving(Brasswick::Panterra::Core::Food::FoodProduct& product);
+    // Whether the product's give action runs as it leaves the tray.
+    virtual bool RunsGiveAction() const { return true; }
     Brasswick::Panterra::Core::Food::FoodProduct* Product() const;
     Panterra::Controller::GameplayController* Level();
     // The give itself; true when a customer took the product.

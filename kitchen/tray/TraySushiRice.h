@@ -24,5 +24,5 @@ public:
 protected:
     GiveRules::Rule MatchRule() const override { return &GiveRules::MatchesCounting; }
     // The sushi's give action is not run: no sushi sets one.
-    void OnProductLeaving(Brasswick::Panterra::Core::Food::FoodProduct&) override {}
+    bool RunsGiveAction() const override { return false; }
 };
