@@ -115,8 +115,13 @@ void PopupGiftLevel::Purchased(int target) {
     // Taken first: the reload below resets the popups and destroys this one at the end of the frame.
     const Action buyAction = buy;
     if (UserDatabaseController::UserAssetCurrentTicketByCountry() >= target) {
-        if (auto* data = FindService<UserDataController>()) data->SaveCurrentPlayer(true, true);
-        else Engine::LogError("The gift popup found no player data service to save the bought tickets");
+        // A failing save is logged and the reload still runs: the purchase service saved the tickets first.
+        try {
+            if (auto* data = FindService<UserDataController>()) data->SaveCurrentPlayer(true, true);
+            else Engine::LogError("The gift popup found no player data service to save the bought tickets");
+        } catch (const std::exception& e) {
+            Engine::LogError(std::string("The gift popup could not save the bought tickets: ") + e.what());
+        }
         if (auto* menu = FindService<Panterra::Controller::MenuController>()) menu->DoSelectionCountry();
         else Engine::LogError("The gift popup found no menu data service to load the country again");
         ServiceLocator::Instance().ClearCache();
