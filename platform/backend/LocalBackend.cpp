@@ -66,11 +66,10 @@ namespace {
 // The database holds password hashes and salts: readable by the user only, in a folder only the user can
 // list. SQLite gives its "-wal" and "-shm" files the database file's mode.
 void PrepareDatabaseFile(const std::filesystem::path& file) {
-    std::error_code ec;
     const auto folder = file.parent_path();
-    std::filesystem::create_directories(folder, ec);
-    ::chmod(folder.c_str(), 0700);
-    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    // A folder that cannot be made (or is a link) is reported by the database's open, just after.
+    if (Engine::Files::MakeFolders(folder)) ::chmod(folder.c_str(), 0700);
+    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd >= 0) {
         ::fchmod(fd, 0600);
         ::close(fd);
@@ -188,6 +187,7 @@ void Configure(const BackendSettings& settings) {
     g.instance.reset();
     g.local = false;
     g.settings = settings;
+    Engine::Files::AddWriteRoot(settings.cloudDir);
 }
 
 const BackendSettings& Settings() { return G().settings; }
