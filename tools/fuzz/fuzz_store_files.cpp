@@ -12,9 +12,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Fuzz::World().Restart();  // the next start: nothing read yet
     const auto text = Fuzz::Text(data, size);
     const bool schedule = !text.empty() && text[0] == 'N';
-    const auto file = schedule ? std::filesystem::path(Engine::Application::persistentDataPath()) / "notifications" /
-                                     "schedule.json"
-                               : Platform::Store::LocalStore::PurchasesFile();
+    const auto file =
+        schedule ? std::filesystem::path(Engine::Application::persistentDataPath()) / "notifications" / "schedule.json"
+                 : Platform::Store::LocalStore::PurchasesFile();
     std::filesystem::remove_all(file.parent_path());  // with the copies the input before set aside
     std::filesystem::create_directories(file.parent_path());
     const auto body = schedule ? text.substr(1) : text;
