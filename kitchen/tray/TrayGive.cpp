@@ -56,6 +56,42 @@ std::vector<Engine::Vector3> FlightPath(Engine::Vector3 from, Engine::Vector3 to
             {to.x, to.y, 90}};
 }
 
+bool HandOver(TrayContainer& from, FoodProduct& product, Engine::GameObject* parent, GameplayController* level,
+              const Receive& receive) {
+    CustomerController* customers = FindCache<CustomerController>();
+    if (!customers) return false;
+    Choice choice = ChooseCustomer(*customers, product);
+    if (!choice.customer) {
+        auto* boosters = FindService<BoosterController>();
+        bool helper = boosters && boosters->GetBoosterIsSelectedValue(GD::EBooster::Helper) != 0;
+        Engine::GameObject* container = from.FoodContainer();
+        if (!helper && container)
+            if (auto* animator = container->GetComponent<Engine::Animator>()) animator->SetTrigger("scale");
+        return false;
+    }
+    receive(choice.customer, &product, choice.index);
+
+    Engine::GameObject* panel = choice.customer->OrderPanel.Get();
+    Engine::Vector3 to = panel ? panel->transform().position() : product.transform().position();
+    Engine::Ref<FoodProduct> productRef = &product;
+    Engine::Ref<Engine::GameObject> parentRef = parent;
+    Engine::Ref<Engine::GameObject> panelRef = panel;
+    Brasswick::Panterra::Core::GiveFlight::Launch(
+        product, to, level,
+        [productRef, parentRef] {
+            if (parentRef) productRef->transform().SetParent(&parentRef->transform(), true);
+            productRef->OnGiveFlightStart();
+            productRef->ShowDish();
+            return true;
+        },
+        [panelRef] {
+            if (panelRef)
+                if (auto* animator = panelRef->GetComponent<Engine::Animator>()) animator->SetTrigger("scale");
+        });
+    product.OnGiveAction.Invoke();
+    return true;
+}
+
 }  // namespace GiveRules
 
 void TrayGive::Awake() {
@@ -76,37 +112,10 @@ void TrayGive::GiveProduct() { GiveToCustomer(); }
 
 bool TrayGive::GiveToCustomer() {
     FoodProduct* product = Product();
-    CustomerController* customers = FindCache<CustomerController>();
-    if (!product || !customers) return false;
-    GiveRules::Choice choice = GiveRules::ChooseCustomer(*customers, *product);
-    if (!choice.customer) {
-        auto* boosters = FindService<BoosterController>();
-        bool helper = boosters && boosters->GetBoosterIsSelectedValue(GD::EBooster::Helper) != 0;
-        Engine::GameObject* container = FoodContainer();
-        if (!helper && container)
-            if (auto* animator = container->GetComponent<Engine::Animator>()) animator->SetTrigger("scale");
+    if (!product) return false;
+    if (!GiveRules::HandOver(*this, *product, _parent.Get(), Level(),
+                             [this](Customer* c, FoodProduct* p, int i) { CustomerReceiveFood(c, p, i); }))
         return false;
-    }
-    CustomerReceiveFood(choice.customer, product, choice.index);
-
-    Engine::GameObject* panel = choice.customer->OrderPanel.Get();
-    Engine::Vector3 to = panel ? panel->transform().position() : product->transform().position();
-    Engine::Ref<FoodProduct> productRef = product;
-    Engine::Ref<Engine::GameObject> parentRef = _parent;
-    Engine::Ref<Engine::GameObject> panelRef = panel;
-    Brasswick::Panterra::Core::GiveFlight::Launch(
-        *product, to, Level(),
-        [productRef, parentRef] {
-            if (parentRef) productRef->transform().SetParent(&parentRef->transform(), true);
-            productRef->OnGiveFlightStart();
-            productRef->ShowDish();
-            return true;
-        },
-        [panelRef] {
-            if (panelRef)
-                if (auto* animator = panelRef->GetComponent<Engine::Animator>()) animator->SetTrigger("scale");
-        });
-    product->OnGiveAction.Invoke();
     RemoveFood(product);
     return true;
 }

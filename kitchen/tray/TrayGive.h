@@ -2,6 +2,7 @@
 // A plate or counter from which a finished product goes to a customer: a tap queues the give, which hands
 // the product to the standing customer with the least patience left whose order holds it, and flies it to
 // that customer's order bubble.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,14 @@ Choice ChooseCustomer(CustomerController& customers, const Brasswick::Panterra::
 // The three waypoints of a flight from `from` to `to` (world units): thirds of the way, lifted by 0.7
 // towards bubbles right of the centre line and lowered by 0.7 otherwise, at depth 90.
 std::vector<Engine::Vector3> FlightPath(Engine::Vector3 from, Engine::Vector3 to);
+
+using Receive = std::function<void(Customer*, Brasswick::Panterra::Core::Food::FoodProduct*, int)>;
+// The give of a tray's product: `receive` serves the chosen customer, the product flies to their bubble
+// (moved under `parent` at the flight's start when one is given) and its OnGiveAction runs; emptying the tray
+// is the caller's. With nobody waiting for it the tray's food node shakes, unless the Helper booster is
+// selected. True when a customer took it.
+bool HandOver(TrayContainer& from, Brasswick::Panterra::Core::Food::FoodProduct& product, Engine::GameObject* parent,
+              Panterra::Controller::GameplayController* level, const Receive& receive);
 
 }  // namespace GiveRules
 
