@@ -18,9 +18,11 @@
 #include "retention/records/FreeRewardAds.h"
 
 int FreeRewardVideoPopup::SecondsLeft(std::int64_t lastClaimTicks) {
-    const std::int64_t left = (lastClaimTicks + kCoolDownSeconds * Engine::TicksPerSecond - Engine::Clock::NowTicks()) /
-                              Engine::TicksPerSecond;
-    return static_cast<int>(std::clamp<std::int64_t>(left, 0, kCoolDownSeconds));
+    // Whole seconds, a part second counting as one: a claim 20 s ago shows 00:40 a frame later.
+    const std::int64_t ticks = lastClaimTicks + kCoolDownSeconds * Engine::TicksPerSecond - Engine::Clock::NowTicks();
+    if (ticks <= 0) return 0;
+    const std::int64_t left = (ticks + Engine::TicksPerSecond - 1) / Engine::TicksPerSecond;
+    return static_cast<int>(std::min<std::int64_t>(left, kCoolDownSeconds));
 }
 
 int FreeRewardVideoPopup::Gift(const FreeRewardAds& record, int givenToday) {
