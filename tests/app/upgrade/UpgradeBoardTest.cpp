@@ -293,7 +293,7 @@ TEST_F(UpgradeWorld, TheUpgradeButtonOpensTheBoardTheNewTruckGateOrTheComingSoon
     kit.world.RunFor(0.5f);
     auto& gate = menu->NewTruckDishes;
     ASSERT_TRUE(gate);
-    EXPECT_EQ(gate->valueLive, 60) << "the infinite lives that come with the truck";
+    EXPECT_EQ(gate->liveMinutes, 60) << "the infinite lives that come with the truck";
     EXPECT_FALSE(menu->Upgrade);
     gate->actionOk();
     EXPECT_EQ(directed, menu) << "OK leads the player towards a ticket";
