@@ -340,9 +340,9 @@ bool IsIconButton(const std::string& sprite) {
 
 }  // namespace
 
-// Each end-of-level and pause popup sits on a board that holds its texts, and no button of it is blank: each
-// shows a text or an icon that says what it does.
-TEST_F(LevelPopups, TheLevelsPopupsHoldTheirTextsOnABoardAndNoButtonIsBlank) {
+// Each end-of-level and pause popup sits on a board that holds its texts, each text inside its box; no two
+// of its buttons overlap, and none is blank: each shows a text or an icon that says what it does.
+TEST_F(LevelPopups, TheLevelsPopupsHoldTheirTextsOnABoardKeepTheirButtonsApartAndNoneIsBlank) {
     struct Case {
         const char* what;
         std::function<void(LevelRig&)> open;
@@ -387,8 +387,11 @@ TEST_F(LevelPopups, TheLevelsPopupsHoldTheirTextsOnABoardAndNoButtonIsBlank) {
             for (const Json& part : o["parts"]) {
                 if (path == root + "Board") board = part;
                 // The player's diamond count stands over the board's edge, as a header.
-                if (part["kind"] == "text" && part.contains("ink") && path.find("/Diamonds/") == std::string::npos)
+                if (part["kind"] == "text" && part.contains("ink") && path.find("/Diamonds/") == std::string::npos) {
                     inks.emplace_back(path, part["ink"]);
+                    EXPECT_TRUE(Inside(part["ink"], part["rect"], 2))
+                        << path << " leaves its text box: " << part.dump();
+                }
             }
         }
         ASSERT_TRUE(board.is_object()) << "no board drawn";
@@ -396,6 +399,20 @@ TEST_F(LevelPopups, TheLevelsPopupsHoldTheirTextsOnABoardAndNoButtonIsBlank) {
         EXPECT_FALSE(inks.empty());
         for (const auto& [path, ink] : inks) EXPECT_TRUE(Inside(ink, board["rect"], 2)) << path << " leaves the board";
 
+        // Two buttons never share a spot a finger could tap.
+        std::vector<std::pair<std::string, Json>> buttons;
+        for (auto* button : popup->GetComponentsInChildren<Panterra::Utility::BaseButton>())
+            for (const Json& o : layout["objects"])
+                if (o["path"] == button->gameObject().Path()) buttons.emplace_back(o["path"], o["rect"]);
+        EXPECT_GE(buttons.size(), 2u);
+        for (std::size_t a = 0; a < buttons.size(); ++a)
+            for (std::size_t b = a + 1; b < buttons.size(); ++b) {
+                const Json &p = buttons[a].second, &q = buttons[b].second;
+                const float px = p[0], py = p[1], pw = p[2], ph = p[3], qx = q[0], qy = q[1], qw = q[2], qh = q[3];
+                const float w = std::min(px + pw, qx + qw) - std::max(px, qx);
+                const float h = std::min(py + ph, qy + qh) - std::max(py, qy);
+                EXPECT_FALSE(w > 1 && h > 1) << buttons[a].first << " overlaps " << buttons[b].first;
+            }
         for (auto* button : popup->GetComponentsInChildren<Panterra::Utility::BaseButton>()) {
             const Engine::GameObject& g = button->gameObject();
             bool says = false;
