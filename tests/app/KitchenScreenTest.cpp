@@ -1,6 +1,6 @@
 // The kitchens as a player sees them: each New York truck played a while by the scripted player, headless,
-// its layout file read back. Every station draws a picture, stations stand apart on the counter, and what
-// lies on a tray (food, its clock) draws over the tray's machine.
+// its layout file read back. Every station draws a picture, stations stand apart on the counter and clear of
+// the HUD's buttons, and what lies on a tray (food, its clock) draws over the tray's machine.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -89,7 +89,11 @@ TEST(KitchenScreen, EveryTrucksKitchenSweepDrawsPicturesKeepsStationsApartAndFoo
                     EXPECT_EQ(part.value("alpha", 1.0), 0.0) << path << " draws a plain box, no picture";
                 }
             }
-            if (StartsWith(path, "Kitchen/Dispensers/")) stations[path] = Box::Of(objects[i].at("rect"));
+            // What else a finger taps on the kitchen's screen: the dispensers, the HUD's boosters and pause.
+            const bool hudButton = path == "GameplayUI/PauseButton" ||
+                                   (StartsWith(path, "GameplayUI/Boosters/") &&
+                                    path.find('/', std::string("GameplayUI/Boosters/").size()) == std::string::npos);
+            if (StartsWith(path, "Kitchen/Dispensers/") || hudButton) stations[path] = Box::Of(objects[i].at("rect"));
             const auto parts = MachineParts(path);
             if (parts.empty()) continue;
             const std::string station = "Kitchen/Machines/" + parts[0];
