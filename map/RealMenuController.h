@@ -65,6 +65,7 @@ public:
     Engine::Ref<PopupRewardOnline> RewardOnline;
 
     void Awake() override;
+    // Credits what the last level carried (coins, diamonds, tickets), then starts LoadCountryMenu.
     void Start() override;
     void OnDestroy() override;
 
