@@ -204,8 +204,31 @@ std::optional<MainPlayerData> UserDataController::getLocalPlayer() {
 
 // ---- saving -------------------------------------------------------------------------------------------
 
+UserDataController::SaveScope::SaveScope(UserDataController* controller) : controller_(controller) {
+    if (controller) ++controller->scopeDepth_;
+}
+
+UserDataController::SaveScope::~SaveScope() {
+    UserDataController* c = controller_.Get();
+    if (!c || --c->scopeDepth_ > 0 || !c->scopeAsked_) return;
+    const bool force = c->scopeForce_;
+    const bool cloud = c->scopeCloud_;
+    c->scopeAsked_ = c->scopeForce_ = c->scopeCloud_ = false;
+    try {
+        c->SaveCurrentPlayer(force, cloud);
+    } catch (const std::exception& e) {
+        Engine::LogError(std::string("The gathered save failed: ") + e.what());
+    }
+}
+
 bool UserDataController::SaveCurrentPlayer(bool force, bool sessionOverwrite) {
     if (cheatClear) return false;
+    if (scopeDepth_ > 0) {
+        scopeAsked_ = true;
+        scopeForce_ = scopeForce_ || force;
+        scopeCloud_ = scopeCloud_ || sessionOverwrite;
+        return MainPlayerData::currentPlayer != nullptr;
+    }
     auto player = MainPlayerData::currentPlayer;  // a load may replace it; this save keeps its document
     if (!player) return false;
     MainPlayerData& doc = *player;

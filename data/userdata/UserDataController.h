@@ -72,7 +72,27 @@ public:
     void OnApplicationQuit() override;
 
     void InitDB();
+    // Saves the current player: locally when its content changed or `force`; the cloud copy too when
+    // `sessionOverwrite` and the player is linked (at once when forced, else at most every
+    // kCloudWriteIntervalSeconds). False without a player or after the debug reset. Inside a SaveScope the
+    // request is only gathered (the return tells whether a save could run).
     bool SaveCurrentPlayer(bool force, bool sessionOverwrite);
+
+    // Gathers the save requests made on `controller` while it lives, so that changes made together reach
+    // the disk in one save (a crash leaves all or none of them). The outermost scope's end saves once,
+    // with the strongest flags asked: forced over unforced, cloud over local-only; nothing asked, nothing
+    // saved. Scopes nest. A scope on no controller, or on one destroyed meanwhile, does nothing. A failing
+    // end save is logged, not thrown.
+    class SaveScope {
+    public:
+        explicit SaveScope(UserDataController* controller);
+        ~SaveScope();
+        SaveScope(const SaveScope&) = delete;
+        SaveScope& operator=(const SaveScope&) = delete;
+
+    private:
+        Engine::Ref<UserDataController> controller_;
+    };
 
     bool AddOrUpdatePlayer(const Panterra::UserData::MainPlayerData& document);
     bool UpdatePlayer(const Panterra::UserData::MainPlayerData& document);
@@ -121,4 +141,9 @@ private:
     PlayerStore& Store();
     bool defaultsRead_ = false;
     std::uint64_t loadSerial_ = 0;
+    // The open SaveScopes and what was asked inside them.
+    int scopeDepth_ = 0;
+    bool scopeAsked_ = false;
+    bool scopeForce_ = false;
+    bool scopeCloud_ = false;
 };
