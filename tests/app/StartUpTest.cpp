@@ -4,6 +4,7 @@
 // to the road.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -39,6 +40,7 @@
 #include "map/UserInfoUi.h"
 #include "platform/backend/BackendServices.h"
 #include "platform/backend/BackendSettings.h"
+#include "retention/AvatarSaga.h"
 #include "retention/LivesController.h"
 #include "retention/LivesManager.h"
 #include "retention/PopupGetMoreLife.h"
@@ -166,6 +168,90 @@ TEST(StartUp, BootsIntoNewYorksRoadWithAButtonPerLevelAndTheServicesAwake) {
     EXPECT_TRUE(road->unlockObject->gameObject().activeSelf());
     EXPECT_TRUE(road->unlockObject->transform().IsChildOf(&Button(1)->root->transform()));
     EXPECT_EQ(RoadReadyLines(), 1) << "the road's start-up says once that its buttons are set";
+}
+
+// A level record of New York, written through the facade's list of the country's restaurants.
+void Record(const char* restaurant, int level, int star, const char* state) {
+    auto& restaurants = UDB::UserCountryRestaurantData();
+    auto type = Engine::EnumParse<Panterra::GameData::ERestaurant>(restaurant);
+    auto it = std::find_if(restaurants.begin(), restaurants.end(),
+                           [&](const Restaurant& r) { return r.id == static_cast<int>(*type); });
+    if (it == restaurants.end()) {
+        Restaurant r(restaurant);
+        r.id = static_cast<int>(*type);
+        restaurants.push_back(r);
+        it = restaurants.end() - 1;
+    }
+    RestaurantLevel record;
+    record.id = level;
+    record.star = star;
+    record.state = state;
+    std::erase_if(it->levels, [level](const RestaurantLevel& l) { return l.id == level; });
+    it->levels.push_back(record);
+}
+
+// Boots, lets `progress` write the player's progress, saves it as the end of a run does, and boots again.
+void BootWith(Booted& boot, const std::function<void()>& progress) {
+    ASSERT_TRUE(boot.RunUntilMenu());
+    progress();
+    Engine::Application::RaiseQuit();
+    boot.world.Restart();
+    boot.Boot();
+    ASSERT_TRUE(boot.RunUntilMenu());
+}
+
+TEST(StartUp, APlayerPastLevelOneSeesItsStarTheLevelToPlayAndTheLockedLevelsUpToTheRevealedEnd) {
+    Booted boot;
+    BootWith(boot, [] {
+        Record("DonutTruck", 1, 1, "Easy");
+        UDB::SetNextLevelMap(2);
+        UDB::SetUserAssetCurrentMapLevelUnlock(10);
+        UDB::AddTutorialStep("start/first_level");
+    });
+    LevelButtonContainer* road = Road();
+    ASSERT_EQ(road->mapLevelButton.size(), 110u);
+    EXPECT_EQ(Looks(1, 10), "1TLLLLLLLL");
+    EXPECT_EQ(Looks(11, 110), std::string(100, '.'));
+    EXPECT_TRUE(road->unlockObject->transform().IsChildOf(&Button(2)->root->transform()));
+    ASSERT_TRUE(road->avatar.IsLive());
+    // A run starts with the avatar's last rest at level 1, so it jumps on to level 2 first.
+    boot.world.RunFor(3);
+    EXPECT_FLOAT_EQ(road->avatar->transform().position().x, Button(2)->transform().parent()->position().x)
+        << "the avatar rests on level 2";
+}
+
+TEST(StartUp, AFinishedShiftRangeGetsOneMarkedLevelThatTheNextEntryShows) {
+    Booted boot;
+    ASSERT_TRUE(boot.RunUntilMenu());
+    const auto& donuts = FindService<MenuController>()->restaurantDatas.front();
+    ASSERT_EQ(donuts.type, "DonutTruck");
+    ASSERT_FALSE(donuts.shiftLevelRange.empty());
+    const auto range = donuts.shiftLevelRange.front();
+    for (int l = range.minLevel; l <= range.maxLevel; ++l) Record("DonutTruck", l, 3, "Hard");
+    UDB::SetNextLevelMap(range.maxLevel + 1);
+    UDB::SetUserAssetCurrentMapLevelUnlock(range.maxLevel + 1);
+    auto marked = [&] {
+        std::vector<int> out;
+        for (const auto& r : UDB::UserCountryRestaurantData())
+            for (const auto& l : r.levels)
+                if (l.isShift) out.push_back(l.id);
+        return out;
+    };
+    ASSERT_TRUE(marked().empty());
+    FindService<Loader>()->LoadMenu();
+    boot.world.Step();
+    ASSERT_TRUE(boot.RunUntilMenu());
+    const auto once = marked();
+    ASSERT_EQ(once.size(), 1u) << "one level of the range is marked";
+    EXPECT_GE(once[0], range.minLevel);
+    EXPECT_LE(once[0], range.minLevel == range.maxLevel ? range.maxLevel : range.maxLevel - 1);
+    EXPECT_FALSE(Button(once[0])->imgLevelExtraShift->gameObject().activeSelf()) << "shown from the next entry";
+
+    FindService<Loader>()->LoadMenu();
+    boot.world.Step();
+    ASSERT_TRUE(boot.RunUntilMenu());
+    EXPECT_EQ(marked(), once) << "the mark stays";
+    EXPECT_TRUE(Button(once[0])->imgLevelExtraShift->gameObject().activeSelf());
 }
 
 TEST(StartUp, ARoadButtonOpensTheStartPopupWhoseStartPlaysTheLevelAndTheWayBackShowsItsStar) {
