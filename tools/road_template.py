@@ -58,7 +58,10 @@ def ui(name, components, position=None, children=None, active=True):
 
 def level_button(level, truck, path):
     root = path + "/Root"  # references are paths from the template's root
+    # The effect first, so that the number and the marks draw over it.
     children = [
+        ui("Fx", [{"type": "ParticleSystem"}, {"type": "ParticlePlay", "fields": {"particle": root + "/Fx"}}],
+           active=False),
         ui("Lock", [rect([76, 88]), image("map_level_lock")], active=False),
         ui("Number", [rect([BUTTON, 60]), text(str(level), 50, [0.1, 0.12, 0.2, 1])], [0, -8]),
         ui("Ticket", [rect([50, 40]), image("map_ticket")], [0, 65], active=False),
@@ -66,8 +69,6 @@ def level_button(level, truck, path):
         ui("Star2", [rect([36, 36]), image("map_star")], [0, -72], active=False),
         ui("Star3", [rect([36, 36]), image("map_star")], [40, -62], active=False),
         ui("Shift", [rect([44, 44]), image("map_extra_shift")], [50, 50], active=False),
-        ui("Fx", [{"type": "ParticleSystem"}, {"type": "ParticlePlay", "fields": {"particle": root + "/Fx"}}],
-           active=False),
     ]
     handle = {"type": "MapLevelHandle",
               "fields": {"isPlaySound": True, "level": level, "restaurant": truck, "root": root,
