@@ -22,9 +22,14 @@ const char* const kReleaseOperations[] = {"SpawnFood"};
 
 // The cooking trays: a double tap throws their burned food away, so they listen for it unless their entry
 // says otherwise (a burned food would block its tray for the rest of the level).
-const char* const kCookingTrays[] = {"TrayCook",       "TrayCookFood",    "TrayCookProduct",
-                                     "TrayCookGive",   "TrayBurgerFryer", "TrayChickenFryer",
-                                     "TrayDonutFryer", "TrayEggsFryer",   "TrayCoffeeMachine"};
+// clang-format off
+const char* const kCookingTrays[] = {
+    "TrayCook", "TrayCookFood", "TrayCookProduct", "TrayCookGive", "TrayBurgerFryer", "TrayChickenFryer",
+    "TrayDonutFryer", "TrayEggsFryer", "TrayCoffeeMachine",
+    "TrayFrogPan", "TrayEscargotPan", "TrayRamenPan", "TrayBentoOmelettePan", "TrayShrimpGrill",
+    "TrayMarzipanCatCooler", "TrayPatisserieOven", "TrayPizzaOven",
+    "TraySodaMachine", "TrayJuiceMachine"};
+// clang-format on
 
 struct Builder {
     std::string asset;

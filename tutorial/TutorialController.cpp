@@ -1,7 +1,12 @@
 #include "tutorial/TutorialController.h"
 
 #include "engine/core/ComponentRegistrar.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "foundation/core/ServiceLocator.h"
+#include "tutorial/IconMessage.h"
+#include "tutorial/TutorialFocus.h"
+#include "tutorial/TutorialHand.h"
 
 void TutorialController::Awake() { ServiceLocator::Instance().Register<TutorialController>(this); }
 

@@ -8,9 +8,30 @@
 #include "engine/base/Math.h"
 #include "engine/core/GameObject.h"
 
+namespace Engine {
+class Button;
+class RectTransform;
+}  // namespace Engine
+class IconMessage;
+class TutorialFocus;
+class TutorialHand;
+
 class TutorialController : public Engine::Component {
 public:
+    // The overlay, drawn above every scene and popup (its canvas is on `canvasTransform`).
+    Engine::Ref<Engine::RectTransform> canvasTransform;
+    Engine::Ref<Engine::Button> skipBtn;
+    Engine::Ref<Engine::GameObject> shadowBackground;  // the dim layer; it takes every tap beside the frames
+    Engine::Ref<TutorialFocus> mainFocus;              // carries the ClickCountDetector
+    Engine::Ref<TutorialFocus> secondFocus;
+    Engine::Ref<TutorialHand> hand;
+    Engine::Ref<IconMessage> tutorialMessageLeft;
+    Engine::Ref<IconMessage> tutorialMessageRight;
     bool isTutorialPlaying = false;
+    // The pictures the main frame shows in the three sub-goal loss tutorials.
+    std::string loseTrash, loseBurn, loseLeave;
+    ENGINE_FIELDS(TutorialController, canvasTransform, skipBtn, shadowBackground, mainFocus, secondFocus, hand,
+                  tutorialMessageLeft, tutorialMessageRight, loseTrash, loseBurn, loseLeave)
 
     void Awake() override;
     void OnDestroy() override;

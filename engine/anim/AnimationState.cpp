@@ -91,6 +91,22 @@ std::shared_ptr<TrackEntry> AnimationState::SetAnimation(int trackIndex, const s
     return e;
 }
 
+std::shared_ptr<TrackEntry> AnimationState::SetEmptyAnimation(int trackIndex, float mixDuration) {
+    // One shared record for every state: an animation of no length and no events.
+    static const std::shared_ptr<const SkeletonData> kEmpty = [] {
+        auto d = std::make_shared<SkeletonData>();
+        d->animations.push_back(SkeletonAnimationData{TrackEntry::kEmptyAnimationName, 0, {}});
+        return std::shared_ptr<const SkeletonData>(std::move(d));
+    }();
+    Track& t = TrackAt(trackIndex);
+    std::shared_ptr<TrackEntry> e(new TrackEntry(kEmpty, 0, trackIndex));
+    e->empty_ = true;
+    e->MixDuration = mixDuration > 0 ? mixDuration : 0;
+    t.queue.clear();
+    Begin(trackIndex, e);
+    return e;
+}
+
 std::shared_ptr<TrackEntry> AnimationState::AddAnimation(int trackIndex, const std::string& animationName, bool loop,
                                                          float delay) {
     auto e = Make(trackIndex, animationName, loop);
@@ -175,6 +191,15 @@ void AnimationState::Advance(int trackIndex, float delta) {
         next->Delay = 0;
         Begin(trackIndex, next);
         if (leftover > 0 && StillCurrent(trackIndex, next.get())) Advance(trackIndex, leftover);
+        return;
+    }
+    // The empty animation leaves its track once its mix time has passed and nothing is queued behind it.
+    // (The track is looked up again: a handler above may have grown the track list.)
+    Track& now = tracks_[static_cast<std::size_t>(trackIndex)];
+    if (entry->IsEmptyAnimation() && now.current == entry && now.queue.empty() &&
+        entry->TrackTime >= entry->MixDuration) {
+        now.current.reset();
+        Finish(*entry);
     }
 }
 

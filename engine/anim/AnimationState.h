@@ -33,6 +33,12 @@ public:
     float AnimationTime() const;
     // A non-looping entry that reached its end.
     bool IsComplete() const { return completedOnce_ && !Loop; }
+    // The empty animation (SetEmptyAnimation): no keys, length 0, named kEmptyAnimationName.
+    bool IsEmptyAnimation() const { return empty_; }
+    static constexpr const char* kEmptyAnimationName = "<empty>";
+    // Seconds the empty animation holds its track before the track is left empty. Nothing is posed here,
+    // so there is no blend to run over it; callers that set one still see the track keep it that long.
+    float MixDuration = 0;
 
     Event<TrackEntry&> Start, End, Complete;
     Event<TrackEntry&, const SkeletonEvent&> EventFired;
@@ -48,6 +54,7 @@ private:
     long long loopsDone_ = 0;
     bool completedOnce_ = false;
     bool ended_ = false;
+    bool empty_ = false;
 };
 
 class AnimationState {
@@ -66,6 +73,10 @@ public:
     // Queues after the track's last entry; a delay of 0 or less counts from the end of that entry (of its
     // current loop for a loop). On an empty track it plays at once, after `delay`.
     std::shared_ptr<TrackEntry> AddAnimation(int trackIndex, const std::string& animationName, bool loop, float delay);
+    // Replaces what plays on the track (and what was queued there) with the empty animation, which holds
+    // the track for `mixDuration` seconds (0: until the next Update) and then leaves it empty. Its Start,
+    // Complete and End fire as for any entry; an animation set or queued after it takes over as usual.
+    std::shared_ptr<TrackEntry> SetEmptyAnimation(int trackIndex, float mixDuration);
     std::shared_ptr<TrackEntry> GetCurrent(int trackIndex) const;
     void ClearTracks();
     void ClearTrack(int trackIndex);

@@ -47,7 +47,7 @@ void TrayCook::Start() {
             if (!boosters) return;
             boosters->IsUsingAvoidBurn
                 .Subscribe([self](bool isUsing) {
-                    if (self && isUsing) self->ActiveBoosterAvoidBurnEffect(true);
+                    if (self && isUsing) self->OnAvoidBurnInUse();
                 })
                 .AddTo(self.Get());
         })
@@ -293,14 +293,17 @@ void TrayCook::PlaySmokeParticle(bool smokeCook, bool smokeBurn) {
     if (ParticlePlay* p = smokeBurnedParticle.Get()) p->PlayParticle(smokeBurn, smokeBurn);
 }
 
-void TrayCook::ActiveBoosterAvoidBurnEffect(bool isUsing) {
+Engine::GameObject* TrayCook::AvoidBurnMark() {
     Engine::GameObject* mark = avoidBurningEffect.Get();
-    if (!mark) {
-        // Named in the scene but gone: said once per call, and skipped like a mark the tray never had.
-        if (avoidBurningEffect.GetUnchecked())
-            Engine::LogError("tray '" + name() + "': its avoid-burn mark is gone; the mark is skipped");
-        return;
-    }
+    // Named in the scene but gone: said once per call, and skipped like a mark the tray never had.
+    if (!mark && avoidBurningEffect.GetUnchecked())
+        Engine::LogError("tray '" + name() + "': its avoid-burn mark is gone; the mark is skipped");
+    return mark;
+}
+
+void TrayCook::ActiveBoosterAvoidBurnEffect(bool isUsing) {
+    Engine::GameObject* mark = AvoidBurnMark();
+    if (!mark) return;
     if (!isUsing) {
         mark->SetActive(false);
         return;
@@ -360,6 +363,36 @@ void TrayCook::CreatInstaCookHat(Engine::Vector3 trayPosition) {
 }
 
 void TrayCook::TaskOnRelease() { PlaySound(audioMove); }
+
+bool TrayCook::MoveCookedFood(const std::function<void(FoodBase*)>& afterMove) {
+    if (!CheckCanDoTask()) return false;
+    PlaySound(audioMove);
+    MachineController* machines = Machines();
+    auto* destination = machines ? machines->GetMachineInstance(machineMoveTo) : nullptr;
+    if (!destination) return false;
+    TrayContainer* target = destination->GetEmptyTray();
+    if (!target) return false;
+    PlaySound(audioMove);
+    FoodBase* product = Food();
+    ICook* cook = CookFood();
+    // The destination starts its own timers with its machine's times.
+    product->Move(target, destination, nullptr);
+    if (afterMove) afterMove(product);
+    ResetClock();
+    if (cook) cook->StopCooking();
+    RemoveFood(product);
+    return true;
+}
+
+bool TrayCook::AvoidBurnInUse() {
+    BoosterController* boosters = Boosters();
+    return boosters && boosters->IsUsingAvoidBurn.Value();
+}
+
+void TrayCook::ShowCookingState(bool cooking, bool markWhileCooking) {
+    PlaySmokeParticle(cooking, false);
+    if (AvoidBurnInUse()) ActiveBoosterAvoidBurnEffect(cooking == markWhileCooking);
+}
 
 bool ThrowToRecycleBin(TrayContainer& from, FoodBase* thrown) {
     if (!thrown) return false;

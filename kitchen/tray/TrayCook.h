@@ -1,6 +1,7 @@
 #pragma once
 // A tray that cooks: a cook timer, then a burn timer, with the green and red clocks, the boosters that act
 // on the ticks, its sounds and smoke, and the double tap that throws burned food into the bin.
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -80,6 +81,18 @@ public:
     void CreatInstaCookHat(Engine::Vector3 trayPosition);
 
 protected:
+    // Heard a second after the first frame, whenever the avoid-burn booster is or becomes in use.
+    virtual void OnAvoidBurnInUse() { ActiveBoosterAvoidBurnEffect(true); }
+    // The tap of a station that passes its cooked food on: a move sound, and with an empty tray on
+    // machineMoveTo a second one and the move there; then afterMove with the food, the clock reset, its
+    // cooking stopped and the slot freed. False, the food staying, when it is not cooked or nothing is free.
+    bool MoveCookedFood(const std::function<void(Brasswick::Panterra::Core::Food::FoodBase*)>& afterMove = {});
+    // A pan's smoke and avoid-burn mark: while cooking the smoke is on and, with the booster in use, the mark
+    // shows when markWhileCooking and hides otherwise; once cooked the smoke is off and the mark the other way.
+    void ShowCookingState(bool cooking, bool markWhileCooking);
+    bool AvoidBurnInUse();
+    // The avoid-burn mark; null when the tray has none, logged when the scene named one that is gone.
+    Engine::GameObject* AvoidBurnMark();
     Brasswick::Panterra::Core::Food::ICook* CookFood() const;
     // Read by the clocks' handlers every frame: one inline handle check once the service is known.
     Panterra::Controller::GameplayController* Level() {

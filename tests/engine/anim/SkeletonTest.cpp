@@ -192,6 +192,44 @@ TEST(AnimationState, QueuedAnimationsTakeOverWithTheRestOfTheTime) {
     EXPECT_FLOAT_EQ(other->TrackTime, 0.125f);
 }
 
+TEST(AnimationState, TheEmptyAnimationHoldsItsTrackForItsMixTimeThenLeavesItEmpty) {
+    AnimWorld w;
+    SkeletonAnimation* door = w.Door("idle", true);
+    AnimationState* st = door->GetAnimationState();
+    st->AddAnimation(0, "open", false, 0);
+    Recorder rec;
+    rec.Attach(*st);
+
+    // It replaces what plays and what was queued; with a mix time it keeps the track that long.
+    auto empty = st->SetEmptyAnimation(0, 0.25f);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_TRUE(empty->IsEmptyAnimation());
+    EXPECT_EQ(empty->AnimationName(), TrackEntry::kEmptyAnimationName);
+    EXPECT_FLOAT_EQ(empty->AnimationDuration(), 0);
+    EXPECT_EQ(rec.log, (std::vector<std::string>{"end idle", "start <empty>"}));
+    w.world.Step();  // 0.125
+    EXPECT_EQ(st->GetCurrent(0), empty);
+    w.world.Step();  // 0.25
+    EXPECT_EQ(st->GetCurrent(0), nullptr);
+    EXPECT_EQ(rec.log, (std::vector<std::string>{"end idle", "start <empty>", "complete <empty>", "end <empty>"}));
+
+    // Without a mix time, an animation set at once takes over; one queued behind it plays when it ends.
+    rec.log.clear();
+    st->SetEmptyAnimation(0, 0);
+    auto open = st->SetAnimation(0, "open", false);
+    EXPECT_EQ(rec.log, (std::vector<std::string>{"start <empty>", "end <empty>", "start open"}));
+    EXPECT_EQ(st->GetCurrent(0), open);
+    st->SetEmptyAnimation(1, 0);
+    auto idle = st->AddAnimation(1, "idle", false, 0);
+    w.world.Step();
+    EXPECT_EQ(st->GetCurrent(1), idle);
+    EXPECT_FLOAT_EQ(idle->TrackTime, 0.125f);
+    // Alone, it leaves the track at the next update.
+    st->SetEmptyAnimation(2, 0);
+    w.world.Step();
+    EXPECT_EQ(st->GetCurrent(2), nullptr);
+}
+
 TEST(AnimationState, HandlersMayReplaceTheAnimationAndUnknownNamesAreRefused) {
     AnimWorld w;
     SkeletonAnimation* door = w.Door("open", false);
