@@ -8,8 +8,11 @@
 void PopupStartLevel::Awake() {
     if (!buttonStart) return;
     Engine::Ref<PopupStartLevel> self(this);
+    // A layout that hides the button keeps the last start action; a hidden button starts nothing.
     buttonStart->taskRelease = [self] {
-        if (self && !self->isHiding && self->actionStart) self->actionStart();
+        if (self && !self->isHiding && self->actionStart && self->buttonStart &&
+            self->buttonStart->gameObject().activeInHierarchy())
+            self->actionStart();
     };
 }
 

@@ -286,6 +286,12 @@ TEST(StartUp, ARoadButtonOpensTheStartPopupWhoseStartPlaysTheLevelAndTheWayBackS
     // Level 1 won: one star, level 2 to play; the revealed end (2) keeps level 3 hidden.
     EXPECT_EQ(Looks(1, 3), "1T.");
     EXPECT_TRUE(Road()->unlockObject->transform().IsChildOf(&Button(2)->root->transform()));
+    // The avatar starts where it rested, on level 1, and jumps on to level 2.
+    auto avatarX = [] { return Road()->avatar->transform().position().x; };
+    auto slotX = [](int level) { return Button(level)->transform().parent()->position().x; };
+    EXPECT_FLOAT_EQ(avatarX(), slotX(1));
+    boot.world.RunFor(3);
+    EXPECT_FLOAT_EQ(avatarX(), slotX(2));
 
     // Once the revealed end is raised, the next entry shows the levels up to it locked.
     UDB::SetUserAssetCurrentMapLevelUnlock(31);
