@@ -103,10 +103,11 @@ std::string MakeDemoFolder() {
 
 // Hands every level of the run to the scripted player. Headless, the run ends with the level; in the
 // window the player leaves through the end popup and the menu stays up.
-void StartAutoplay(bool headless, bool& ended) {
+// A window run leaves the level at its end, unless it takes a screenshot (of the end popup, for reviews).
+void StartAutoplay(bool headless, bool stay, bool& ended) {
     Panterra::App::ScriptedPlayer::Settings settings;
     settings.atEnd =
-        headless ? Panterra::App::ScriptedPlayer::AtEnd::Stay : Panterra::App::ScriptedPlayer::AtEnd::Leave;
+        headless || stay ? Panterra::App::ScriptedPlayer::AtEnd::Stay : Panterra::App::ScriptedPlayer::AtEnd::Leave;
     auto* player = Panterra::App::ScriptedPlayer::Create(settings);
     player->onEnd = [headless, &ended](const Panterra::App::ScriptedPlayer::Outcome& outcome) {
         ended = true;
@@ -398,7 +399,7 @@ int main(int argc, char** argv) {
     // A headless run that nothing ends says how to end it, once it runs.
     const bool runsUntilStopped = !window.window && options.frames < 0 && !options.autoplay;
     bool levelEnded = false;
-    if (options.autoplay) StartAutoplay(!window.window, levelEnded);
+    if (options.autoplay) StartAutoplay(!window.window, !window.screenshot.empty(), levelEnded);
     try {
         if (window.scene.empty()) Engine::SceneManager::LoadNow("boot");
         else Panterra::App::StartScene::Load(window.scene);

@@ -102,7 +102,9 @@ def main():
                                   {"type": "UpgradeRestaurantButton",
                                    "fields": {"isPlaySound": True, "restaurant": truck}}],
                            [x, 380],
-                           children=[ui("Name", [rect([360, 50]), text(truck, 30, [0.15, 0.15, 0.2, 1])],
+                           children=[ui("Name", [rect([360, 50]), text("", 30, [0.15, 0.15, 0.2, 1]),
+                                                {"type": "LanguageTextManager",
+                                                 "fields": {"languageId": "upgrade_button_" + truck}}],
                                         [0, -100])]))
         upgrade_refs.append("Road/Content/Upgrades/" + name)
         for level in range(first, last + 1):

@@ -31,21 +31,33 @@ void Record(MainPlayerData& doc, std::string_view transactionId) {
 void RememberRequest(MainPlayerData& doc, std::string_view productId, std::string_view kind,
                      std::string_view recordJson) {
     const Json* old = doc.Find(kRequestsKey);
-    Json requests = old && old->is_object() ? *old : Json::object();
-    requests[std::string(productId)] =
-        Json{{"kind", std::string(kind)}, {"data", Engine::ParseJson(recordJson, "request")}};
+    Json requests = old && old->is_array() ? *old : Json::array();
+    Json entry{{"product", std::string(productId)},
+               {"kind", std::string(kind)},
+               {"data", Engine::ParseJson(recordJson, "request")}};
+    auto same = std::find_if(requests.begin(), requests.end(), [&](const Json& r) {
+        auto p = r.is_object() ? r.find("product") : r.end();
+        return r.is_object() && p != r.end() && p->is_string() && p->get_ref<const std::string&>() == productId;
+    });
+    if (same != requests.end()) *same = std::move(entry);
+    else requests.push_back(std::move(entry));
     doc.Set(kRequestsKey, std::move(requests));
 }
 
 std::optional<Request> FindRequest(const MainPlayerData& doc, std::string_view productId) {
     const Json* requests = doc.Find(kRequestsKey);
-    if (!requests || !requests->is_object()) return std::nullopt;
-    auto it = requests->find(std::string(productId));
-    if (it == requests->end() || !it->is_object()) return std::nullopt;
-    auto kind = it->find("kind");
-    auto data = it->find("data");
-    if (kind == it->end() || !kind->is_string() || data == it->end()) return std::nullopt;
-    return Request{kind->get<std::string>(), Engine::JsonText(*data)};
+    if (!requests || !requests->is_array()) return std::nullopt;
+    for (const Json& r : *requests) {
+        if (!r.is_object()) continue;
+        auto product = r.find("product");
+        auto kind = r.find("kind");
+        auto data = r.find("data");
+        if (product == r.end() || !product->is_string() || product->get_ref<const std::string&>() != productId)
+            continue;
+        if (kind == r.end() || !kind->is_string() || data == r.end()) return std::nullopt;
+        return Request{kind->get<std::string>(), Engine::JsonText(*data)};
+    }
+    return std::nullopt;
 }
 
 std::string ShapeError(const MainPlayerData& doc) {
@@ -56,8 +68,8 @@ std::string ShapeError(const MainPlayerData& doc) {
             if (!id.is_string())
                 return fmt::format("\"{}\" holds {}, not a text", kGrantedKey, Engine::JsonKindName(id));
     }
-    if (const Json* requests = doc.Find(kRequestsKey); requests && !requests->is_null() && !requests->is_object())
-        return fmt::format("\"{}\" holds {}, not an object", kRequestsKey, Engine::JsonKindName(*requests));
+    if (const Json* requests = doc.Find(kRequestsKey); requests && !requests->is_null() && !requests->is_array())
+        return fmt::format("\"{}\" holds {}, not a list", kRequestsKey, Engine::JsonKindName(*requests));
     return {};
 }
 

@@ -15,7 +15,8 @@ namespace GrantedPurchases {
 
 // A JSON array of transaction ids, oldest first.
 inline constexpr const char* kGrantedKey = "IapGranted";
-// A JSON object: product id -> {"kind": "...", "data": {...}}, the last request made for each product.
+// A JSON array of {"product": id, "kind": "...", "data": {...}}, the last request made for each product. A list,
+// not an object keyed by product: product ids hold dots, which the cloud copy refuses in keys.
 inline constexpr const char* kRequestsKey = "IapRequests";
 // A store delivers an unfinished purchase again within days; the last 50 cover far more than that.
 inline constexpr std::size_t kKept = 50;

@@ -128,3 +128,23 @@ TEST(PanterraExecutable, ATruncatedLongLivedSetStopsTheStartUpWithOneLineNamingI
     EXPECT_EQ(ReadFile(world.dataDir() / "install" / "panterra.log").find("ran 600 frames"), std::string::npos)
         << "the game stopped at once";
 }
+
+TEST(PanterraExecutable, ALevelWhoseKitchenOrCustomerFileIsBrokenIsNotStartedAndCostsNothing) {
+    for (const char* broken : {"kitchen/DonutTruck.json", "prefabs/Customer.json"}) {
+        SCOPED_TRACE(broken);
+        Engine::TestWorld world;
+        const fs::path assets = world.dataDir() / "assets";
+        fs::copy(fs::path(PANTERRA_SOURCE_DIR) / "assets", assets, fs::copy_options::recursive);
+        fs::resize_file(assets / broken, fs::file_size(assets / broken) / 2);
+        const fs::path install = world.dataDir() / "install";
+        Outcome o = PanterraRun::Run({"--headless", "--level", "DonutTruck", "1", "--autoplay", "--data-dir",
+                                      install.string(), "--cloud-dir", (world.dataDir() / "cloud").string()},
+                                     {}, {}, {"PANTERRA_ASSETS=" + assets.string()});
+        EXPECT_EQ(o.code, 2) << o.err;
+        const auto lines = PanterraRun::LinesStartingWith(o.err, "error: LevelStarter: ");
+        ASSERT_EQ(lines.size(), 1u) << o.err;
+        EXPECT_NE(lines[0].find(fs::path(broken).stem().string()), std::string::npos) << lines[0];
+        EXPECT_EQ(ReadFile(install / "play-log.jsonl").find("level-end"), std::string::npos)
+            << "no level was played, so none was lost";
+    }
+}
