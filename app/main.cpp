@@ -23,7 +23,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include "app/MenuLevelButton.h"
+#include "app/LevelOption.h"
 #include "app/RestaurantScenes.h"
 #include "app/ScriptedPlayer.h"
 #include "app/StartController.h"
@@ -271,7 +271,8 @@ void ChooseWhatFollowsStartUp(const Options& o, bool headless, int& exitCode) {
         StartController::OnReady([&exitCode] {
             std::string restaurant, why;
             int level = 0;
-            if (FirstUnplayedLevel(restaurant, level, why) && MenuLevelButton::StartLevel(restaurant, level, why)) {
+            if (FirstUnplayedLevel(restaurant, level, why) &&
+                Panterra::App::LevelOption::StartLevel(restaurant, level, why)) {
                 std::cout << "panterra: --autoplay: playing " << restaurant << " level " << level << std::endl;
                 return;
             }
@@ -284,7 +285,7 @@ void ChooseWhatFollowsStartUp(const Options& o, bool headless, int& exitCode) {
     if (o.level.size() != 2) return;
     StartController::OnReady([restaurant = o.level[0], level = std::stoi(o.level[1]), &exitCode] {
         std::string why;
-        if (MenuLevelButton::StartLevel(restaurant, level, why)) return;
+        if (Panterra::App::LevelOption::StartLevel(restaurant, level, why)) return;
         std::cerr << "panterra: --level: " << why << "\n";
         exitCode = 2;
         Engine::Application::Quit();
@@ -344,7 +345,7 @@ int main(int argc, char** argv) {
             Panterra::UserData::UserDatabaseController::kFirstCountryName);
         std::string why;
         if (!shipped.empty() &&
-            !MenuLevelButton::FindLevel(shipped, options.level[0], std::stoi(options.level[1]), why)) {
+            !Panterra::App::LevelOption::FindLevel(shipped, options.level[0], std::stoi(options.level[1]), why)) {
             std::cerr << "panterra: --level: " << why << "\n";
             return 2;
         }

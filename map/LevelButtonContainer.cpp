@@ -15,6 +15,7 @@
 #include "engine/base/StaticReset.h"
 #include "engine/core/ComponentRegistrar.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/PlayLog.h"
 #include "engine/rx/Rx.h"
 #include "engine/task/Routines.h"
 #include "foundation/animation/AnimationGraphicController.h"
@@ -99,6 +100,8 @@ Engine::Task<> LevelButtonContainer::StartUp() {
         CheckAvatarSaga();
         currentMaxMapLevel = UserDatabaseController::UserAssetMaxMapLevel() - 1;
         SetShiftLevel();
+        // Screenshots and scripted players wait for this line before they look at the road.
+        Engine::PlayLog::Write("road-ready", {{"buttons", static_cast<int>(mapLevelButton.size())}});
     } catch (const std::exception& e) {
         Engine::LogError(std::string("LevelButtonContainer: the road's start-up ended: ") + e.what());
     }

@@ -1,7 +1,20 @@
 #include "map/PopupStartLevel.h"
 
 #include "engine/core/ComponentRegistrar.h"
+#include "foundation/button/BaseButton.h"
+#include "foundation/language/LanguageTextManager.h"
 #include "map/BonusLevelHandle.h"
+
+void PopupStartLevel::Awake() {
+    if (!buttonStart) return;
+    Engine::Ref<PopupStartLevel> self(this);
+    // A layout that hides the button keeps the last start action; a hidden button starts nothing.
+    buttonStart->taskRelease = [self] {
+        if (self && !self->isHiding && self->actionStart && self->buttonStart &&
+            self->buttonStart->gameObject().activeInHierarchy())
+            self->actionStart();
+    };
+}
 
 void PopupStartLevel::SetMultiLanguageParam(Params title, Params goal) {
     titleParam = std::move(title);
@@ -10,7 +23,11 @@ void PopupStartLevel::SetMultiLanguageParam(Params title, Params goal) {
 
 void PopupStartLevel::BindExit(Action exit) {
     actionExit = std::move(exit);
-    exitAction = actionExit;
+    PopupBase::BindExit(buttonExit, actionExit);
+    const bool starts = layout == Layout::Normal || layout == Layout::ExtraShift || layout == Layout::BonusReady;
+    if (buttonStart) buttonStart->gameObject().SetActive(starts);
+    if (title && !keyTitleText.empty()) title->SetLanguageId(keyTitleText, titleParam);
+    if (goalText && !keyGoal.empty()) goalText->SetLanguageId(keyGoal, goalParam);
 }
 
 void PopupStartLevel::Initialized(int level_, const std::string& title, const std::string& goal, ERestaurant restaurant,

@@ -14,6 +14,10 @@
 #include "foundation/popup/PopupBase.h"
 
 class BonusLevelHandle;
+class LanguageTextManager;
+namespace Panterra::Utility {
+class BaseButton;
+}
 
 class PopupStartLevel : public PopupBase {
 public:
@@ -22,6 +26,14 @@ public:
     using EStateLevel = Panterra::GameData::EStateLevel;
     using Mission = Panterra::GameData::StringIntSerialize;
     enum class Layout { None, Normal, ExtraShift, BonusReady, BonusWaiting, FindAJob };
+
+    // Set in the template; each may be absent. The start button runs actionStart and shows in the layouts
+    // that start something; the exit button is the back key's too.
+    Engine::Ref<LanguageTextManager> title, goalText;
+    Engine::Ref<Panterra::Utility::BaseButton> buttonStart, buttonExit;
+    ENGINE_FIELDS_BASE(PopupStartLevel, PopupBase, title, goalText, buttonStart, buttonExit)
+
+    void Awake() override;
 
     // What the last opening gave it.
     Layout layout = Layout::None;
@@ -65,5 +77,6 @@ public:
     int itemDataReads = 0;
 
 private:
+    // Keeps exit as the exit button's and the back key's action, then shows the layout's texts and buttons.
     void BindExit(Action exit);
 };

@@ -1,10 +1,12 @@
 #include "map/RealMenuController.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "data/MenuController.h"
 #include "data/gamedata/DataAssetJson.h"
 #include "data/gamedata/ECountry.h"
+#include "data/userdata/MainPlayerData.h"
 #include "data/userdata/UserDatabaseController.h"
 #include "engine/base/Log.h"
 #include "engine/core/ComponentRegistrar.h"
@@ -22,7 +24,17 @@ using VeloraModule::Utility::Util;
 
 void RealMenuController::Awake() { ServiceLocator::Instance().Register<RealMenuController>(this); }
 
-void RealMenuController::Start() { Engine::Run(LoadCountryMenu(), this); }
+void RealMenuController::Start() {
+    // What the last level carried is credited here until the reward fly-ins move it into the counters.
+    if (Panterra::UserData::MainPlayerData::currentPlayer) {
+        try {
+            UserDatabaseController::CreditCarriedReward();
+        } catch (const std::exception& e) {
+            Engine::LogError(std::string("RealMenuController: the carried reward: ") + e.what());
+        }
+    }
+    Engine::Run(LoadCountryMenu(), this);
+}
 
 void RealMenuController::OnDestroy() { ServiceLocator::Instance().Remove<RealMenuController>(this); }
 

@@ -66,6 +66,7 @@ public:
     bool upgradedItem = false;  // a level was bought on the open upgrade board; its close reads and clears it
 
     void Awake() override;
+    // Credits what the last level carried (coins, diamonds, tickets), then starts LoadCountryMenu.
     void Start() override;
     void OnDestroy() override;
 

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -33,8 +35,14 @@
 #include "engine/base/Json.h"
 #include "engine/base/Log.h"
 #include "engine/testing/TestWorld.h"
+#include "engine/ui/Image.h"
 #include "foundation/core/ServiceLocator.h"
 #include "level/PauseDecoSprites.h"
+#include "map/CountryMenu.h"
+#include "map/LevelButtonContainer.h"
+#include "map/MapLevelHandle.h"
+#include "map/ScrollViewLayout.h"
+#include "map/UpgradeRestaurantButton.h"
 
 using namespace Panterra::GameData;
 using Panterra::Controller::MenuController;
@@ -559,5 +567,130 @@ TEST_F(NewYork, EveryTruckHasItsPausePicturesUpgradeBoardAndOrderPictures) {
     for (const char* combo : {"combogive", "combo0", "combo1", "combo2", "combo3", "comboFinish"}) {
         ASSERT_TRUE(setting.contains(combo)) << combo;
         EXPECT_TRUE(effects.count(setting.at(combo).at("name").get<std::string>())) << combo;
+    }
+}
+
+// ---- the road ----------------------------------------------------------------------------------------
+
+namespace {
+
+// Whether the window has a picture for the name: a real one under sprites/, or a placeholder rule.
+bool PictureExists(const std::string& name) {
+    static const Engine::Json art = Engine::Assets::LoadJson("art/placeholders");
+    if (Engine::Assets::Exists("sprites/" + name + ".png") || art["pictures"].contains(name)) return true;
+    for (const auto& rule : art["rules"])
+        if (std::regex_match(name, std::regex(rule["match"].get<std::string>()))) return true;
+    return false;
+}
+
+// Every rule the road relies on that `road` breaks, one line each (none: the road is sound).
+std::vector<std::string> RoadProblems(CountryMenu& road, const std::vector<RestaurantData>& restaurants) {
+    std::vector<std::string> problems;
+    auto say = [&](std::string line) { problems.push_back(std::move(line)); };
+    LevelButtonContainer* container = road.levelButtonContainer.Get();
+    if (!container) return {"the road has no level container"};
+    const auto& buttons = container->mapLevelButton;
+    std::map<int, int> count;
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        const MapLevelHandle* b = buttons[i].Get();
+        if (!b) {
+            say("element " + std::to_string(i) + " holds no button");
+            continue;
+        }
+        ++count[b->level];
+        if (b->level != static_cast<int>(i) + 1)
+            say("element " + std::to_string(i) + " holds level " + std::to_string(b->level) + ", not " +
+                std::to_string(i + 1));
+        const RestaurantData* owner = nullptr;
+        for (const auto& r : restaurants)
+            for (const auto& l : r.levels)
+                if (l.level == b->level) owner = &r;
+        if (owner && owner->type != Engine::EnumName(b->restaurant))
+            say("level " + std::to_string(b->level) + "'s button names " +
+                std::string(Engine::EnumName(b->restaurant)) + "; the game data put the level in " + owner->type);
+    }
+    for (const auto& r : restaurants) {
+        for (const auto& l : r.levels)
+            if (count[l.level] != 1)
+                say("level " + std::to_string(l.level) + " of " + r.type + " has " + std::to_string(count[l.level]) +
+                    " buttons, not one");
+        const bool imaged = std::any_of(container->shiftBonusImages.begin(), container->shiftBonusImages.end(),
+                                        [&](const auto& e) { return Engine::EnumName(e.restaurant) == r.type; });
+        if (!imaged) say("no shiftBonusImages entry for " + r.type);
+        const bool upgrade = std::any_of(road.upgradeRestaurantButtons.begin(), road.upgradeRestaurantButtons.end(),
+                                         [&](const auto& u) { return u && Engine::EnumName(u->restaurant) == r.type; });
+        if (!upgrade) say("no upgrade button for " + r.type);
+        for (const auto& range : r.shiftLevelRange)
+            if (range.minLevel < r.startLevel || range.maxLevel > r.endLevel || range.minLevel > range.maxLevel)
+                say(r.type + "'s shift range " + std::to_string(range.minLevel) + "-" + std::to_string(range.maxLevel) +
+                    " leaves its levels " + std::to_string(r.startLevel) + "-" + std::to_string(r.endLevel));
+    }
+    const ScrollViewLayout* layout = road.scrollViewLayout.Get();
+    if (!layout || layout->followScroll.size() < 3)
+        say("the road's scroll view has fewer than three followers (the third holds the cupcake shop)");
+    if (!road.cupcakeShopButton) say("the road has no cupcake shop");
+    if (!road.characterEndMap) say("the road has no character at its end");
+    if (!container->unlockObject) say("the road has no current-level marker");
+    if (!container->avatar) say("the road has no avatar");
+    std::set<std::string> pictures(container->badgeSprite.begin(), container->badgeSprite.end());
+    for (const auto& e : container->shiftBonusImages) pictures.insert({e.shiftSprite, e.bonusSprite});
+    for (auto* image : road.gameObject().GetComponentsInChildren<Engine::Image>(true))
+        if (!image->sprite.empty()) pictures.insert(image->sprite);
+    for (const auto& p : pictures)
+        if (!PictureExists(p)) say("the picture '" + p + "' has neither a sprite nor a placeholder rule");
+    return problems;
+}
+
+std::string Lines(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const auto& l : lines) out += l + "\n";
+    return out;
+}
+
+}  // namespace
+
+TEST_F(NewYork, TheRoadTemplateHoldsOneButtonPerLevelAndEverythingTheRoadUses) {
+    Engine::TestWorld world;
+    auto* object = Engine::Instantiate(Engine::Prefab{"prefabs/map/NewYorkRoad"});
+    ASSERT_NE(object, nullptr);
+    auto* road = object->GetComponent<CountryMenu>();
+    ASSERT_NE(road, nullptr);
+    EXPECT_EQ(Lines(RoadProblems(*road, *restaurants)), "");
+    EXPECT_EQ(road->levelButtonContainer->mapLevelButton.size(), 110u);
+    // Each button in its own slot, left to right along the road.
+    float x = -1e9f;
+    for (auto& b : road->levelButtonContainer->mapLevelButton) {
+        Engine::Transform* slot = b->transform().parent();
+        ASSERT_EQ(slot->childCount(), 1) << b->level;
+        EXPECT_GT(slot->position().x, x) << b->level;
+        x = slot->position().x;
+    }
+}
+
+TEST_F(NewYork, TheRoadCheckNamesEachBrokenRuleOnOneLine) {
+    Engine::TestWorld world;
+    struct Case {
+        const char* what;
+        std::function<void(CountryMenu&)> breakIt;
+        std::string line;
+    };
+    const std::vector<Case> cases{
+        {"a missing button",
+         [](CountryMenu& r) {
+             auto& b = r.levelButtonContainer->mapLevelButton;
+             b.pop_back();
+         },
+         "level 110 of SteakGrillTruck has 0 buttons, not one\n"},
+        {"a button of the wrong restaurant",
+         [](CountryMenu& r) { r.levelButtonContainer->mapLevelButton[11]->restaurant = ERestaurant::DonutTruck; },
+         "level 12's button names DonutTruck; the game data put the level in BurgerTruck\n"},
+        {"a missing shift picture", [](CountryMenu& r) { r.levelButtonContainer->shiftBonusImages.pop_back(); },
+         "no shiftBonusImages entry for SteakGrillTruck\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* road = Engine::Instantiate(Engine::Prefab{"prefabs/map/NewYorkRoad"})->GetComponent<CountryMenu>();
+        c.breakIt(*road);
+        EXPECT_EQ(Lines(RoadProblems(*road, *restaurants)), c.line);
     }
 }

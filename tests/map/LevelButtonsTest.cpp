@@ -1,7 +1,11 @@
 // The road's buttons: their looks from the saved progress, the marker, the tap and the level start.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/Time.h"
+#include "engine/ui/Text.h"
+#include "foundation/language/LanguageTextManager.h"
 #include "level/GameplayDataHandle.h"
 #include "level/ParticlePlay.h"
 #include "retention/LivesManager.h"
@@ -239,6 +243,56 @@ TEST(RoadTemplates, TheButtonAvatarAndMarkerTemplatesCarryWhatTheRoadUses) {
     ASSERT_NE(marker, nullptr);
     EXPECT_NE(marker->GetComponent<Engine::SkeletonGraphic>(), nullptr);
     EXPECT_FALSE(marker->activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RoadTemplates, TheStartPopupsStartButtonShowsInTheLayoutsThatStartAndRunsTheStartAction) {
+    LevelKit::LevelRig kit;
+    auto* object = Engine::Instantiate(Engine::Prefab{"prefabs/popup/PopupStartLevel"});
+    ASSERT_NE(object, nullptr);
+    object->SetActive(true);
+    auto* popup = object->GetComponent<PopupStartLevel>();
+    ASSERT_TRUE(popup && popup->buttonStart.IsLive() && popup->buttonExit.IsLive() && popup->title.IsLive());
+    int starts = 0, exits = 0;
+    auto start = [&] { ++starts; };
+    auto exit = [&] { ++exits; };
+    const PopupStartLevel::Mission none;
+    struct Case {
+        const char* layout;
+        std::function<void()> open;
+        bool startShown;
+    };
+    const std::vector<Case> cases{
+        {"normal",
+         [&] {
+             popup->SetMultiLanguageParam({7}, {"Goals"});
+             popup->Initialized(7, "start_level_title_text", "start_level_goals_text", GD::ERestaurant::DonutTruck,
+                                GD::EStateLevel::Easy, 3, none, none, none, {}, start, exit);
+         },
+         true},
+        {"extra shift",
+         [&] {
+             popup->Initialized(7, "start_level_title_text", "start_level_goals_text", GD::ERestaurant::DonutTruck,
+                                none, none, none, {}, start, exit);
+         },
+         true},
+        {"find a job", [&] { popup->Initialized(7, "start_level_title_text", "start_level_goals_text", {}, exit); },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.layout);
+        starts = exits = 0;
+        c.open();
+        EXPECT_EQ(popup->buttonStart->gameObject().activeSelf(), c.startShown);
+        EXPECT_EQ(popup->title->GetComponent<Engine::Text>()->text, "Level 7");
+        popup->buttonStart->ButtonCall();
+        EXPECT_EQ(starts, c.startShown ? 1 : 0);
+        popup->exitAction();  // the back key presses the exit button
+        EXPECT_EQ(exits, 1);
+    }
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// A real New York level in the window: started by --level or by the menu's button, drawn with its first
+// A real New York level in the window: started by --level or by the road's button, drawn with its first
 // customer standing, paused and resumed by the back key (Escape), and the first order built and served by
 // a scripted pointer.
 #include <map>
@@ -120,7 +120,7 @@ TEST(LevelWindow, ThePausePopupsDimTakesEveryTapUntilEscapeResumes) {
     EXPECT_EQ(game.Wait(30), 0);
 }
 
-TEST(LevelWindow, TheMenusLevelButtonStartsItsLevel) {
+TEST(LevelWindow, TheRoadsLevelButtonOpensTheStartPopupWhoseStartStartsItsLevel) {
     fs::path data = FreshDir("menu");
     fs::path output = data / "out.txt";
     Child game = Start({"--window", "--fixed-step", "--frames", "36000", "--layout-file",
@@ -128,17 +128,33 @@ TEST(LevelWindow, TheMenusLevelButtonStartsItsLevel) {
                        output);
     ASSERT_GT(game.pid, 0);
     std::optional<Engine::Json> layout;
-    const std::string button = "Menu/Levels/Level1";
+    const std::string button = "Menu/Map/NewYorkRoad/Road/Content/Buttons/Slot1/Level1/Root";
     ASSERT_TRUE(WaitFor(
         [&] {
             // The loading screen takes every tap while it shows.
             layout = ReadJsonFile(data / "layout.json");
-            return layout && RectOf(*layout, button) && !RectOf(*layout, "LongLived/Loader/Screen");
+            return Logged(data, "road-ready") && layout && RectOf(*layout, button) &&
+                   !RectOf(*layout, "LongLived/Loader/Screen");
         },
         90))
         << Output(output);
     ASSERT_EQ(Sh("xdotool search --sync --name '^Panterra$' windowfocus --sync"), 0);
     ASSERT_EQ(Sh("xdotool mousemove --sync " + At(CentreOf(*RectOf(*layout, button))) + " click 1"), 0);
+    // The start-level popup opens over the road; once it has scaled in, its start button starts the level.
+    const std::string startButton = "LongLived/PopupSystem/Popups/PopupStartLevel/Board/ButtonStart";
+    std::optional<Engine::Rect> start, before;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            before = start;
+            layout = ReadJsonFile(data / "layout.json");
+            start = layout ? RectOf(*layout, startButton) : std::nullopt;
+            if (!start || !before || start->x != before->x || start->y != before->y || start->width != before->width)
+                return Sh("xdotool sleep 0.3") != 0;
+            return true;
+        },
+        30))
+        << Output(output);
+    ASSERT_EQ(Sh("xdotool mousemove --sync " + At(CentreOf(*start)) + " click 1"), 0);
     EXPECT_TRUE(WaitFor([&] { return Logged(data, "level-start"); }, 60)) << Output(output);
     std::string restaurant;
     for (const auto& e : PlayLogOf(data))

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "app/LevelMenu.h"
 #include "data/userdata/MainPlayerData.h"
 #include "data/userdata/PlayerStore.h"
 #include "engine/base/Log.h"
@@ -17,6 +16,7 @@
 #include "foundation/button/BaseButton.h"
 #include "level/PopupLose.h"
 #include "level/PopupWin.h"
+#include "map/RealMenuController.h"
 #include "tests/level/kit/LevelKit.h"
 
 namespace {
@@ -91,11 +91,10 @@ struct CarryRig : LevelRig {
         ExpectInterstitialTraces();
         ASSERT_TRUE(RunUntilOnTheMap());
     }
-    // The stand-in menu's start, as loading the menu scene runs it.
+    // The road map's start, as loading the menu scene runs it (here without a road template).
     void OpenMenu() {
-        Engine::GameObject::Create("Menu")->AddComponent<LevelMenu>();
+        Engine::GameObject::Create("Menu")->AddComponent<RealMenuController>();
         world.Step();
-        world.ExpectLogged(Engine::LogLevel::Error, "LevelMenu: no country data, button template or container");
     }
 };
 

@@ -1,37 +1,19 @@
-#include "app/MenuLevelButton.h"
+#include "app/LevelOption.h"
 
 #include "data/MenuController.h"
 #include "data/gamedata/ERestaurant.h"
 #include "data/userdata/UserDatabaseController.h"
 #include "engine/base/Enum.h"
-#include "engine/base/Log.h"
-#include "engine/core/ComponentRegistrar.h"
 #include "foundation/core/ServiceLocator.h"
-#include "foundation/popup/PopupController.h"
 #include "level/LevelStarter.h"
-#include "retention/LivesManager.h"
 
-ENGINE_COMPONENT(MenuLevelButton)
+namespace Panterra::App::LevelOption {
 
 namespace GD = Panterra::GameData;
+using Panterra::UserData::UserDatabaseController;
 
-void MenuLevelButton::TaskOnRelease() {
-    // No life: the way to more lives instead of a level that cannot start.
-    if (auto* lives = FindService<Quillmoor::Common::LivesManager>();
-        lives && lives->lives <= 0 && !lives->HasInfiniteLives()) {
-        Engine::Log("menu: no life left for level " + std::to_string(level) + "; the get-more-lives popup opens");
-        Engine::Ref<PopupController> popups = FindService<PopupController>();
-        lives->ShowGetMoreLive([popups] {
-            if (popups) popups->ResetPopup();
-        });
-        return;
-    }
-    std::string why;
-    if (!StartLevel(restaurant, level, why)) Engine::LogError("menu: " + why);
-}
-
-const GD::LevelData* MenuLevelButton::FindLevel(const std::vector<GD::RestaurantData>& restaurants,
-                                                const std::string& restaurant, int level, std::string& why) {
+const GD::LevelData* FindLevel(const std::vector<GD::RestaurantData>& restaurants, const std::string& restaurant,
+                               int level, std::string& why) {
     const GD::RestaurantData* data = nullptr;
     for (const auto& r : restaurants)
         if (r.type == restaurant) data = &r;
@@ -48,7 +30,7 @@ const GD::LevelData* MenuLevelButton::FindLevel(const std::vector<GD::Restaurant
     return nullptr;
 }
 
-bool MenuLevelButton::StartLevel(const std::string& restaurant, int level, std::string& why) {
+bool StartLevel(const std::string& restaurant, int level, std::string& why) {
     auto* menu = FindService<Panterra::Controller::MenuController>();
     if (!menu || !menu->IsDataLoaded()) {
         why = "the country's data are not loaded";
@@ -56,8 +38,6 @@ bool MenuLevelButton::StartLevel(const std::string& restaurant, int level, std::
     }
     const GD::LevelData* l = FindLevel(menu->restaurantDatas, restaurant, level, why);
     if (!l) return false;
-    // The level's foods and machines are those of the player's progress: a level further on gets the
-    // road opened up to it, else its customers would have nothing to order.
     if (UserDatabaseController::UserAssetMaxMapLevel() < level) UserDatabaseController::SetNextLevelMap(level);
     if (UserDatabaseController::UserAssetCurrentMapLevelUnlock() < level)
         UserDatabaseController::SetUserAssetCurrentMapLevelUnlock(level);
@@ -65,3 +45,5 @@ bool MenuLevelButton::StartLevel(const std::string& restaurant, int level, std::
     why = "level " + std::to_string(level) + " of " + restaurant + " cannot start now (see the log)";
     return false;
 }
+
+}  // namespace Panterra::App::LevelOption
