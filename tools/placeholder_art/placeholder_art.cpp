@@ -12,6 +12,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -227,7 +228,15 @@ private:
             r.emoji = faces.value(anim, faces.value("default", "🙂"));
         }
         if (rule.contains("look") && !m.empty()) r.spec["lookIndex"] = m[rule["look"].get<int>()].str();
-        if (rule.contains("level") && !m.empty()) r.level = std::stoi(m[rule["level"].get<int>()].str());
+        if (rule.contains("level") && !m.empty()) {
+            const std::string text = m[rule["level"].get<int>()].str();
+            const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), r.level);
+            if (ec != std::errc() || end != text.data() + text.size()) {
+                std::cerr << "placeholder_art: '" << name << "': the rule's \"level\" group reads '" << text
+                          << "', not a number\n";
+                return std::nullopt;
+            }
+        }
         return r;
     }
 
