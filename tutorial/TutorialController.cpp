@@ -8,6 +8,8 @@
 #include "tutorial/TutorialFocus.h"
 #include "tutorial/TutorialHand.h"
 
+namespace VeloraModule::Tutorial {
+
 void TutorialController::Awake() { ServiceLocator::Instance().Register<TutorialController>(this); }
 
 void TutorialController::OnDestroy() { ServiceLocator::Instance().Remove<TutorialController>(this); }
@@ -36,3 +38,5 @@ void TutorialController::CheckCallTutorialSecondChance(std::function<void()> cal
 }
 
 ENGINE_COMPONENT(TutorialController)
+
+}  // namespace VeloraModule::Tutorial

@@ -16,6 +16,8 @@ class IconMessage;
 class TutorialFocus;
 class TutorialHand;
 
+namespace VeloraModule::Tutorial {
+
 class TutorialController : public Engine::Component {
 public:
     // The overlay, drawn above every scene and popup (its canvas is on `canvasTransform`).
@@ -54,3 +56,8 @@ public:
     // Runs `callback` (the second-chance offer) at once; the second-chance tutorial may then show over it.
     virtual void CheckCallTutorialSecondChance(std::function<void()> callback);
 };
+
+}  // namespace VeloraModule::Tutorial
+
+// Callers across the tree name the director without its namespace.
+using TutorialController = VeloraModule::Tutorial::TutorialController;
