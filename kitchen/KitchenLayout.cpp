@@ -27,7 +27,8 @@ const char* const kCookingTrays[] = {
     "TrayCook", "TrayCookFood", "TrayCookProduct", "TrayCookGive", "TrayBurgerFryer", "TrayChickenFryer",
     "TrayDonutFryer", "TrayEggsFryer", "TrayCoffeeMachine",
     "TrayFrogPan", "TrayEscargotPan", "TrayRamenPan", "TrayBentoOmelettePan", "TrayShrimpGrill",
-    "TrayMarzipanCatCooler", "TrayPatisserieOven", "TrayPizzaOven"};
+    "TrayMarzipanCatCooler", "TrayPatisserieOven", "TrayPizzaOven",
+    "TraySodaMachine", "TrayJuiceMachine"};
 // clang-format on
 
 struct Builder {

@@ -2,6 +2,7 @@
 // Per-level tables are indexed by level - 1. A level outside a table that has entries is a data fault: it
 // is logged with the object and the table named, and the caller keeps what it had. An empty table means
 // the scene gives no such picture, and answers nothing without a word.
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
@@ -15,6 +16,23 @@ const T* AtLevel(const std::vector<T>& table, int level, std::string_view owner,
         return &table[static_cast<std::size_t>(level - 1)];
     if (!table.empty()) ReportLevelOutOfRange(owner, tableName, level, table.size());
     return nullptr;
+}
+
+void ReportGridOutOfRange(std::string_view owner, std::string_view table, int row, int column, std::size_t size);
+
+// A 3 x 3 table of pictures kept flat: rows by one level, columns by another, entry (row - 1) * 3 +
+// (column - 1). A grid of fewer than nine entries, or a level outside 1..3, is a data fault, logged like
+// AtLevel's; an empty grid answers nothing without a word.
+template <class T>
+const T* AtGrid(const std::vector<T>& grid, int row, int column, std::string_view owner, std::string_view tableName) {
+    constexpr int kSide = 3;
+    if (grid.empty()) return nullptr;
+    if (grid.size() < static_cast<std::size_t>(kSide * kSide) || row < 1 || row > kSide || column < 1 ||
+        column > kSide) {
+        ReportGridOutOfRange(owner, tableName, row, column, grid.size());
+        return nullptr;
+    }
+    return &grid[static_cast<std::size_t>((row - 1) * kSide + (column - 1))];
 }
 
 }  // namespace Brasswick::Panterra::Core

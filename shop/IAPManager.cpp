@@ -281,6 +281,8 @@ void IAPManager::PurchaseTickets(const TicketsItem& data, std::function<void()> 
     PurchaseProduct(id, [this, data, id, callback = std::move(callback)](bool ok, const std::string&) {
         if (ok) {
             UserDatabaseController::UpdateUserAssetCurrentTicket(data.valueTickets);
+            // Saved with the grant: the popup that asked may be gone by now and save nothing.
+            SaveCurrentPlayer();
             FirebaseEvents::LogIAP(id, Revenue(data.cost));
             MenuCollectTicket(nullptr, 0, 3);
         }

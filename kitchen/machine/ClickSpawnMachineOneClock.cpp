@@ -56,6 +56,7 @@ void ClickSpawnMachineOneClock::SpawnFood() {
     if (!gameplayController) gameplayController = FindCache<GameplayController>();
     GameplayController* level = gameplayController.Get();
     const float seconds = level && level->isSpeedUp ? 0.5f : TimeCook();
+    ++clockSerial_;
     clock_.Start(
         seconds, *this, level,
         [this](MachineClock::Run& run, float remain) {
@@ -68,6 +69,7 @@ void ClickSpawnMachineOneClock::SpawnFood() {
         },
         [this](MachineClock::Run& run) {
             MachineClock::End(run);
+            OnClockFinished();
             SpawnComplete();
         });
     if (!IsUsingInstantCook() && imageGreenClock) ShowClockParent(imageGreenClock.Get(), true);
@@ -80,13 +82,18 @@ void ClickSpawnMachineOneClock::GreenClock(float remaining) {
     clock->fillAmount = timeCook > 0 ? 1 - remaining / timeCook : 1;
 }
 
-void ClickSpawnMachineOneClock::SpawnComplete() {
+void ClickSpawnMachineOneClock::SpawnComplete() { CompleteBatch(static_cast<int>(listTray.size())); }
+
+void ClickSpawnMachineOneClock::SpawnOne() {
+    if (!foodController) foodController = FindCache<FoodController>();
+    if (FoodController* foods = foodController.Get()) foods->SpawnFood(foodType, machineType, true);
+}
+
+void ClickSpawnMachineOneClock::CompleteBatch(int count) {
     PlaySound(SoundNameSe::FoodFinish, 1);
     PlaySound(audioSpawnComplete);
     ShowClockParent(imageGreenClock.Get(), false);
-    if (!foodController) foodController = FindCache<FoodController>();
-    if (FoodController* foods = foodController.Get())
-        for (std::size_t i = 0; i < listTray.size(); ++i) foods->SpawnFood(foodType, machineType, true);
+    for (int i = 0; i < count; ++i) SpawnOne();
     PlayIdleAnimation(nullptr);
     if (SmokeEffectController* s = smoke.Get()) s->Play(SmokeEffect::NameAnimation::cooked, false);
     if (Engine::Image* clock = imageGreenClock.Get()) clock->fillAmount = 0;

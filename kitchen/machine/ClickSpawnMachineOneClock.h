@@ -42,9 +42,19 @@ public:
 protected:
     bool IsUsingInstantCook();
     float TimeCook() const;
+    // The completion's steps: "FoodFinish" and the spawn-complete sound, the clock hidden, `count` spawns
+    // (each one SpawnOne), the idle animation, the smoke's "cooked" and the clock's fill back to 0.
+    void CompleteBatch(int count);
+    // One food of the batch: into the first empty unlocked tray of a machine of this type.
+    virtual void SpawnOne();
+    // The clock ran its full time (not cut short by the instant-cook booster); just before SpawnComplete.
+    virtual void OnClockFinished() {}
+    // Counts the clocks started: a tap while one runs belongs to it.
+    int ClockSerial() const { return clockSerial_; }
 
 private:
     MachineClock clock_;
+    int clockSerial_ = 0;
 };
 
 }  // namespace Brasswick::Panterra::Core::Machine

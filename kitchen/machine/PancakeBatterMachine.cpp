@@ -2,12 +2,8 @@
 
 #include "engine/core/ComponentRegistrar.h"
 #include "foundation/button/BaseButton.h"
-#include "foundation/core/ServiceLocator.h"
-#include "kitchen/machine/FoodController.h"
 
 namespace Brasswick::Panterra::Core::Machine {
-
-using VeloraModule::Sound::SoundNameSe;
 
 namespace {
 std::string Numbered(const char* stem, int level) {
@@ -48,17 +44,7 @@ void PancakeBatterMachine::PlayMoveAnimation(const Engine::Message*) {
 
 void PancakeBatterMachine::PlayIdleAnimation(const Engine::Message*) { SetMaskIdleAnimation(level); }
 
-void PancakeBatterMachine::SpawnComplete() {
-    PlaySound(SoundNameSe::FoodFinish, 1);
-    PlaySound(audioSpawnComplete);
-    ShowClockParent(imageGreenClock.Get(), false);
-    if (!foodController) foodController = FindCache<FoodController>();
-    if (FoodController* foods = foodController.Get())
-        for (int i = 0; i < level; ++i) foods->SpawnFood(foodType, machineType, true);
-    PlayIdleAnimation(nullptr);
-    if (SmokeEffectController* s = smoke.Get()) s->Play(SmokeEffect::NameAnimation::cooked, false);
-    if (Engine::Image* clock = imageGreenClock.Get()) clock->fillAmount = 0;
-}
+void PancakeBatterMachine::SpawnComplete() { CompleteBatch(level); }
 
 }  // namespace Brasswick::Panterra::Core::Machine
 

@@ -70,6 +70,10 @@ void TrayCoffeeMachine::SetFood(FoodBase* drink, float timeCook, float timeBurn)
             if (!self.IsLive() || !drinkRef.IsLive() || self->Food() != drinkRef.Get()) return;
             if (Engine::SkeletonGraphic* c = self->cup.Get()) SetStarting(*c, ByLevel(F, "_ready"));
             Engine::GameObject* container = self->FoodContainer();
+            if (!container && !self->ReadyUnderTrayWithoutContainer()) {
+                Engine::LogError(fmt::format("tray '{}': no food container for the ready drink", self->name()));
+                return;
+            }
             Engine::Transform& under = container ? container->transform() : self->transform();
             drinkRef->transform().SetParent(&under, false);
             drinkRef->transform().SetAsFirstSibling();

@@ -36,6 +36,10 @@ public:
     void SetFood(Brasswick::Panterra::Core::Food::FoodBase* food, float timeCook, float timeBurn) override;
     void Cooked() override;
 
+protected:
+    // Whether a ready drink goes under the tray itself when no food container is set.
+    virtual bool ReadyUnderTrayWithoutContainer() const { return true; }
+
 private:
     static void SetStarting(Engine::SkeletonGraphic& skeleton, const std::string& animation);
 };

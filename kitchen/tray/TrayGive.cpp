@@ -28,14 +28,30 @@ bool Matches(const GD::ProductData& item, const std::vector<std::string>& produc
     return true;
 }
 
-Choice ChooseCustomer(CustomerController& customers, const FoodProduct& product) {
+bool SameNamesCounted(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+    if (a.size() != b.size()) return false;
+    std::vector<std::string> rest = b;
+    for (const std::string& name : a) {
+        auto at = std::find(rest.begin(), rest.end(), name);
+        if (at == rest.end()) return false;
+        rest.erase(at);
+    }
+    return rest.empty();
+}
+
+bool MatchesCounting(const GD::ProductData& item, const std::vector<std::string>& productAdded) {
+    return SameNamesCounted(item.elements, productAdded);
+}
+
+Choice ChooseCustomer(CustomerController& customers, const FoodProduct& product, Rule rule) {
+    if (!rule) rule = &Matches;
     Choice best;
     float bestWait = 0;
     for (Customer* customer : customers.ListStandingCustomer.Alive()) {
         if (!customer) continue;
         int index = -1;
         for (std::size_t i = 0; i < customer->FoodOrder.size(); ++i)
-            if (Matches(customer->FoodOrder[i], product.ListFoodAdded)) {
+            if (rule(customer->FoodOrder[i], product.ListFoodAdded)) {
                 index = static_cast<int>(i);
                 break;
             }
@@ -57,10 +73,10 @@ std::vector<Engine::Vector3> FlightPath(Engine::Vector3 from, Engine::Vector3 to
 }
 
 bool HandOver(TrayContainer& from, FoodProduct& product, Engine::GameObject* parent, GameplayController* level,
-              const Receive& receive) {
+              const Receive& receive, Rule rule, bool runGiveAction) {
     CustomerController* customers = FindCache<CustomerController>();
     if (!customers) return false;
-    Choice choice = ChooseCustomer(*customers, product);
+    Choice choice = ChooseCustomer(*customers, product, rule);
     if (!choice.customer) {
         auto* boosters = FindService<BoosterController>();
         bool helper = boosters && boosters->GetBoosterIsSelectedValue(GD::EBooster::Helper) != 0;
@@ -88,7 +104,7 @@ bool HandOver(TrayContainer& from, FoodProduct& product, Engine::GameObject* par
             if (panelRef)
                 if (auto* animator = panelRef->GetComponent<Engine::Animator>()) animator->SetTrigger("scale");
         });
-    product.OnGiveAction.Invoke();
+    if (runGiveAction) product.OnGiveAction.Invoke();
     return true;
 }
 
@@ -113,8 +129,10 @@ void TrayGive::GiveProduct() { GiveToCustomer(); }
 bool TrayGive::GiveToCustomer() {
     FoodProduct* product = Product();
     if (!product) return false;
-    if (!GiveRules::HandOver(*this, *product, _parent.Get(), Level(),
-                             [this](Customer* c, FoodProduct* p, int i) { CustomerReceiveFood(c, p, i); }))
+    if (!GiveRules::HandOver(
+            *this, *product, _parent.Get(), Level(),
+            [this](Customer* c, FoodProduct* p, int i) { CustomerReceiveFood(c, p, i); }, MatchRule(),
+            RunsGiveAction()))
         return false;
     RemoveFood(product);
     return true;
@@ -128,7 +146,7 @@ bool TrayGive::IsGiveable() {
 bool TrayGive::CheckCanGiveProduct() {
     FoodProduct* product = Product();
     CustomerController* customers = FindCache<CustomerController>();
-    return product && customers && GiveRules::ChooseCustomer(*customers, *product).customer;
+    return product && customers && GiveRules::ChooseCustomer(*customers, *product, MatchRule()).customer;
 }
 
 void TrayGive::CustomerReceiveFood(Customer* customer, FoodProduct* product, int productIndex) {

@@ -24,26 +24,35 @@ namespace GiveRules {
 // An order item matches when it has as many names as the product and each of its names is in the product;
 // order and repetitions do not count.
 bool Matches(const Panterra::GameData::ProductData& item, const std::vector<std::string>& productAdded);
+// The counting match of the sushi plate: the same names, each as often, in any order.
+bool MatchesCounting(const Panterra::GameData::ProductData& item, const std::vector<std::string>& productAdded);
+// The same names each as often in both lists, in any order.
+bool SameNamesCounted(const std::vector<std::string>& a, const std::vector<std::string>& b);
+
+// Which of the two matches a give uses.
+using Rule = bool (*)(const Panterra::GameData::ProductData& item, const std::vector<std::string>& productAdded);
 
 struct Choice {
     Customer* customer = nullptr;
     int index = -1;  // the served item's position in the customer's order
 };
 // The standing customer with the least patience left that has a matching item, ties to the earlier one,
-// and the first such item of that customer.
-Choice ChooseCustomer(CustomerController& customers, const Brasswick::Panterra::Core::Food::FoodProduct& product);
+// and the first such item of that customer, by `rule`.
+Choice ChooseCustomer(CustomerController& customers, const Brasswick::Panterra::Core::Food::FoodProduct& product,
+                      Rule rule = &Matches);
 
 // The three waypoints of a flight from `from` to `to` (world units): thirds of the way, lifted by 0.7
 // towards bubbles right of the centre line and lowered by 0.7 otherwise, at depth 90.
 std::vector<Engine::Vector3> FlightPath(Engine::Vector3 from, Engine::Vector3 to);
 
 using Receive = std::function<void(Customer*, Brasswick::Panterra::Core::Food::FoodProduct*, int)>;
-// The give of a tray's product: `receive` serves the chosen customer, the product flies to their bubble
-// (moved under `parent` at the flight's start when one is given) and its OnGiveAction runs; emptying the tray
-// is the caller's. With nobody waiting for it the tray's food node shakes, unless the Helper booster is
-// selected. True when a customer took it.
+// The give of a tray's product: `receive` serves the customer chosen by `rule`, the product flies to their
+// bubble (moved under `parent` at the flight's start when one is given) and, with `runGiveAction`, its
+// OnGiveAction runs; emptying the tray is the caller's. With nobody waiting for it the tray's food node
+// shakes, unless the Helper booster is selected. True when a customer took it.
 bool HandOver(TrayContainer& from, Brasswick::Panterra::Core::Food::FoodProduct& product, Engine::GameObject* parent,
-              Panterra::Controller::GameplayController* level, const Receive& receive);
+              Panterra::Controller::GameplayController* level, const Receive& receive, Rule rule = &Matches,
+              bool runGiveAction = true);
 
 }  // namespace GiveRules
 
@@ -68,6 +77,10 @@ public:
     bool CheckCanGiveProduct();
 
 protected:
+    // The match this tray's give, its check and its double tap use.
+    virtual GiveRules::Rule MatchRule() const { return &GiveRules::Matches; }
+    // Whether the product's give action runs as it leaves the tray.
+    virtual bool RunsGiveAction() const { return true; }
     Brasswick::Panterra::Core::Food::FoodProduct* Product() const;
     Panterra::Controller::GameplayController* Level();
     // The give itself; true when a customer took the product.

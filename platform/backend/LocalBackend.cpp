@@ -13,6 +13,7 @@
 #include "engine/base/StaticReset.h"
 #include "engine/core/World.h"
 #include "engine/task/MainThread.h"
+#include "platform/ServiceInstance.h"
 #include "platform/backend/LocalAuth.h"
 #include "platform/backend/LocalRealtimeDatabase.h"
 #include "platform/backend/LocalStorage.h"
@@ -146,11 +147,7 @@ void LocalBackend::FrameTick() {
 
 // ---- the process-wide instance ----
 namespace {
-struct Global {
-    BackendSettings settings;
-    std::unique_ptr<BackendServices> instance;
-    bool local = false;
-};
+using Global = Platform::ServiceInstance<BackendServices, LocalBackend, BackendSettings>;
 Global& G() {
     // At exit the instance still finishes its worker's jobs, which post, log and leave the live list: those
     // statics are made before it, so they are destroyed after it.
@@ -162,41 +159,11 @@ Global& G() {
 Engine::StaticReset reset{[] { ResetInstance(); }};
 }  // namespace
 
-BackendServices& Instance() {
-    auto& g = G();
-    if (!g.instance) {
-        g.instance = std::make_unique<LocalBackend>(g.settings);
-        g.local = true;
-    }
-    return *g.instance;
-}
-
-LocalBackend* LocalInstance() {
-    auto& g = G();
-    if (!g.instance) Instance();
-    return g.local ? static_cast<LocalBackend*>(g.instance.get()) : nullptr;
-}
-
-void Install(std::unique_ptr<BackendServices> services) {
-    auto& g = G();
-    g.instance = std::move(services);
-    g.local = false;
-}
-
-void Configure(const BackendSettings& settings) {
-    auto& g = G();
-    g.instance.reset();
-    g.local = false;
-    g.settings = settings;
-}
-
-const BackendSettings& Settings() { return G().settings; }
-
-void ResetInstance() {
-    auto& g = G();
-    g.instance.reset();
-    g.local = false;
-    g.settings = BackendSettings{};
-}
+BackendServices& Instance() { return G().Instance(); }
+LocalBackend* LocalInstance() { return G().LocalInstance(); }
+void Install(std::unique_ptr<BackendServices> instance) { G().Install(std::move(instance)); }
+void Configure(const BackendSettings& settings) { G().Configure(settings); }
+const BackendSettings& Settings() { return G().CurrentSettings(); }
+void ResetInstance() { G().Reset(); }
 
 }  // namespace Platform::Backend

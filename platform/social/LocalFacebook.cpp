@@ -13,6 +13,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/World.h"
 #include "engine/task/MainThread.h"
+#include "platform/ServiceInstance.h"
 #include "platform/backend/BackendServices.h"
 #include "platform/backend/Completions.h"
 #include "platform/backend/LocalFacebookToken.h"
@@ -392,11 +393,7 @@ std::optional<std::vector<Identity>> LocalFacebook::ReadIdentities(const SocialS
 
 // ---- the process-wide instance ----
 namespace {
-struct Global {
-    SocialSettings settings;
-    std::unique_ptr<IFacebookSdk> instance;
-    bool local = false;
-};
+using Global = Platform::ServiceInstance<IFacebookSdk, LocalFacebook, SocialSettings>;
 Global& G() {
     // The instance's worker still logs and posts while it stops: those statics outlive it.
     static const bool dependenciesFirst = (Engine::MainThread::Pending(), Engine::LogSink::Records(), Live(), true);
@@ -407,41 +404,11 @@ Global& G() {
 Engine::StaticReset reset{[] { ResetInstance(); }};
 }  // namespace
 
-IFacebookSdk& Instance() {
-    auto& g = G();
-    if (!g.instance) {
-        g.instance = std::make_unique<LocalFacebook>(g.settings);
-        g.local = true;
-    }
-    return *g.instance;
-}
-
-LocalFacebook* LocalInstance() {
-    auto& g = G();
-    if (!g.instance) Instance();
-    return g.local ? static_cast<LocalFacebook*>(g.instance.get()) : nullptr;
-}
-
-void Install(std::unique_ptr<IFacebookSdk> sdk) {
-    auto& g = G();
-    g.instance = std::move(sdk);
-    g.local = false;
-}
-
-void Configure(const SocialSettings& settings) {
-    auto& g = G();
-    g.instance.reset();
-    g.local = false;
-    g.settings = settings;
-}
-
-const SocialSettings& Settings() { return G().settings; }
-
-void ResetInstance() {
-    auto& g = G();
-    g.instance.reset();
-    g.local = false;
-    g.settings = SocialSettings{};
-}
+IFacebookSdk& Instance() { return G().Instance(); }
+LocalFacebook* LocalInstance() { return G().LocalInstance(); }
+void Install(std::unique_ptr<IFacebookSdk> instance) { G().Install(std::move(instance)); }
+void Configure(const SocialSettings& settings) { G().Configure(settings); }
+const SocialSettings& Settings() { return G().CurrentSettings(); }
+void ResetInstance() { G().Reset(); }
 
 }  // namespace Platform::Social
