@@ -17,11 +17,13 @@
 #include "foundation/core/ServiceLocator.h"
 #include "foundation/utility/UtilExtend.h"
 #include "level/ComboControl.h"
+#include "level/Customer.h"
 #include "level/CustomerController.h"
 #include "level/GameplayController.h"
 #include "level/GameplayDataHandle.h"
 #include "level/PopupPauseInGame.h"
 #include "platform/backend/RemoteConfig.h"
+#include "retention/LivesManager.h"
 #include "tutorial/ClickCountDetector.h"
 #include "tutorial/IconMessage.h"
 #include "tutorial/TutorialData.h"
@@ -277,6 +279,42 @@ void TutorialController::ResumeCustomerSpawn() {
 }
 
 void TutorialController::resumeSpawnCustomer() { ResumeCustomerSpawn(); }
+
+void TutorialController::SetTotalWaitTimeToDefault(bool isWaitTimeLeftHalf) {
+    auto* spawner = FindCache<CustomerController>();
+    auto* data = FindService<Panterra::GameData::GameplayDataHandle>();
+    if (!spawner || !data || !spawner->customerContainer) {
+        Engine::LogError("TutorialController: no level customers to release");
+        return;
+    }
+    const float pool = data->LevelMission.orderTimePool;
+    Engine::Transform& container = spawner->customerContainer->transform();
+    for (std::size_t i = 0; i < container.childCount(); ++i) {
+        Engine::Transform* child = container.GetChild(i);
+        auto* customer = child->gameObject().GetComponent<Customer>();
+        if (!customer || !child->gameObject().activeInHierarchy()) continue;
+        customer->IsCanLeave = true;
+        customer->totalWaitTime = pool;
+        if (isWaitTimeLeftHalf) customer->_waitTimeLeft = pool * 0.5f;
+    }
+}
+
+void TutorialController::callbackAction() {
+    if (UserDatabaseController::UserAssetCurrentCountry() == "NewYork" && lastSceneName != "gameplay") {
+        CheckShowTutorialAfterWin(UserDatabaseController::UserAssetMaxMapLevel(), nullptr, false);
+        return;
+    }
+    auto* lives = FindService<Quillmoor::Common::LivesManager>();
+    if (!lives || lives->lives > 4) return;
+    if (UserDatabaseController::IsTutorialStepFinish("feature/live") || !TutorialState("TUTORIAL_LIFE")) return;
+    currentTutorialName = "feature/live";
+    UserDatabaseController::AddTutorialStep("feature/live");
+    ShowTutorial("tutorial/feature/live_step1", nullptr);
+}
+
+void TutorialController::CheckShowTutorialAfterWin(int, std::function<void()> callback, bool) {
+    if (callback) callback();
+}
 
 int TutorialController::GetClickCount() const {
     auto* counter = Counter(mainFocus);

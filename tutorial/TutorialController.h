@@ -88,10 +88,19 @@ public:
     // less the customers in it, both read again before every ask).
     void ResumeCustomerSpawn();
     void resumeSpawnCustomer();
+    // Every customer in the level may leave again, with the level's full patience (`orderTimePool`), half of
+    // it left when `isWaitTimeLeftHalf`: how a step releases its scripted customers.
+    void SetTotalWaitTimeToDefault(bool isWaitTimeLeftHalf);
     // The tap counters of the main frame since the last ClearAll: the last tap's clicks and their sum.
     int GetClickCount() const;
     int GetTotalClick() const;
 
+    // The continuation of the map's special offer: in New York entered from anywhere but a level, the after-win
+    // check for the highest reached level; otherwise, with 4 lives or fewer, the lives tutorial when it is due.
+    void callbackAction();
+
+    // The tutorials due after a win, for `nextLevel` (the shell: none applies yet, `callback` runs at once).
+    virtual void CheckShowTutorialAfterWin(int nextLevel, std::function<void()> callback, bool isBonus);
     // The scene-load trigger; every single-mode load runs it with the scene's name. None applies yet.
     virtual void CheckTutorial(const std::string& sceneName);
     // The start-level tutorials of that level (the upgrade tutorial, booster gifts), once the pre-level popup

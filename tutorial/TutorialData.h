@@ -13,6 +13,12 @@
 #include "engine/base/Math.h"
 #include "tutorial/EditorEvent.h"
 
+class Customer;
+class CustomerController;
+namespace Panterra::GameData {
+struct Int2Serialize;
+}  // namespace Panterra::GameData
+
 namespace Root::Scripts {
 
 // Which mascot bubble a step uses.
@@ -50,6 +56,16 @@ public:
     // Removes the run-time listeners of the message, highlight and skip events; `startEvent` and the
     // persistent listeners stay.
     void ClearAllEvent();
+    // A scripted customer at stand `index` (0-3) with the fixed order `idFoodOrder` (one item per product id
+    // of the level, duplicates kept, unknown ids skipped, sorted by product type), whose patience never runs
+    // out; `isCustomerSad` leaves it just under half of that patience, like icon hidden. It is placed at once
+    // and counted as spawned. Null, logged, without a level spawner, for an index outside the stands, or when
+    // the pool has no customer.
+    Customer* CreateCustomerSetPosition(int index, const std::vector<int>& idFoodOrder, bool isCustomerSad);
+    // Marks the stand of `index` taken and returns it. The stand is found by its key (index + 1): random
+    // choices reshuffle the spawner's list, so a position in it names no stand. Throws std::out_of_range for
+    // an index with no stand.
+    Panterra::GameData::Int2Serialize GetCustomerStandPosition(CustomerController& spawner, int index);
     // Lets the level's spawner send customers again, as the director's resumeSpawnCustomer.
     void resumeSpawnCustomer();
     // Does nothing; some step assets bind it.

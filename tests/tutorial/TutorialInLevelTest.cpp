@@ -2,11 +2,14 @@
 // customer arrivals are held and given back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "data/userdata/UserDatabaseController.h"
 #include "engine/task/Task.h"
 #include "engine/ui/Button.h"
+#include "level/Customer.h"
 #include "level/CustomerController.h"
 #include "level/GameplayController.h"
 #include "level/GameplayDataHandle.h"
@@ -15,6 +18,7 @@
 #include "tests/tutorial/OverlayKit.h"
 #include "tests/tutorial/StepKit.h"
 #include "tutorial/TutorialController.h"
+#include "tutorial/TutorialData.h"
 
 using namespace LevelKit;
 using Panterra::Controller::EGameplayState;
@@ -97,4 +101,67 @@ TEST(TutorialInLevel, ResumingArrivalsAsksTheSpawnerOncePerFreePlace) {
         EXPECT_EQ(kit.Spawner()->SpawnState, ECustomerControllerSpawnState::CanSpawn);
         EXPECT_EQ(kit.Spawner()->ListCustomerFillingTimer().size(), c.asks);
     }
+}
+
+TEST(TutorialInLevel, AScriptedCustomerStandsAtTheStandOfItsKeyWithItsFixedOrderAndEndlessPatience) {
+    TutorialLevel kit;
+    Engine::Run(kit.director->PauseCustomerSpawn());
+    kit.world.Steps(1);
+    ASSERT_FALSE(kit.Handle()->ProductData.empty());
+    const int known = kit.Handle()->ProductData.front().id;
+    constexpr int kUnknown = 987654;
+    CustomerController* spawner = kit.Spawner();
+    // An earlier random choice reshuffled the list: the stand is found by its key, not its place.
+    std::reverse(spawner->CustomerStands.begin(), spawner->CustomerStands.end());
+    for (auto& s : spawner->CustomerStands) s.value = 0;
+    Root::Scripts::TutorialData step;
+
+    struct Case {
+        int stand;
+        std::vector<int> order;
+        std::size_t items;
+        bool sad;
+    };
+    const Case cases[] = {{0, {known, known}, 2, false}, {1, {known, kUnknown}, 1, true}, {2, {kUnknown}, 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stand);
+        const int queue = spawner->queueCustomerSpawn, total = spawner->totalCustomerSpawned,
+                  counter = spawner->customerSpawnedCounter, handled = kit.Handle()->TotalCustomerSpawned;
+        Customer* customer = step.CreateCustomerSetPosition(c.stand, c.order, c.sad);
+        ASSERT_NE(customer, nullptr);
+        EXPECT_EQ(customer->FoodOrder.size(), c.items);
+        EXPECT_EQ(customer->OrdersLeft, static_cast<int>(c.items));
+        EXPECT_EQ(spawner->queueCustomerSpawn, queue - 1);
+        EXPECT_EQ(spawner->totalCustomerSpawned, total + 1);
+        EXPECT_EQ(spawner->customerSpawnedCounter, counter + 1);
+        EXPECT_EQ(kit.Handle()->TotalCustomerSpawned, handled + 1);
+        EXPECT_FLOAT_EQ(customer->WaitTimeLeft(), c.sad ? 4'999'999.0f : 10'000'000.0f);
+        for (const auto& s : spawner->CustomerStands)
+            if (s.key == c.stand + 1) {
+                EXPECT_EQ(s.value, 1) << "the stand it stands at is the one marked taken";
+            }
+    }
+    const auto free = std::count_if(spawner->CustomerStands.begin(), spawner->CustomerStands.end(),
+                                    [](const auto& s) { return s.value == 0; });
+    EXPECT_EQ(free, 1);
+    EXPECT_EQ(spawner->GetCustomerStandPosition()->key, 4) << "no later customer is sent onto a scripted one";
+
+    EXPECT_EQ(step.CreateCustomerSetPosition(4, {known}, false), nullptr);
+    kit.world.ExpectLogged(Engine::LogLevel::Error, "no customer stand 4");
+
+    // Released, each may leave with the level's patience, half of it left.
+    kit.director->SetTotalWaitTimeToDefault(true);
+    const float pool = kit.Handle()->LevelMission.orderTimePool;
+    ASSERT_GT(pool, 0);
+    Engine::Transform& container = spawner->customerContainer->transform();
+    int released = 0;
+    for (std::size_t i = 0; i < container.childCount(); ++i) {
+        auto* customer = container.GetChild(i)->gameObject().GetComponent<Customer>();
+        if (!customer || !customer->gameObject().activeInHierarchy()) continue;
+        ++released;
+        EXPECT_TRUE(customer->IsCanLeave);
+        EXPECT_FLOAT_EQ(customer->TotalWaitTime(), pool);
+        EXPECT_FLOAT_EQ(customer->WaitTimeLeft(), pool * 0.5f);
+    }
+    EXPECT_GE(released, 3);
 }
