@@ -241,8 +241,8 @@ void TutorialController::ClearAll() {
 }
 
 bool TutorialController::TutorialState(const std::string& key) const {
-    const auto& config = Platform::Backend::RemoteConfig::DefaultInstance();
-    return config.HasValue(key) && config.GetBool(key);
+    // The fetched value, else the start-up default, else false.
+    return Platform::Backend::RemoteConfig::DefaultInstance().GetBool(key);
 }
 
 void TutorialController::PauseGamePlay() {

@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "data/userdata/UserDatabaseController.h"
+#include "engine/assets/Assets.h"
+#include "engine/base/Log.h"
+#include "engine/render/PlayLog.h"
 #include "engine/task/Task.h"
 #include "engine/ui/Button.h"
 #include "level/Customer.h"
@@ -14,6 +17,8 @@
 #include "level/GameplayController.h"
 #include "level/GameplayDataHandle.h"
 #include "level/PopupPauseInGame.h"
+#include "platform/backend/Analytics.h"
+#include "platform/backend/RemoteConfig.h"
 #include "tests/level/kit/LevelKit.h"
 #include "tests/tutorial/OverlayKit.h"
 #include "tests/tutorial/StepKit.h"
@@ -164,4 +169,52 @@ TEST(TutorialInLevel, AScriptedCustomerStandsAtTheStandOfItsKeyWithItsFixedOrder
         EXPECT_FLOAT_EQ(customer->WaitTimeLeft(), pool * 0.5f);
     }
     EXPECT_GE(released, 3);
+}
+
+TEST(TutorialInLevel, EndingATutorialRecordsItsIdOnceLogsItAndReportsOnlyTheOnboardingsEnd) {
+    TutorialLevel kit;
+    EXPECT_FALSE(UserDatabaseController::IsTutorialStarted());
+    kit.director->SkipTutorial("");  // SkipUI with no tutorial named
+    EXPECT_FALSE(UserDatabaseController::IsTutorialStarted()) << "an empty id is never stored";
+    kit.director->SkipTutorial("feature/combo");
+    kit.director->SkipTutorial("new_restaurant/donut");
+    EXPECT_TRUE(UserDatabaseController::IsTutorialStepFinish("feature/combo"));
+    EXPECT_TRUE(UserDatabaseController::IsTutorialStepFinish("new_restaurant/donut"));
+    std::vector<std::string> sources;
+    for (const auto& e : Platform::Backend::Analytics::RecentEvents())
+        if (e.name == "offer_view")
+            if (const auto* v = e.Find("source"); v && std::get_if<std::string>(v))
+                sources.push_back(std::get<std::string>(*v));
+    EXPECT_EQ(std::count(sources.begin(), sources.end(), "tutorial_end"), 1);
+
+    const std::string log = Engine::Assets::ReadFile(Engine::PlayLog::File()).value_or("");
+    EXPECT_NE(log.find(R"("event":"tutorial-end","id":"new_restaurant/donut")"), std::string::npos) << log;
+}
+
+TEST(TutorialInLevel, TheMapOffersContinuationOffersTheLivesTutorialOnlyWithFourLivesOrFewer) {
+    for (int lives : {4, 5}) {
+        SCOPED_TRACE(lives);
+        TutorialLevel kit;
+        kit.director->lastSceneName = "gameplay";  // back from a level: not the New York entry check
+        kit.Lives()->lives = lives;
+        ASSERT_NE(FindService<Quillmoor::Common::LivesManager>(), nullptr);
+        EXPECT_FALSE(kit.director->TutorialState("TUTORIAL_LIFE")) << "no value reads false";
+        Platform::Backend::RemoteConfig::DefaultInstance().SetDefaultsAsync({{"TUTORIAL_LIFE", "true"}});
+        ASSERT_TRUE(kit.director->TutorialState("TUTORIAL_LIFE")) << "read again at every call";
+        kit.director->callbackAction();
+        kit.world.RunFor(0.2f);
+        if (lives == 4) {
+            // The step asset is authored with the lives tutorial's scripts; here its load fails, the overlay
+            // goes down and the id stays started, so the offer comes again.
+            kit.world.ExpectLogged(Engine::LogLevel::Error, "could not be loaded");
+            kit.world.ExpectLogged(Engine::LogLevel::Error, "tutorial/feature/live_step1");
+            EXPECT_EQ(kit.director->currentTutorialName, "feature/live");
+            EXPECT_TRUE(UserDatabaseController::IsTutorialStarted());
+            EXPECT_FALSE(UserDatabaseController::IsTutorialStepFinish("feature/live"));
+        } else {
+            EXPECT_TRUE(kit.director->currentTutorialName.empty());
+            EXPECT_FALSE(UserDatabaseController::IsTutorialStarted());
+        }
+        EXPECT_FALSE(kit.director->isTutorialPlaying);
+    }
 }
