@@ -1,5 +1,6 @@
 #include "tutorial/TutorialController.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "data/remote/FirebaseEvents.h"
@@ -219,6 +220,10 @@ void TutorialController::SkipTutorial(const std::string& id) {
         }
     }
     if (currentTutorialName == id) currentTutorialName.clear();
+    std::vector<std::uint64_t> ended;
+    for (const Hook& h : _hooks)
+        if (h.tutorialId == id) ended.push_back(h.serial);
+    for (std::uint64_t serial : ended) RemoveHook(serial);
     auto callback = std::move(_callback);
     _callback = nullptr;
     isTutorialPlaying = false;
@@ -310,6 +315,30 @@ void TutorialController::callbackAction() {
     currentTutorialName = "feature/live";
     UserDatabaseController::AddTutorialStep("feature/live");
     ShowTutorial("tutorial/feature/live_step1", nullptr);
+}
+
+void TutorialController::AddTutorialHook(Engine::Component& owner, Engine::Event<>& event,
+                                         const std::string& tutorialId, std::function<void()> handler) {
+    const std::uint64_t serial = ++_hookSerial;
+    Engine::Ref<TutorialController> self(this);
+    const Engine::Event<>::Id id = event.Subscribe([self, serial, tutorialId, handler = std::move(handler)] {
+        if (!self) return;
+        TutorialController* director = self.Get();
+        if (!director->isTutorialPlaying || director->currentTutorialName != tutorialId) {
+            director->RemoveHook(serial);
+            return;
+        }
+        if (handler) handler();
+    });
+    _hooks.push_back(Hook{serial, Engine::Ref<Engine::Component>(&owner), &event, id, tutorialId, _showing});
+}
+
+void TutorialController::RemoveHook(std::uint64_t serial) {
+    auto it = std::find_if(_hooks.begin(), _hooks.end(), [serial](const Hook& h) { return h.serial == serial; });
+    if (it == _hooks.end()) return;
+    const Hook hook = *it;
+    _hooks.erase(it);
+    if (hook.owner) hook.event->Unsubscribe(hook.id);
 }
 
 void TutorialController::CheckShowTutorialAfterWin(int, std::function<void()> callback, bool) {

@@ -95,6 +95,14 @@ public:
     int GetClickCount() const;
     int GetTotalClick() const;
 
+    // Adds a step's `handler` to a kitchen event of `owner` (a tray's or oven's onStartBurning) for the
+    // tutorial `tutorialId`. The handler runs only while that tutorial is the one playing; fired later it only
+    // removes itself. SkipTutorial of the id removes every hook of it whose owner still lives.
+    void AddTutorialHook(Engine::Component& owner, Engine::Event<>& event, const std::string& tutorialId,
+                         std::function<void()> handler);
+    // Hooks still attached (for inspection).
+    std::size_t TutorialHookCount() const { return _hooks.size(); }
+
     // The continuation of the map's special offer: in New York entered from anywhere but a level, the after-win
     // check for the highest reached level; otherwise, with 4 lives or fewer, the lives tutorial when it is due.
     void callbackAction();
@@ -130,6 +138,18 @@ private:
     void FinishSkip();
     void OnSceneLoaded(Engine::Scene& scene, Engine::LoadSceneMode mode);
 
+    struct Hook {
+        std::uint64_t serial = 0;
+        Engine::Ref<Engine::Component> owner;  // the event lives as long as its owner
+        Engine::Event<>* event = nullptr;
+        Engine::Event<>::Id id = 0;
+        std::string tutorialId;
+        std::uint64_t showing = 0;  // the showing that added it
+    };
+    void RemoveHook(std::uint64_t serial);
+
+    std::vector<Hook> _hooks;
+    std::uint64_t _hookSerial = 0;
     std::uint64_t _showing = 0;                       // bumped by every show and every end
     std::vector<std::function<void()>> _skipActions;  // the current step's skip listeners
     Engine::Event<Engine::Scene&, Engine::LoadSceneMode>::Id _sceneLoadedId = 0;

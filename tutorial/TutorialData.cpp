@@ -83,6 +83,15 @@ Panterra::GameData::Int2Serialize TutorialData::GetCustomerStandPosition(Custome
     throw std::out_of_range("no customer stand with key " + std::to_string(index + 1));
 }
 
+void TutorialData::AddKitchenHook(Engine::Component& owner, Engine::Event<>& event, std::function<void()> handler) {
+    auto* director = ServiceLocator::Instance().Resolve<VeloraModule::Tutorial::TutorialController>();
+    if (!director) {
+        Engine::LogError("TutorialData: no tutorial director for a kitchen hook");
+        return;
+    }
+    director->AddTutorialHook(owner, event, director->currentTutorialName, std::move(handler));
+}
+
 void TutorialData::resumeSpawnCustomer() {
     if (auto* director = ServiceLocator::Instance().Resolve<VeloraModule::Tutorial::TutorialController>())
         director->resumeSpawnCustomer();

@@ -5,14 +5,19 @@
 // The class also holds the step scripts themselves (bound by name in `startEvent`, see StepScripts.h); they
 // run on the asset, rewrite its positions, keys and flags from live objects before the director displays
 // it, and add the run-time listeners that decide what each tap does.
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/base/Enum.h"
+#include "engine/base/Event.h"
 #include "engine/base/Fields.h"
 #include "engine/base/Math.h"
 #include "tutorial/EditorEvent.h"
 
+namespace Engine {
+class Component;
+}  // namespace Engine
 class Customer;
 class CustomerController;
 namespace Panterra::GameData {
@@ -66,6 +71,9 @@ public:
     // choices reshuffle the spawner's list, so a position in it names no stand. Throws std::out_of_range for
     // an index with no stand.
     Panterra::GameData::Int2Serialize GetCustomerStandPosition(CustomerController& spawner, int index);
+    // Adds `handler` to a kitchen event of `owner` (onStartBurning) for the tutorial now playing (the
+    // director's currentTutorialName): it runs only while that tutorial plays, and goes when it ends.
+    void AddKitchenHook(Engine::Component& owner, Engine::Event<>& event, std::function<void()> handler);
     // Lets the level's spawner send customers again, as the director's resumeSpawnCustomer.
     void resumeSpawnCustomer();
     // Does nothing; some step assets bind it.

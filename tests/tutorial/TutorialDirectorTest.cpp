@@ -191,3 +191,48 @@ TEST(TutorialDirector, EndingATutorialRunsItsContinuationOnceAndKeepsOneThatTheC
     EXPECT_EQ(first, 1);
     EXPECT_EQ(second, 1);
 }
+
+namespace {
+struct BurningTray : Engine::Component {
+    Engine::Event<> onStartBurning;
+};
+}  // namespace
+
+TEST(TutorialDirector, AKitchenHookActsOnlyWhileItsTutorialPlaysAndGoesWhenTheTutorialEnds) {
+    Director d;
+    auto* tray = Engine::GameObject::Create("Fryer")->AddComponent<BurningTray>();
+    Root::Scripts::TutorialData step;
+    int burnt = 0;
+
+    // Skipped: the hook goes with the tutorial, and a later burn shows nothing.
+    d.director->isTutorialPlaying = true;
+    d.director->currentTutorialName = "new_restaurant/donut";
+    step.AddKitchenHook(*tray, tray->onStartBurning, [&] { ++burnt; });
+    tray->onStartBurning.Invoke();
+    EXPECT_EQ(burnt, 1);
+    d.director->SkipTutorial("new_restaurant/donut");
+    d.world.ExpectLogged(Engine::LogLevel::Error, "no current player");
+    EXPECT_EQ(tray->onStartBurning.Count(), 0u);
+    EXPECT_EQ(d.director->TutorialHookCount(), 0u);
+    tray->onStartBurning.Invoke();
+    EXPECT_EQ(burnt, 1);
+
+    // Another tutorial took over without ending this one: fired, the hook only removes itself.
+    d.director->isTutorialPlaying = true;
+    d.director->currentTutorialName = "feature/sushi";
+    step.AddKitchenHook(*tray, tray->onStartBurning, [&] { ++burnt; });
+    d.director->currentTutorialName = "feature/combo";
+    tray->onStartBurning.Invoke();
+    EXPECT_EQ(burnt, 1);
+    EXPECT_EQ(tray->onStartBurning.Count(), 0u);
+    EXPECT_EQ(d.director->TutorialHookCount(), 0u);
+
+    // A tray gone before the end: the end forgets the hook without touching the event.
+    d.director->currentTutorialName = "feature/sushi";
+    step.AddKitchenHook(*tray, tray->onStartBurning, [&] { ++burnt; });
+    Engine::Destroy(&tray->gameObject());
+    d.world.Steps(1);
+    d.director->SkipTutorial("feature/sushi");
+    d.world.ExpectLogged(Engine::LogLevel::Error, "no current player");
+    EXPECT_EQ(d.director->TutorialHookCount(), 0u);
+}
