@@ -122,7 +122,7 @@ Engine::Task<> TutorialController::ShowRoutine(std::string key, std::function<vo
     std::vector<std::function<void()>> skip{[loaded, &data] { data.skipEvent.Invoke(data); }};
     if (onSkipAction) skip.push_back(std::move(onSkipAction));
     Engine::PlayLog::Write("tutorial-step", {{"key", key}});
-    Display(data, "", "", std::move(skip));
+    Display(data, loaded, "", "", std::move(skip));
 }
 
 void TutorialController::ShowTutorial(TutorialData& data, const std::string& key, const std::string& sprite) {
@@ -131,11 +131,11 @@ void TutorialController::ShowTutorial(TutorialData& data, const std::string& key
     if (canvasTransform)
         if (auto* canvas = canvasTransform->GetComponent<Engine::Canvas>()) canvas->SetEnabled(true);
     data.startEvent.Invoke(data);
-    Display(data, key, sprite, {[&data] { data.skipEvent.Invoke(data); }});
+    Display(data, nullptr, key, sprite, {[&data] { data.skipEvent.Invoke(data); }});
 }
 
-void TutorialController::Display(TutorialData& data, const std::string& key, const std::string& sprite,
-                                 std::vector<std::function<void()>> skipActions) {
+void TutorialController::Display(TutorialData& data, std::shared_ptr<const void> keep, const std::string& key,
+                                 const std::string& sprite, std::vector<std::function<void()>> skipActions) {
     if (data.isShowShadowBackground) Show(shadowBackground.Get(), true);
     _skipActions = std::move(skipActions);
     if (data.isShowHighLight && mainFocus) {
@@ -145,7 +145,7 @@ void TutorialController::Display(TutorialData& data, const std::string& key, con
             image->color = c;
         }
         mainFocus->Initialized(
-            data.highLightSize, data.highLightPosition, [&data] { data.highLightClickEvent.Invoke(data); },
+            data.highLightSize, data.highLightPosition, [&data, keep] { data.highLightClickEvent.Invoke(data); },
             data.isHideAllComponent, key, sprite);
     }
     if (data.isShowSecondHighLight && secondFocus) {
@@ -161,7 +161,8 @@ void TutorialController::Display(TutorialData& data, const std::string& key, con
             data.messageLocation == MessageLocation::Right ? tutorialMessageRight : tutorialMessageLeft;
         if (bubble) {
             Show(bubble, true);
-            bubble->Initialized(data.messagePosition, data.message, [&data] { data.messageClickEvent.Invoke(data); });
+            bubble->Initialized(data.messagePosition, data.message,
+                                [&data, keep] { data.messageClickEvent.Invoke(data); });
         }
     }
 }

@@ -10,6 +10,7 @@
 // (no ShowTutorial, NextStep or SkipTutorial since) does it end the tutorial as SkipUI does.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -131,8 +132,9 @@ public:
 
 private:
     Engine::Task<> ShowRoutine(std::string key, std::function<void()> onSkipAction, std::uint64_t generation);
-    void Display(Root::Scripts::TutorialData& data, const std::string& key, const std::string& sprite,
-                 std::vector<std::function<void()>> skipActions);
+    // `keep` holds a loaded asset alive for the overlay's tap actions (a release of the cache may drop it).
+    void Display(Root::Scripts::TutorialData& data, std::shared_ptr<const void> keep, const std::string& key,
+                 const std::string& sprite, std::vector<std::function<void()>> skipActions);
     void OnSkipTap();
     // SkipUI after the step's skip listeners: the resume rules, the end of the tutorial.
     void FinishSkip();
