@@ -1,21 +1,95 @@
 #include "app/PopupConfirmUpgrade.h"
-#include "engine/core/ComponentRegistrar.h"
 
-void PopupConfirmUpgrade::Initialized(const std::string& type, int level, const std::string& title, int cost,
-                                      const std::string& costSprite, const std::vector<int>& profits,
-                                      const std::vector<int>& amounts, const std::vector<float>& timeCooks,
-                                      Action actionUpgrade, Action actionExit) {
-    this->type = type;
-    this->level = level;
-    this->title = title;
-    this->cost = cost;
-    this->costSprite = costSprite;
-    this->profits = profits;
-    this->amounts = amounts;
-    this->timeCooks = timeCooks;
-    this->actionUpgrade = std::move(actionUpgrade);
-    this->actionExit = std::move(actionExit);
-    exitAction = this->actionExit;
+#include <fmt/format.h>
+
+#include "app/PopupUpgrade.h"
+#include "app/UpgradeItemBase.h"
+#include "app/ViewUpgradeProperty.h"
+#include "engine/core/ComponentRegistrar.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "foundation/button/BaseButton.h"
+#include "foundation/language/LanguageTextManager.h"
+
+namespace {
+// values[i], or the nearest entry for an index outside.
+template <class T>
+T Near(const std::vector<T>& values, int i) {
+    if (values.empty()) return T{};
+    if (i < 0) return values.front();
+    if (i >= static_cast<int>(values.size())) return values.back();
+    return values[static_cast<std::size_t>(i)];
+}
+
+std::string BoardIcon(std::size_t index) {
+    PopupUpgrade* board = UpgradeItemBase::Board();
+    return board && index < board->iconPropertyUpgrade.size() ? board->iconPropertyUpgrade[index] : std::string();
+}
+}  // namespace
+
+void PopupConfirmUpgrade::Initialized(const std::string& itemType, int itemLevel, const std::string& titleText,
+                                      int price, const std::string& sprite, const std::vector<int>& profitList,
+                                      const std::vector<int>& amountList, const std::vector<float>& cookList,
+                                      Action upgrade, Action exit) {
+    type = itemType;
+    level = itemLevel;
+    titleKey = titleText;
+    costValue = price;
+    costSprite = sprite;
+    profits = profitList;
+    amounts = amountList;
+    timeCooks = cookList;
+    actionUpgrade = std::move(upgrade);
+    actionExit = std::move(exit);
+
+    if (title) title->SetLanguageId(titleKey);
+    if (cost) cost->SetText(fmt::format("{}", costValue));
+    if (costIcon) costIcon->sprite = costSprite;
+
+    if (groupContainer) {
+        for (auto* row : Rows()) Engine::Destroy(&row->gameObject());
+        auto add = [this](const std::string& icon, float now, float next) {
+            if (!rowTemplate) return;
+            Engine::GameObject* made = Engine::Instantiate(rowTemplate->gameObject(), &groupContainer->transform());
+            made->SetActive(true);
+            auto* row = made->GetComponent<ViewUpgradeProperty>();
+            row->Initialized(icon, now, icon, next);
+            if (now == next) row->Deinitialized();
+        };
+        if (!profits.empty())
+            add(costSprite, static_cast<float>(Near(profits, level - 1)), static_cast<float>(Near(profits, level)));
+        if (!amounts.empty())
+            add(BoardIcon(0), static_cast<float>(Near(amounts, level - 1)), static_cast<float>(Near(amounts, level)));
+        if (!timeCooks.empty() && Near(timeCooks, level - 1) > 0)
+            add(BoardIcon(1), Near(timeCooks, level - 1), Near(timeCooks, level));
+    }
+
+    Engine::Ref<PopupConfirmUpgrade> self(this);
+    if (buttonUpgrade)
+        buttonUpgrade->taskRelease = [self] {
+            if (!self || self->isHiding) return;
+            const Action run = self->actionUpgrade;
+            self->Hide({});
+            if (run) run();
+        };
+    BindExit(buttonExit, [self] {
+        if (!self) return;
+        const Action run = self->actionExit;
+        self->Hide({});
+        if (run) run();
+    });
+}
+
+std::vector<ViewUpgradeProperty*> PopupConfirmUpgrade::Rows() const {
+    std::vector<ViewUpgradeProperty*> rows;
+    if (!groupContainer) return rows;
+    const Engine::Transform& parent = groupContainer->transform();
+    for (std::size_t i = 0; i < parent.childCount(); ++i) {
+        Engine::GameObject& child = parent.GetChild(i)->gameObject();
+        auto* row = child.GetComponent<ViewUpgradeProperty>();
+        if (row && !child.IsDestroyed()) rows.push_back(row);
+    }
+    return rows;
 }
 
 ENGINE_COMPONENT(PopupConfirmUpgrade)

@@ -1,16 +1,41 @@
 #include "app/PopupNotEnoughCoin.h"
-#include "engine/core/ComponentRegistrar.h"
 
-void PopupNotEnoughCoin::Initialized(const std::string& title, int coin, int coinUpgrade, const std::string& coinSprite,
-                                     int diamon, Action actionUpgrade, Action actionExit) {
-    this->title = title;
-    this->coin = coin;
-    this->coinUpgrade = coinUpgrade;
-    this->coinSprite = coinSprite;
-    this->diamon = diamon;
-    this->actionUpgrade = std::move(actionUpgrade);
-    this->actionExit = std::move(actionExit);
-    exitAction = this->actionExit;
+#include <fmt/format.h>
+
+#include "engine/core/ComponentRegistrar.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "foundation/button/BaseButton.h"
+
+void PopupNotEnoughCoin::Initialized(const std::string& titleValue, int coins, int price, const std::string& sprite,
+                                     int diamonds, Action upgrade, Action exit) {
+    title = titleValue;
+    coin = coins;
+    coinUpgrade = price;
+    coinSprite = sprite;
+    diamon = diamonds;
+    actionUpgrade = std::move(upgrade);
+    actionExit = std::move(exit);
+    if (titleText) titleText->SetText(title);
+    if (currentCoinValue) currentCoinValue->SetText(fmt::format("{}/{}", coin, coinUpgrade));
+    if (currentCoinImage) currentCoinImage->sprite = coinSprite;
+    if (coinValue) coinValue->SetText(fmt::format("{}", coin));
+    if (coinImage && !coinSprite.empty()) coinImage->sprite = coinSprite;
+    if (diamonValue) diamonValue->SetText(fmt::format("{}", diamon));
+    Engine::Ref<PopupNotEnoughCoin> self(this);
+    if (buttonUpgrade)
+        buttonUpgrade->taskRelease = [self] {
+            if (!self || self->isHiding) return;
+            const Action run = self->actionUpgrade;
+            self->Hide({});
+            if (run) run();
+        };
+    BindExit(buttonExit, [self] {
+        if (!self) return;
+        const Action run = self->actionExit;
+        self->Hide({});
+        if (run) run();
+    });
 }
 
 ENGINE_COMPONENT(PopupNotEnoughCoin)

@@ -1,16 +1,72 @@
 #include "app/PopupUpgradeMax.h"
-#include "engine/core/ComponentRegistrar.h"
 
-void PopupUpgradeMax::Initialized(const std::string& type, int level, const std::string& title,
-                                  const std::string& costSprite, const std::vector<int>& profits,
-                                  const std::vector<int>& amounts, const std::vector<float>& timeCooks) {
-    this->type = type;
-    this->level = level;
-    this->title = title;
-    this->costSprite = costSprite;
-    this->profits = profits;
-    this->amounts = amounts;
-    this->timeCooks = timeCooks;
+#include "app/PopupUpgrade.h"
+#include "app/UpgradeItemBase.h"
+#include "app/UpgradePropertyMax.h"
+#include "engine/core/ComponentRegistrar.h"
+#include "foundation/button/BaseButton.h"
+#include "foundation/core/ServiceLocator.h"
+#include "foundation/language/LanguageTextManager.h"
+#include "foundation/popup/PopupController.h"
+
+namespace {
+template <class T>
+T Near(const std::vector<T>& values, int i) {
+    if (values.empty()) return T{};
+    if (i < 0) return values.front();
+    if (i >= static_cast<int>(values.size())) return values.back();
+    return values[static_cast<std::size_t>(i)];
+}
+
+std::string BoardIcon(std::size_t index) {
+    PopupUpgrade* board = UpgradeItemBase::Board();
+    return board && index < board->iconPropertyUpgrade.size() ? board->iconPropertyUpgrade[index] : std::string();
+}
+}  // namespace
+
+void PopupUpgradeMax::Initialized(const std::string& itemType, int itemLevel, const std::string& titleKey,
+                                  const std::string& sprite, const std::vector<int>& profitList,
+                                  const std::vector<int>& amountList, const std::vector<float>& cookList) {
+    level = itemLevel;
+    title = titleKey;
+    costSprite = sprite;
+    profits = profitList;
+    amounts = amountList;
+    timeCooks = cookList;
+    if (titleText) titleText->SetLanguageId(title);
+    Engine::Ref<PopupUpgradeMax> self(this);
+    BindExit(buttonExit, [self] {
+        if (!self) return;
+        self->Close([] {
+            if (auto* popups = FindService<PopupController>()) popups->ReleaseStack();
+        });
+    });
+    if (itemType == type && !Rows().empty()) return;
+    type = itemType;
+    ++rowBuilds;
+    if (!groupContainer) return;
+    for (auto* row : Rows()) Engine::Destroy(&row->gameObject());
+    auto add = [this](const std::string& icon, float value) {
+        if (!rowTemplate) return;
+        Engine::GameObject* made = Engine::Instantiate(rowTemplate->gameObject(), &groupContainer->transform());
+        made->SetActive(true);
+        made->GetComponent<UpgradePropertyMax>()->Initialized(icon, value);
+    };
+    if (!profits.empty()) add(costSprite, static_cast<float>(Near(profits, level - 1)));
+    if (!amounts.empty()) add(BoardIcon(0), static_cast<float>(Near(amounts, level - 1)));
+    if (!timeCooks.empty() && Near(timeCooks, level - 1) > 0) add(BoardIcon(1), Near(timeCooks, level - 1));
+}
+
+std::vector<UpgradePropertyMax*> PopupUpgradeMax::Rows() const {
+    std::vector<UpgradePropertyMax*> rows;
+    if (!groupContainer) return rows;
+    const Engine::Transform& parent = groupContainer->transform();
+    for (std::size_t i = 0; i < parent.childCount(); ++i) {
+        Engine::GameObject& child = parent.GetChild(i)->gameObject();
+        auto* row = child.GetComponent<UpgradePropertyMax>();
+        if (row && !child.IsDestroyed()) rows.push_back(row);
+    }
+    return rows;
 }
 
 ENGINE_COMPONENT(PopupUpgradeMax)

@@ -78,7 +78,7 @@ Engine::GameObject* ObjectOf(const Engine::Ref<BaseButton>& button) {
 }
 
 GD::EFoodState StateOf(const FoodBase* food) {
-    auto* cook = dynamic_cast<const ICook*>(food);
+    auto* cook = food ? food->As<ICook>() : nullptr;
     return cook ? cook->State() : GD::EFoodState::Done;
 }
 
@@ -122,7 +122,7 @@ Kitchen ReadKitchen() {
         for (const auto& ref : k.machines->machines) {
             Machine* m = ref.Get();
             if (!m || !m->IsTakingPart() || !m->gameObject().activeInHierarchy()) continue;
-            if (auto* click = dynamic_cast<ClickSpawnMachineOneClock*>(m)) k.clickMachines.push_back(click);
+            if (auto* click = m->As<ClickSpawnMachineOneClock>()) k.clickMachines.push_back(click);
             for (const auto& t : m->listTray)
                 if (TrayContainer* tray = t.Get(); tray && tray->IsUnlocked && tray->gameObject().activeInHierarchy())
                     k.trays.push_back(tray);
@@ -140,23 +140,24 @@ bool Queued(GameplayController& level, const TrayContainer* tray) {
 
 // A give tray whose product a standing customer takes now.
 bool Giveable(GameplayController& level, TrayContainer* tray) {
-    auto* product = dynamic_cast<FoodProduct*>(tray->Food());
+    FoodBase* food = tray->Food();
+    auto* product = food ? food->As<FoodProduct>() : nullptr;
     if (!product || Queued(level, tray)) return false;
-    if (auto* cookGive = dynamic_cast<TrayCookGive*>(tray)) {
+    if (auto* cookGive = tray->As<TrayCookGive>()) {
         auto* customers = FindCache<CustomerController>();
         return cookGive->CheckCanDoTask() && !cookGive->IsGiving() && customers &&
                GiveRules::ChooseCustomer(*customers, *product).customer;
     }
-    auto* give = dynamic_cast<TrayGive*>(tray);
+    auto* give = tray->As<TrayGive>();
     if (!give) return false;
-    if (dynamic_cast<TrayDishFoodState*>(tray) && StateOf(product) != GD::EFoodState::Cooked) return false;
+    if (tray->As<TrayDishFoodState>() && StateOf(product) != GD::EFoodState::Cooked) return false;
     return give->IsGiveable();
 }
 
 // Trays that cook and then pass their food on (not the cooking give trays, which serve themselves).
 TrayCookProduct* ProductCooker(TrayContainer* tray) {
-    if (dynamic_cast<TrayCookGive*>(tray)) return nullptr;
-    return dynamic_cast<TrayCookProduct*>(tray);
+    if (tray->As<TrayCookGive>()) return nullptr;
+    return tray->As<TrayCookProduct>();
 }
 
 std::vector<Want> Wants() {
@@ -178,7 +179,7 @@ std::vector<Want> Wants() {
 void AssignDishes(std::vector<Want>& wants, const Kitchen& k) {
     std::vector<FoodProduct*> dishes;
     for (TrayContainer* t : k.trays)
-        if (auto* d = dynamic_cast<FoodProduct*>(t->Food()); d && StateOf(d) != GD::EFoodState::Burned)
+        if (auto* d = t->Food() ? t->Food()->As<FoodProduct>() : nullptr; d && StateOf(d) != GD::EFoodState::Burned)
             dishes.push_back(d);
     std::set<FoodProduct*> taken;
     for (Want& w : wants) {
@@ -236,7 +237,7 @@ std::optional<ScriptedPlayer::Tap> Advance(const Want& w, const std::vector<Want
         if (!GoodReceiver(wants, plate->GetFoodOnTrayForMix(*kind), food)) continue;
         // Cooked and waiting on a stove that feeds this plate.
         for (TrayContainer* t : k.trays) {
-            auto* stove = dynamic_cast<TrayCookFood*>(t);
+            auto* stove = t->As<TrayCookFood>();
             if (!stove || !stove->Food() || stove->Food()->FoodTypeName() != food ||
                 stove->machineMoveTo != plate->machineType)
                 continue;
@@ -258,7 +259,7 @@ std::optional<ScriptedPlayer::Tap> Advance(const Want& w, const std::vector<Want
             if (!stove || !stove->GetEmptyTray()) continue;
             bool feeds =
                 std::any_of(stove->listTray.begin(), stove->listTray.end(), [&](const Engine::Ref<TrayContainer>& r) {
-                    auto* s = dynamic_cast<TrayCookFood*>(r.Get());
+                    auto* s = r.Get() ? r.Get()->As<TrayCookFood>() : nullptr;
                     return s && s->machineMoveTo == plate->machineType;
                 });
             if (feeds) return Make(*d, "cook " + food);
@@ -295,9 +296,84 @@ std::uint64_t KitchenFingerprint() {
         mix(food ? static_cast<std::uint64_t>(food->gameObject().GetInstanceID()) : 0);
         if (!food) continue;
         mix(static_cast<std::uint64_t>(StateOf(food)));
-        if (auto* dish = dynamic_cast<FoodProduct*>(food)) mix(dish->ListFoodAdded.size());
+        if (auto* dish = food->As<FoodProduct>()) mix(dish->ListFoodAdded.size());
     }
     return h;
+}
+
+// Everything Plans reads that can change during a level, as numbers: the plan of an unchanged snapshot is
+// the plan of the last one. Authored settings (what a dispenser makes, where a stove sends its food) and
+// the customers' patience, beyond the order it puts them in, are left out. Objects are named by instance
+// id, which no later object reuses.
+void ReadSnapshot(std::vector<std::uint64_t>& out) {
+    out.clear();
+    auto put = [&out](std::uint64_t v) { out.push_back(v); };
+    auto id = [](const Engine::Component* c) -> std::uint64_t { return c ? c->gameObject().GetInstanceID() : 0; };
+    auto text = [&put](const std::vector<std::string>& list) {
+        put(list.size());
+        for (const std::string& name : list) put(std::hash<std::string_view>{}(name));
+    };
+    auto* level = FindCache<GameplayController>();
+    put(id(level));
+    if (!level) return;
+    put(static_cast<std::uint64_t>(level->GameState));
+    if (level->GameState != Controller::EGameplayState::Playing) return;
+    for (const auto& r : level->listTrayGive) put(id(r.Get()));
+    auto* machines = FindCache<MachineController>();
+    put(id(machines));
+    if (machines)
+        for (const auto& ref : machines->machines) {
+            Machine* m = ref.Get();
+            put(id(m));
+            if (!m) continue;
+            put(m->IsTakingPart() | m->gameObject().activeInHierarchy() << 1);
+            if (auto* click = m->As<ClickSpawnMachineOneClock>()) {
+                BaseButton* button = click->baseButton.Get();
+                if (!button) button = click->GetComponent<BaseButton>();
+                put(click->IsCanNotSpawn() | Usable(button) << 1);
+            }
+            for (const auto& t : m->listTray) {
+                TrayContainer* tray = t.Get();
+                put(id(tray));
+                if (!tray) continue;
+                put(tray->IsUnlocked | tray->gameObject().activeInHierarchy() << 1);
+                if (auto* cookGive = tray->As<TrayCookGive>()) put(cookGive->IsGiving());
+                FoodBase* food = tray->Food();
+                put(id(food));
+                if (!food) continue;
+                put(static_cast<std::uint64_t>(StateOf(food)));
+                if (auto* dish = food->As<FoodProduct>()) {
+                    text(dish->ListFoodAdded);
+                    text(dish->listFoodComponents);
+                }
+            }
+        }
+    if (auto* container = FindCache<SpawnFoodContainer>())
+        for (const auto& ref : container->spawnFoods) {
+            SpawnFoodMachine* d = ref.Get();
+            put(id(d));
+            if (d) put(d->isUnlock | Usable(d) << 1);
+        }
+    // The standing customers in the order Wants puts them, with what they still wait for.
+    if (auto* customers = FindCache<CustomerController>()) {
+        put(1);
+        static std::vector<Customer*> standing;  // kept between frames: the snapshot allocates nothing
+        standing.clear();
+        for (const auto& r : customers->ListStandingCustomer.Raw())
+            if (Customer* c = r.Get()) standing.push_back(c);
+        std::stable_sort(standing.begin(), standing.end(),
+                         [](const Customer* a, const Customer* b) { return a->GetWaitTime() < b->GetWaitTime(); });
+        for (Customer* c : standing) {
+            put(id(c));
+            put(c->isOrdered);
+            put(c->FoodOrder.size());
+            for (const auto& item : c->FoodOrder) {
+                text(item.elements);
+                text(item.staticChain);
+                text(item.dynamicChain);
+            }
+        }
+    }
 }
 
 }  // namespace
@@ -321,7 +397,7 @@ std::vector<ScriptedPlayer::Tap> ScriptedPlayer::Plans() {
     // Ingredients cooking now, not yet claimed: each stands for one dish that needs it.
     std::map<std::string, int> cookingFor;
     for (TrayContainer* t : k.trays)
-        if (auto* stove = dynamic_cast<TrayCookFood*>(t); stove && stove->Food()) {
+        if (auto* stove = t->As<TrayCookFood>(); stove && stove->Food()) {
             const auto state = StateOf(stove->Food());
             if (state != GD::EFoodState::Burned && state != GD::EFoodState::Burning)
                 ++cookingFor[stove->Food()->FoodTypeName()];
@@ -338,9 +414,23 @@ std::vector<ScriptedPlayer::Tap> ScriptedPlayer::Plans() {
     const bool trashFails = tier3 == GD::EMission::Trash || tier3 == GD::EMission::Bonus;
     if (!trashFails)
         for (TrayContainer* t : k.trays)
-            if (dynamic_cast<TrayCook*>(t) && t->Food() && StateOf(t->Food()) == GD::EFoodState::Burned)
+            if (t->As<TrayCook>() && t->Food() && StateOf(t->Food()) == GD::EFoodState::Burned)
                 add(Make(*t, "throw away the burned " + t->Food()->FoodTypeName(), true));
     return plans;
+}
+
+const std::vector<ScriptedPlayer::Tap>& ScriptedPlayer::PendingPlans() {
+    ReadSnapshot(snapshot_);
+    const bool same = planned_ && snapshot_ == planSnapshot_ &&
+                      std::all_of(planTargets_.begin(), planTargets_.end(),
+                                  [](const Engine::Ref<Engine::GameObject>& t) { return t.IsLive(); });
+    if (same) return plan_;
+    plan_ = Plans();
+    planSnapshot_.swap(snapshot_);
+    planTargets_.clear();
+    for (const Tap& tap : plan_) planTargets_.emplace_back(tap.target);
+    planned_ = true;
+    return plan_;
 }
 
 bool ScriptedPlayer::TapObject(Engine::GameObject& target, bool twice) {
@@ -468,7 +558,7 @@ void ScriptedPlayer::Update() {
     std::erase_if(resting_, [now](const Resting& r) { return !r.target || r.until <= now; });
     // No tap happens before the loop presses one (and returns): the kitchen stays as it is for all of them.
     std::optional<std::uint64_t> kitchen;
-    for (Tap& tap : Plans()) {
+    for (const Tap& tap : PendingPlans()) {
         const bool rests = std::any_of(resting_.begin(), resting_.end(),
                                        [&](const Resting& r) { return r.target.Get() == tap.target; });
         if (rests || LeavesToBurn(tap.target)) continue;

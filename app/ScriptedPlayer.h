@@ -6,7 +6,9 @@
 // popup. It lives on an object of its own that survives scene loads, so a replayed level keeps its player.
 //
 // The plan is read afresh before every tap from what the scene holds, never from the player's memory:
-// a tap that did nothing, a customer who left or a dish that burned only changes the next plan.
+// a tap that did nothing, a customer who left or a dish that burned only changes the next plan. While
+// nothing it reads has changed (a snapshot of the trays, machines and standing customers compares equal),
+// the pending plan is the one made last.
 #include <cstdint>
 #include <functional>
 #include <set>
@@ -82,6 +84,8 @@ private:
     bool LeavesToBurn(Engine::GameObject* target);
     void AnswerPopups();
     bool Press(Engine::GameObject* button, bool twice = false);
+    // Plans(), or the last plan while the kitchen and the standing customers are as they were then.
+    const std::vector<Tap>& PendingPlans();
 
     Outcome outcome_;
     int taps_ = 0;
@@ -100,6 +104,10 @@ private:
     std::string lastWhy_;
     std::uint64_t lastKitchen_ = 0;
     int repeats_ = 0;
+    std::vector<Tap> plan_;
+    std::vector<Engine::Ref<Engine::GameObject>> planTargets_;
+    std::vector<std::uint64_t> planSnapshot_, snapshot_;
+    bool planned_ = false;
     std::set<int> servedIds_;  // customers of this level counted as served
     struct LeftToBurn {
         Engine::Ref<Engine::GameObject> food;

@@ -10,6 +10,7 @@
 #include "data/userdata/UserDataResolveResponse.h"
 #include "engine/base/Log.h"
 #include "engine/base/StaticReset.h"
+#include "engine/core/Application.h"
 #include "engine/core/ComponentRegistrar.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Time.h"
@@ -25,6 +26,7 @@ namespace {
 struct State {
     std::function<void()> onReady;
     bool ready = false;
+    std::string failure;
 };
 State& S() {
     static State s;
@@ -32,17 +34,15 @@ State& S() {
 }
 Engine::StaticReset reset{[] { S() = {}; }};
 
-// The local player: the one this device saved last, else a new one. A save that cannot be read is left
-// on disk as it is (logged by the load) and a new player plays meanwhile.
+// The local player: the one the preferences name, else the one the database itself points to (the
+// preferences lost or damaged). A new player is registered only when no stored player reads.
 void LoadOrRegisterPlayer(UserDataController& users) {
     Panterra::GameData::Constant::resolveStatusCurrent = UserDataResolveResponse::Resolve("");
     const UserDataResolveResponse& resolved = Panterra::GameData::Constant::resolveStatusCurrent;
-    if (!resolved.ActiveUserId.empty()) {
-        users.LoadLocalData(resolved.ActiveUserId);
-        if (users.loadOutcome == LoadDataOutcome::Loaded && Panterra::UserData::MainPlayerData::currentPlayer) return;
-        Engine::LogError("start-up: the saved player '" + resolved.ActiveUserId +
-                         "' could not be loaded; a new player is registered and the save is kept");
-    }
+    if (users.LoadStoredPlayer(resolved.ActiveUserId) && Panterra::UserData::MainPlayerData::currentPlayer) return;
+    if (!resolved.ActiveUserId.empty())
+        Engine::LogError("start-up: no stored player reads (the preferences named '" + resolved.ActiveUserId +
+                         "'); a new player is registered and what could not be read is kept");
     users.RegisterNewUser();
 }
 
@@ -50,15 +50,31 @@ void LoadOrRegisterPlayer(UserDataController& users) {
 
 void StartController::OnReady(std::function<void()> next) { S().onReady = std::move(next); }
 bool StartController::IsReady() { return S().ready; }
+const std::string& StartController::Failure() { return S().failure; }
+
+namespace {
+// A start-up that cannot go on stops the game rather than leave the boot screen for ever.
+void Stop(const std::string& why) {
+    S().failure = why;
+    Engine::LogError("start-up: " + why + "; the game stops");
+    Engine::Application::Quit();
+}
+}  // namespace
 
 void StartController::Start() { Engine::Run(Boot(), this); }
 
 Engine::Task<> StartController::Boot() {
     co_await Engine::NextFrame();
     if (!FindService<Loader>()) {
-        Engine::GameObject* set = Engine::Instantiate(Engine::Prefab{longLived});
+        Engine::GameObject* set = nullptr;
+        std::string why;
+        try {
+            set = Engine::Instantiate(Engine::Prefab{longLived});
+        } catch (const std::exception& e) {
+            why = std::string(" (") + e.what() + ")";
+        }
         if (!set) {
-            Engine::LogError("start-up: the long-lived set '" + longLived + "' cannot be made");
+            Stop("the long-lived set '" + longLived + ".json' cannot be made" + why);
             co_return;
         }
         co_await Engine::NextFrame();  // its services wake and register
@@ -67,7 +83,7 @@ Engine::Task<> StartController::Boot() {
     auto* menu = FindService<Panterra::Controller::MenuController>();
     auto* loader = FindService<Loader>();
     if (!users || !menu || !loader) {
-        Engine::LogError("start-up: the long-lived set lacks the player data, the country data or the loader");
+        Stop("the long-lived set '" + longLived + ".json' lacks the player data, the country data or the loader");
         co_return;
     }
 

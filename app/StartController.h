@@ -28,6 +28,9 @@ public:
     static void OnReady(std::function<void()> next);
     // The start-up has finished (its hook ran or the menu load was asked for).
     static bool IsReady();
+    // Why the start-up stopped the game (a start-up asset that cannot be read, named in one logged line,
+    // and a quit asked for); "" while it has not. The executable then exits 1.
+    static const std::string& Failure();
 
 private:
     Engine::Task<> Boot();

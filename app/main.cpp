@@ -34,6 +34,7 @@
 #include "data/userdata/Country.h"
 #include "data/userdata/UserDatabaseController.h"
 #include "engine/audio/SdlMixer.h"
+#include "engine/base/Files.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/core/Application.h"
@@ -102,10 +103,11 @@ std::string MakeDemoFolder() {
 
 // Hands every level of the run to the scripted player. Headless, the run ends with the level; in the
 // window the player leaves through the end popup and the menu stays up.
-void StartAutoplay(bool headless, bool& ended) {
+// A window run leaves the level at its end, unless it takes a screenshot (of the end popup, for reviews).
+void StartAutoplay(bool headless, bool stay, bool& ended) {
     Panterra::App::ScriptedPlayer::Settings settings;
     settings.atEnd =
-        headless ? Panterra::App::ScriptedPlayer::AtEnd::Stay : Panterra::App::ScriptedPlayer::AtEnd::Leave;
+        headless || stay ? Panterra::App::ScriptedPlayer::AtEnd::Stay : Panterra::App::ScriptedPlayer::AtEnd::Leave;
     auto* player = Panterra::App::ScriptedPlayer::Create(settings);
     player->onEnd = [headless, &ended](const Panterra::App::ScriptedPlayer::Outcome& outcome) {
         ended = true;
@@ -357,6 +359,16 @@ int main(int argc, char** argv) {
 
     if (!MakeFolder("--data-dir", options.dataDir) || !MakeFolder("--cloud-dir", options.cloudDir)) return 2;
     if (!options.dataDir.empty() && !Engine::Application::SetPersistentDataPath(options.dataDir)) return 2;
+    // One game per data folder, held for the run: a second one would save over the first's progress.
+    const std::string dataFolder = Engine::Application::persistentDataPath();
+    bool busy = false;
+    std::string lockError;
+    const auto folderLock = Engine::Files::FileLock::Take(fs::path(dataFolder) / "panterra.lock", &busy, &lockError);
+    if (busy) {
+        std::cerr << "panterra: another game is using " << dataFolder << "\n";
+        return 2;
+    }
+    if (!folderLock.held()) Engine::LogWarning("panterra: the data folder is not locked (" + lockError + ")");
     Platform::Backend::BackendSettings backend;
     backend.cloudDir = options.cloudDir;
     Platform::Backend::Configure(backend);
@@ -386,7 +398,7 @@ int main(int argc, char** argv) {
     // A headless run that nothing ends says how to end it, once it runs.
     const bool runsUntilStopped = !window.window && options.frames < 0 && !options.autoplay;
     bool levelEnded = false;
-    if (options.autoplay) StartAutoplay(!window.window, levelEnded);
+    if (options.autoplay) StartAutoplay(!window.window, !window.screenshot.empty(), levelEnded);
     try {
         if (window.scene.empty()) Engine::SceneManager::LoadNow("boot");
         else Panterra::App::StartScene::Load(window.scene);
@@ -421,7 +433,8 @@ int main(int argc, char** argv) {
                       << std::endl;
         if (options.frames > 0 && f == options.frames - 1) takeShot();
     });
-    QuitAsked();  // a signal during the last frame is reported too
+    QuitAsked();                                            // a signal during the last frame is reported too
+    if (!StartController::Failure().empty()) exitCode = 1;  // said in the log's one line
     if (options.demo && !levelEnded) {
         std::cout << "panterra: the demo's level did not end within " << kDemoFrames << " frames" << std::endl;
         exitCode = 1;

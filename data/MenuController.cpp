@@ -180,7 +180,9 @@ std::vector<int> MenuController::ParseTooltipLevel(const std::string& text) {
         std::string_view piece =
             std::string_view(text).substr(start, comma == std::string::npos ? std::string::npos : comma - start);
         if (auto v = ParseInt(piece)) out.push_back(*v);
-        else Engine::LogError(fmt::format("MenuController: tooltip level \"{}\" of \"{}\" is no number", piece, text));
+        else
+            Engine::LogError(fmt::format("MenuController: tooltip level {} of {} is no number", Engine::Quote(piece),
+                                         Engine::Quote(text)));
         if (comma == std::string::npos) break;
         start = comma + 1;
     }

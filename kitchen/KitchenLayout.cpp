@@ -13,9 +13,9 @@ using Engine::Json;
 namespace {
 
 const char* const kEntryKeys[] = {
-    "name",        "type",    "fields", "position",   "active",   "components",         "children",
-    "machineType", "trays",   "tray",   "trayFields", "foodType", "machineDestination", "isToTray",
-    "dish",        "overlay", "release"};
+    "name",        "type",    "fields",  "position",   "active",     "components",         "children",
+    "machineType", "trays",   "tray",    "trayFields", "foodType",   "machineDestination", "isToTray",
+    "dish",        "overlay", "release", "picture",    "trayPicture"};
 
 // What a machine's button release may run; the stations bind it in code when they wake.
 const char* const kReleaseOperations[] = {"SpawnFood"};
@@ -159,8 +159,11 @@ struct Builder {
             if (!it->is_string()) Fail(where, "\"tray\" must be a text");
             trayType = it->get<std::string>();
         }
+        const Json machineImage = PictureFields(entry, "picture", where);
+        const Json trayImage = PictureFields(entry, "trayPicture", where);
         Json children = Json::array();
         Json listTray = Json::array();
+        const bool ownButton = entry.contains("release");
         for (std::size_t i = 0; i < trayEntries.size(); ++i) {
             const Json& t = trayEntries[i];
             const std::string trayWhere = where + ".trays[" + std::to_string(i) + "]";
@@ -199,18 +202,28 @@ struct Builder {
             if (!trayFields.contains("detectDoubleClick") && KitchenLayout::ListensForDoubleTap(type))
                 trayFields["detectDoubleClick"] = true;
             if (!trayFields.contains("foodContainer")) trayFields["foodContainer"] = trayPath + "/Food";
-            Json trayComponents = Json::array({Component(type, trayFields), Component("Image")});
+            Json trayComponents = Json::array({Component(type, trayFields), Component("Image", trayImage)});
             Touchable(t.is_object() ? t : Json::object(), trayComponents);
             Json tray = Object(trayName, std::move(trayComponents), Json::array({Object("Food")}));
-            // A machine with its own button keeps its origin for it; its trays follow.
-            tray["position"] = Json::array({static_cast<int>(i + (entry.contains("release") ? 1 : 0)) * 100, 0});
-            // Its own position, clocks, smoke, marks and lids.
-            if (t.is_object()) Extras(t, tray, trayPath, trayWhere);
+            // Trays sit in a row centred on the machine, whose body picture spans them; a machine with its own
+            // button keeps its origin for it, and its trays follow.
+            const int x = ownButton ? static_cast<int>(i + 1) * 100
+                                    : static_cast<int>(i) * 100 - static_cast<int>(trayEntries.size() - 1) * 50;
+            tray["position"] = Json::array({x, 0});
+            // Its own position, clocks, smoke, marks and lids; the food draws over all but its clocks and locks.
+            if (t.is_object()) {
+                Extras(t, tray, trayPath, trayWhere);
+                Json food = Json::array({tray["children"][0]});
+                Json own = tray["children"];
+                own.erase(own.begin());
+                tray["children"] = Stack(std::move(own), std::move(food));
+            }
             children.push_back(std::move(tray));
             listTray.push_back(trayPath);
         }
         if (!fields.contains("listTray")) fields["listTray"] = listTray;
-        Json components = Json::array({Component(TypeOf(entry, "Machine", where), fields), Component("Image")});
+        Json components =
+            Json::array({Component(TypeOf(entry, "Machine", where), fields), Component("Image", machineImage)});
         // "release": the operation its own button runs; the button goes on the machine's object.
         if (auto it = entry.find("release"); it != entry.end()) {
             bool known = false;
@@ -220,10 +233,39 @@ struct Builder {
             Touchable(entry, components);
             components.push_back(Component("BaseButton"));
         }
-        Json object = Object(name, std::move(components), std::move(children));
+        Json object = Object(name, std::move(components));
         Extras(entry, object, self, where);
+        // The machine's own pictures (pots, bodies, lids) draw under its trays, so that the food on them
+        // shows.
+        Json stacked = Stack(object.value("children", Json::array()), std::move(children));
+        if (!stacked.empty()) object["children"] = std::move(stacked);
         refs.push_back(self);
         return object;
+    }
+
+    // Authored children around the built ones (trays, a tray's food): those named for a clock or a lock
+    // draw over them, the rest under them.
+    static Json Stack(Json authored, Json built) {
+        Json under = Json::array(), over = Json::array();
+        for (auto& c : authored) {
+            const std::string n = c.value("name", "");
+            const bool above = n.find("Clock") != std::string::npos || n.rfind("Lock", 0) == 0;
+            (above ? over : under).push_back(std::move(c));
+        }
+        for (auto& b : built) under.push_back(std::move(b));
+        for (auto& c : over) under.push_back(std::move(c));
+        return under;
+    }
+
+    // An Image's fields for the picture an entry names ("picture": the machine's body, "trayPicture": its
+    // trays), before any level's picture replaces it. "" leaves the image clear (a touch area the machine's
+    // skeleton draws over).
+    Json PictureFields(const Json& entry, const char* key, const std::string& where) const {
+        auto it = entry.find(key);
+        if (it == entry.end()) return Json::object();
+        if (!it->is_string()) Fail(where, std::string("\"") + key + "\" must be a text");
+        if (it->get<std::string>().empty()) return Json{{"color", {1, 1, 1, 0}}};
+        return Json{{"sprite", *it}};
     }
 
     Json Dispenser(const Json& entry, std::size_t index, Json& refs) const {
@@ -262,8 +304,11 @@ struct Builder {
             if (!fields.contains("objectImageBurning")) fields["objectImageBurning"] = self + "/Burning";
         }
         if (Flag(entry, "dish", false, where)) {
-            Json dish = Object("Dish", Json::array({Json{{"type", "Image"}, {"enabled", false}}}));
-            children.push_back(std::move(dish));
+            // The plate it is served on, under the food, until the food's own dish picture replaces it.
+            Json dish = Object(
+                "Dish",
+                Json::array({Json{{"type", "Image"}, {"enabled", false}, {"fields", {{"sprite", "food_dish"}}}}}));
+            children.insert(children.begin(), std::move(dish));
             if (!fields.contains("dishImage")) fields["dishImage"] = self + "/Dish";
         }
         Json object = Object(name, Json::array({Component(type, fields)}), std::move(children));

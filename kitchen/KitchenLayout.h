@@ -15,8 +15,11 @@
 // takes "tray" (the tray component), "trayFields" and "trays": a count, or one entry per tray (its type, or
 // {"type", "fields", "name", "position", "active", "components", "children"}: clocks, smoke and lids of its
 // own), and "release": the operation its button's release runs ("SpawnFood"), which puts a button on the
-// machine's object for the station to bind when it wakes. Trays sit 100 apart from the machine's origin, or
-// from 100 on when the machine has "release" (its button keeps the origin). Trays, dispensers and machines
+// machine's object for the station to bind when it wakes. A machine's "picture" and "trayPicture" name the
+// pictures its body and trays show until a level's own replace them ("" leaves them clear). Trays sit 100
+// apart in a row centred on the machine's origin, or from 100 on when the machine has "release" (its button
+// keeps the origin). A machine's own children draw under its trays and a tray's under its food, those
+// named for a clock or a lock over them. Trays, dispensers and machines
 // with "release" are touchable: each gets a PointerArea of the default size unless its entry's components
 // hold one. Cooking trays listen for the double tap that throws burned food away ("detectDoubleClick" in
 // their fields turns it off). In fields, "~" stands for the entry's own path ("~/Pan0" is its child Pan0;

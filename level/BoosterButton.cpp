@@ -23,7 +23,8 @@ std::string BoosterButton::BoosterSprite(Panterra::GameData::EBooster booster) {
 
 void BoosterButton::Initialized(const std::string& boosterSprite, const std::string& mat) {
     if (Engine::Image* image = icon.Get()) {
-        image->sprite = boosterSprite;
+        // Without a picture in the booster table the authored one stays: never a blank button.
+        if (!boosterSprite.empty()) image->sprite = boosterSprite;
         image->material = mat;
     }
     ShowBoosterValue();

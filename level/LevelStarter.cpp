@@ -9,9 +9,11 @@
 #include "data/userdata/Country.h"
 #include "data/userdata/MainPlayerData.h"
 #include "data/userdata/UserDatabaseController.h"
+#include "engine/assets/Assets.h"
 #include "engine/base/Log.h"
 #include "foundation/core/ServiceLocator.h"
 #include "foundation/popup/PopupController.h"
+#include "kitchen/KitchenLayout.h"
 #include "level/BoosterController.h"
 #include "level/GameplayDataHandle.h"
 #include "retention/LivesManager.h"
@@ -114,6 +116,18 @@ GameplayDataHandle* LevelStarter::StartLevel(ERestaurant restaurant, const Level
     return DoStartLevel(restaurant, levelData, chosen, SplitTiers(chosen));
 }
 
+std::string LevelStarter::CheckLevelAssets(const std::string& restaurant) {
+    try {
+        const std::string kitchen = "kitchen/" + restaurant;
+        if (Engine::Assets::Exists(kitchen))
+            (void)Brasswick::Panterra::Core::KitchenLayout::ToScene(Engine::Assets::LoadJson(kitchen), kitchen);
+        (void)Engine::Assets::LoadJson(CustomerPrefab);
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return {};
+}
+
 GameplayDataHandle* LevelStarter::DoStartLevel(ERestaurant restaurant, const LevelData& levelData,
                                                const LevelMission& levelMission, const MissionTiers& tiers) {
     const std::string name(Engine::EnumName(restaurant));
@@ -123,6 +137,12 @@ GameplayDataHandle* LevelStarter::DoStartLevel(ERestaurant restaurant, const Lev
     if (!loader || !data) {
         Engine::LogError("LevelStarter: cannot start level " + std::to_string(levelData.level) + " of " + name +
                          (loader ? ": the country's data have no such restaurant" : ": no Loader registered"));
+        return nullptr;
+    }
+    // A broken file would end the level at once as a loss and cost a life: such a level is not started.
+    if (const std::string why = CheckLevelAssets(name); !why.empty()) {
+        Engine::LogError("LevelStarter: level " + std::to_string(levelData.level) + " of " + name +
+                         " not started: " + why);
         return nullptr;
     }
     auto* popups = FindService<PopupController>();

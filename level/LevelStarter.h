@@ -70,6 +70,13 @@ public:
     static Panterra::GameData::GameplayDataHandle* StartLevel(Panterra::GameData::ERestaurant restaurant,
                                                               const Panterra::GameData::LevelData& levelData);
 
+    // The assets a level cannot play without: the restaurant's kitchen description (when it ships one; a
+    // bundle's kitchen is checked by its loader) and the customer prefab. Read, and the kitchen built into a
+    // scene document, before anything changes. Empty when all is well, else what is wrong, naming the file.
+    static std::string CheckLevelAssets(const std::string& restaurant);
+    // The customer prefab of the "gameplay" scene.
+    static constexpr const char* CustomerPrefab = "prefabs/Customer";
+
     // Makes the restaurant current, replaces any earlier handle with a new "GameplayDataHandle", keeps the
     // booster service and the bridge data across the load (making each from its prefab when none is
     // registered), loads "gameplay" with the restaurant's scene through the loader with DoWork as its task,

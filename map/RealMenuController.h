@@ -63,6 +63,7 @@ public:
     Engine::Ref<PopupCupcakeLevelUp> CupcakeLevelUp;
     Engine::Ref<PopupCupcakeNotActive> CupcakeNotActive;
     Engine::Ref<PopupRewardOnline> RewardOnline;
+    bool upgradedItem = false;  // a level was bought on the open upgrade board; its close reads and clears it
 
     void Awake() override;
     void Start() override;

@@ -1,8 +1,13 @@
 #include "map/UpgradeRestaurantButton.h"
 
 #include "data/MenuController.h"
+#include "data/userdata/UserDatabaseController.h"
+#include "engine/anim/SkeletonGraphic.h"
 #include "engine/base/Log.h"
 #include "engine/core/ComponentRegistrar.h"
+#include "engine/task/Routines.h"
+#include "engine/task/WhenAll.h"
+#include "engine/ui/Text.h"
 #include "foundation/core/ServiceLocator.h"
 #include "foundation/popup/PopupController.h"
 #include "foundation/sound/SoundManager.h"
@@ -10,10 +15,25 @@
 #include "map/RealMenuController.h"
 
 using Panterra::Controller::MenuController;
+using Panterra::UserData::UserDatabaseController;
 
 namespace {
 const Panterra::GameData::RestaurantData* DataOf(const MenuController* menu, Panterra::GameData::ERestaurant r) {
     return menu ? menu->FindRestaurant(std::string(Engine::EnumName(r))) : nullptr;
+}
+
+template <class List>
+bool AllFinished(const List& items, const std::vector<Panterra::GameData::StringIntSerialize>& saved, int highest) {
+    for (const auto& item : items) {
+        const Panterra::GameData::StringIntSerialize* entry = nullptr;
+        for (const auto& e : saved)
+            if (e.key == item.type) {
+                entry = &e;
+                break;
+            }
+        if (!entry || item.levelUnlock > highest || entry->value < static_cast<int>(item.upgrade.size())) return false;
+    }
+    return true;
 }
 }  // namespace
 
@@ -29,26 +49,85 @@ std::optional<std::vector<Panterra::GameData::MachineData>> UpgradeRestaurantBut
     return std::nullopt;
 }
 
+void UpgradeRestaurantButton::Start() { Engine::Run(CheckFullMaxLevelItem(), this); }
+
+void UpgradeRestaurantButton::MarkFull(bool full) {
+    isFull = full;
+    if (maxUpgrade) maxUpgrade->SetActive(full);
+    if (upgradeButton) {
+        upgradeButton->SetEnabled(!full);
+        if (full) upgradeButton->gameObject().SetActive(false);
+    }
+    if (full && valueTicketRestaurant) valueTicketRestaurant->gameObject().SetActive(false);
+}
+
+Engine::Task<> UpgradeRestaurantButton::CheckFullMaxLevelItem() {
+    isFull = true;
+    // Copied here, on the main thread: the workers only hand the copies back.
+    const auto* menu = FindService<MenuController>();
+    auto foods = Engine::RunOnWorker([data = DoLoadFoodData(menu)] { return data; });
+    auto machines = Engine::RunOnWorker([data = DoLoadMachineData(menu)] { return data; });
+    auto both = Engine::WhenAll(std::move(foods), std::move(machines));
+    auto [foodList, machineList] = co_await both;
+    if (!foodList || !machineList) {
+        MarkFull(false);
+        co_return;
+    }
+    const int highest = UserDatabaseController::UserAssetMaxMapLevel();
+    MarkFull(AllFinished(*foodList, UserDatabaseController::UserAssetFoods(), highest) &&
+             AllFinished(*machineList, UserDatabaseController::UserAssetMachines(), highest));
+}
+
 void UpgradeRestaurantButton::TaskOnRelease() {
     auto* popups = FindService<PopupController>();
-    auto* menu = FindService<MenuController>();
-    auto* realMenu = FindService<RealMenuController>();
     if (!popups) {
         Engine::LogError("UpgradeRestaurantButton: no popup controller for the upgrade board");
         return;
     }
-    auto foods = DoLoadFoodData(menu);
-    auto machines = DoLoadMachineData(menu);
-    if (!foods || !machines) {
-        Engine::LogError(std::string("UpgradeRestaurantButton: the country's data lack ") +
-                         std::string(Engine::EnumName(restaurant)));
+    Engine::Ref<PopupController> popupRef(popups);
+    auto release = [popupRef] {
+        if (popupRef) popupRef->ReleaseStack();
+    };
+    if (isComingSoon) {
+        popups->ShowComingSoonNotification("noti_comingsoon_title", {}, "noti_comingsoon_mess", {}, release);
         return;
     }
+    const auto* data = DataOf(FindService<MenuController>(), restaurant);
+    if (!data || data->rewardRestaurant.empty()) return;
+    if (!IsShowUpgrade && isNeedTicketUnlock) {
+        auto* realMenu = FindService<RealMenuController>();
+        Engine::Ref<RealMenuController> menuRef(realMenu);
+        const int lives = data->rewardRestaurant.size() > 2 ? data->rewardRestaurant[2].value : 0;
+        Engine::Ref<UpgradeRestaurantButton> self(this);
+        popups->ShowNewTruckDishes(
+            realMenu, imageNewTruck, "new_truck_dish_have",
+            "new_truck_unlock_1_" + std::string(Engine::EnumName(restaurant)), lives,
+            {UserDatabaseController::UserAssetCurrentTicketByCountry(), TargetTicket},
+            [popupRef, self, menuRef] {
+                if (popupRef) popupRef->ReleaseStack();
+                if (self && self->Directional) self->Directional(menuRef.Get());
+            },
+            release);
+        return;
+    }
+    Engine::Run(OpenBoard(), this);
+}
+
+Engine::Task<> UpgradeRestaurantButton::OpenBoard() {
+    auto* popups = FindService<PopupController>();
+    if (!popups || popups->IsUpgradeShowing()) co_return;
     if (auto* sound = FindService<VeloraModule::Sound::SoundManager>()) {
         sound->StopBgm(false);
-        sound->PlayBackgroundMusic("BgmUpgrade", 1.0f, 0.0f, true, 3.0f, 3.0f, {}, {});
+        sound->PlayBackgroundMusic("BgmUpgrade", true, 1, 0, 3, 3, nullptr, nullptr);
     }
-    Engine::Ref<RealMenuController> menuRef(realMenu);
+    const auto* menu = FindService<MenuController>();
+    auto foods = Engine::RunOnWorker([data = DoLoadFoodData(menu)] { return data; });
+    auto machines = Engine::RunOnWorker([data = DoLoadMachineData(menu)] { return data; });
+    auto both = Engine::WhenAll(std::move(foods), std::move(machines));
+    auto [foodList, machineList] = co_await both;
+    popups = FindService<PopupController>();
+    if (!popups || !foodList || !machineList) co_return;
+    Engine::Ref<RealMenuController> menuRef(FindService<RealMenuController>());
     Engine::Ref<PopupController> popupRef(popups);
     auto close = [menuRef] {
         if (menuRef.IsLive() && menuRef->StartLevel.IsLive() && menuRef->StartLevel->gameObject().activeSelf())
@@ -57,7 +136,8 @@ void UpgradeRestaurantButton::TaskOnRelease() {
     auto exit = [popupRef] {
         if (popupRef.IsLive()) popupRef->ReleaseStack();
     };
-    Engine::Run(popups->ShowUpgrade(restaurant, std::move(*foods), std::move(*machines), close, exit), popups);
+    auto show = popups->ShowUpgrade(restaurant, std::move(*foodList), std::move(*machineList), close, exit);
+    co_await show;
 }
 
 ENGINE_COMPONENT(UpgradeRestaurantButton)

@@ -7,7 +7,8 @@
 
 namespace Platform {
 
-// Creates the folder when missing; a failing write is logged once per file, never thrown.
+// Creates the folder when missing; never writes through a link (a link in the file's place or its
+// folders' is refused). A failing write is logged once per file, never thrown.
 void AppendJsonLine(const std::filesystem::path& file, const Engine::Json& line);
 
 }  // namespace Platform

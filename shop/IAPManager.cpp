@@ -1,6 +1,8 @@
 #include "shop/IAPManager.h"
 
+#include <algorithm>
 #include <charconv>
+#include <optional>
 #include <stdexcept>
 
 #include <fmt/format.h>
@@ -11,6 +13,8 @@
 #include "data/gamedata/StringIntSerialize.h"
 #include "data/remote/AdjustSdkManager.h"
 #include "data/remote/FirebaseEvents.h"
+#include "data/userdata/GrantedPurchases.h"
+#include "data/userdata/MainPlayerData.h"
 #include "data/userdata/UserDataController.h"
 #include "data/userdata/UserDatabaseController.h"
 #include "engine/base/Json.h"
@@ -38,7 +42,9 @@ using Marvento::Services::InAppPurchase::IapWrapper;
 using Panterra::GameData::EBooster;
 using Panterra::GameData::FirebaseEvents;
 using Panterra::GameData::StringIntSerialize;
+using Panterra::UserData::MainPlayerData;
 using Panterra::UserData::UserDatabaseController;
+namespace GrantedPurchases = Panterra::UserData::GrantedPurchases;
 
 constexpr const char* kSkuAsset = "store/SkuData";
 
@@ -100,7 +106,9 @@ void IAPManager::Initialized() {
     }
     _iapWrapper = std::make_unique<IapWrapper>(SkuItem);
     subscription_ = _iapWrapper->PurchaseActionCallback.Subscribe(
-        [this](bool isSuccess, const std::string& sku) { return PurchaseActionCallback(isSuccess, sku); });
+        [this](bool isSuccess, const std::string& sku, const std::string& transactionId) {
+            return PurchaseActionCallback(isSuccess, sku, transactionId);
+        });
     _sound = FindService<VeloraModule::Sound::SoundManager>();
 }
 
@@ -139,26 +147,100 @@ Engine::Task<> IAPManager::WaitForStore(std::string sku, PurchaseCallback pActio
 }
 
 bool IAPManager::PurchaseActionCallback(bool isSuccess, const std::string& sku) {
+    return PurchaseActionCallback(isSuccess, sku, std::string());
+}
+
+bool IAPManager::PurchaseActionCallback(bool isSuccess, const std::string& sku, const std::string& transactionId) {
+    auto player = MainPlayerData::currentPlayer;
+    auto* users = FindService<UserDataController>();
+    // Granted before (a kill between the save and the confirmation, or the store delivering it again): it
+    // is confirmed once the document that holds it is on the disk, and never granted twice.
+    // A plan restored answers its waiting request again: its grant only checks the plan.
+    const bool plan = std::any_of(SkuItem.begin(), SkuItem.end(), [&](const IAPData& row) {
+        return row.sku == sku && row.productType == "Subscription";
+    });
+    if (isSuccess && !plan && !transactionId.empty() && player && GrantedPurchases::Contains(*player, transactionId)) {
+        const bool stored = users && (!users->SaveFailing() || users->SaveCurrentPlayer(true, false));
+        Engine::Log("The purchase " + transactionId + " of " + sku + " was granted before; " +
+                    (stored ? "it is confirmed without a second grant" : "it stays open until the save succeeds"));
+        return stored;
+    }
+    PurchaseCallback grant;
+    if (_purchaseCallback && pendingSku_ == sku) {
+        grant = std::move(_purchaseCallback);
+        _purchaseCallback = nullptr;
+        pendingSku_.reset();
+    } else if (isSuccess && !transactionId.empty()) {
+        // Nothing waits for it: a purchase paid in an earlier run (the game ended before its grant) comes
+        // again, and is granted from the request that run saved for its product.
+        grant = GrantFromRequest(sku);
+        if (grant) Engine::Log("The purchase " + transactionId + " of " + sku + " is granted from its saved request");
+    }
     // Nothing waits for this answer (or the waiting request is for another product): the purchase stays open.
-    if (!_purchaseCallback || pendingSku_ != sku) return false;
+    if (!grant) return false;
     if (isSuccess) {
         PlayAudio(audioFaild);
         TrackRevenue(sku);
     } else {
         PlayAudio(audioSuccess);
     }
-    auto grant = std::move(_purchaseCallback);
-    _purchaseCallback = nullptr;
-    pendingSku_.reset();
     bool granted = isSuccess;
-    try {
-        grant(isSuccess, sku);
-    } catch (const std::exception& e) {
-        Engine::LogError("The grant of " + sku + " failed: " + e.what() + "; the purchase stays open");
+    if (!users) {
+        Engine::LogError("No UserDataController is running: the purchase of " + sku + " stays open");
         granted = false;
     }
-    SaveCurrentPlayer();
+    // The grant, its transaction id and every save the grant asks for make one commit; the store hears
+    // of it only after that commit.
+    {
+        UserDataController::SaveScope scope(users);
+        try {
+            grant(isSuccess, sku);
+            if (granted && player && !transactionId.empty()) GrantedPurchases::Record(*player, transactionId);
+        } catch (const std::exception& e) {
+            Engine::LogError("The grant of " + sku + " failed: " + e.what() + "; the purchase stays open");
+            granted = false;
+        }
+        if (users) users->SaveCurrentPlayer(true, true);
+    }
+    const bool saved = users && !users->SaveFailing();
+    if (granted && !saved) {
+        Engine::LogError("The purchase " + (transactionId.empty() ? sku : transactionId) +
+                         " was granted but could not be saved; it stays open and comes again");
+        granted = false;
+    }
     return granted;
+}
+
+IAPManager::PurchaseCallback IAPManager::GrantFromRequest(const std::string& sku) {
+    auto player = MainPlayerData::currentPlayer;
+    if (!player) return nullptr;
+    auto request = GrantedPurchases::FindRequest(*player, sku);
+    if (!request) {
+        Engine::LogWarning("The purchase of " + sku + " comes with no saved request; it stays open");
+        return nullptr;
+    }
+    try {
+        if (request->kind == "diamond")
+            return DiamondGrant(Engine::FromJsonText<DiamondItemData>(request->recordJson, {.asset = sku}), nullptr,
+                                nullptr);
+        if (request->kind == "bundle")
+            return BundleGrant(Engine::FromJsonText<BundleItemData>(request->recordJson, {.asset = sku}), nullptr, sku);
+        if (request->kind == "tickets")
+            return TicketsGrant(Engine::FromJsonText<TicketsItem>(request->recordJson, {.asset = sku}), sku, nullptr);
+    } catch (const std::exception& e) {
+        Engine::LogError("The saved request for " + sku + " cannot be read (" + e.what() + "); it stays open");
+        return nullptr;
+    }
+    Engine::LogWarning("The saved request for " + sku + " is of an unknown kind '" + request->kind +
+                       "'; it stays open");
+    return nullptr;
+}
+
+void IAPManager::RememberRequest(const std::string& sku, const char* kind, const std::string& recordJson) {
+    auto player = MainPlayerData::currentPlayer;
+    if (!player) return;
+    GrantedPurchases::RememberRequest(*player, sku, kind, recordJson);
+    SaveCurrentPlayer();  // on the disk before the store can charge for it
 }
 
 void IAPManager::PlayAudio(const VeloraModule::Sound::AudioStructSe& audio) {
@@ -234,7 +316,14 @@ void IAPManager::PurchaseDiamond(const DiamondItemData& data, Engine::Ref<Diamon
         id += kind == DiamondEventType::HalfPrice ? ".50" : ".200";
         ReplaceAll(id, "com.panterra.pot_diamond", "com.panterra.3000diamond");
     }
-    PurchaseProduct(id, [this, data, _view, action = std::move(action), plain](bool ok, const std::string&) {
+    RememberRequest(id, "diamond", Engine::JsonText(Engine::ToJson(data)));
+    PurchaseProduct(id, DiamondGrant(data, _view, std::move(action)));
+}
+
+IAPManager::PurchaseCallback IAPManager::DiamondGrant(const DiamondItemData& data, Engine::Ref<DiamondView> _view,
+                                                      std::function<void()> action) {
+    const std::string plain = SkuAt(data.idProduct).sku;
+    return [this, data, _view, action = std::move(action), plain](bool ok, const std::string&) {
         if (!ok) return;
         FirebaseEvents::LogIAP(plain, Revenue(data.cost));
         auto origin = ButtonOf(_view);
@@ -249,12 +338,18 @@ void IAPManager::PurchaseDiamond(const DiamondItemData& data, Engine::Ref<Diamon
         if (minutes > 0) GrantInfiniteLives(minutes);
         SaveCurrentPlayer();
         if (action) action();
-    });
+    };
 }
 
 void IAPManager::PurchaseBundle(const BundleItemData& data, Engine::Ref<BundleView> _view) {
     const std::string id = SkuAt(data.idProduct).sku;
-    PurchaseProduct(id, [this, data, _view, id](bool ok, const std::string&) {
+    RememberRequest(id, "bundle", Engine::JsonText(Engine::ToJson(data)));
+    PurchaseProduct(id, BundleGrant(data, _view, id));
+}
+
+IAPManager::PurchaseCallback IAPManager::BundleGrant(const BundleItemData& data, Engine::Ref<BundleView> _view,
+                                                     const std::string& id) {
+    return [this, data, _view, id](bool ok, const std::string&) {
         if (!ok) return;
         FirebaseEvents::LogIAP(id, Revenue(data.cost));
         FirebaseEvents::EarnDiamond(data.valueDiamond, "iap");
@@ -273,12 +368,18 @@ void IAPManager::PurchaseBundle(const BundleItemData& data, Engine::Ref<BundleVi
         auto origin = ButtonOf(_view);
         MenuCollectDiamond(origin, 0, 8);
         MenuCollectBooster(origin, data.booster, false);
-    });
+    };
 }
 
 void IAPManager::PurchaseTickets(const TicketsItem& data, std::function<void()> callback) {
     const std::string id = SkuAt(data.idProduct).sku;
-    PurchaseProduct(id, [this, data, id, callback = std::move(callback)](bool ok, const std::string&) {
+    RememberRequest(id, "tickets", Engine::JsonText(Engine::ToJson(data)));
+    PurchaseProduct(id, TicketsGrant(data, id, std::move(callback)));
+}
+
+IAPManager::PurchaseCallback IAPManager::TicketsGrant(const TicketsItem& data, const std::string& id,
+                                                      std::function<void()> callback) {
+    return [this, data, id, callback = std::move(callback)](bool ok, const std::string&) {
         if (ok) {
             UserDatabaseController::UpdateUserAssetCurrentTicket(data.valueTickets);
             // Saved with the grant: the popup that asked may be gone by now and save nothing.
@@ -287,7 +388,7 @@ void IAPManager::PurchaseTickets(const TicketsItem& data, std::function<void()> 
             MenuCollectTicket(nullptr, 0, 3);
         }
         if (callback) callback();
-    });
+    };
 }
 
 void IAPManager::PurchaseVip(const std::string& _idProduct, const std::string& costString,

@@ -2,9 +2,11 @@
 // The purchase service: sells the store products of the sku list and grants what was bought. It holds ONE
 // pending request: every entry point builds a grant and hands it to PurchaseProduct, which waits (at most
 // storeWaitSeconds of unscaled time) for the store, fills the slot and asks the store. The answer step runs
-// the grant only for an answer about the requested product id, then clears the slot and saves; a purchase
-// is confirmed to the store only when a grant ran for it, so one that arrives with nothing waiting for it
-// stays open, comes again at the next start, and is granted by the next request for that product.
+// the grant only for an answer about the requested product id, then clears the slot and saves. Each request
+// is saved in the player document before the store is asked, and each grant is saved with its transaction
+// id in one commit: a purchase is confirmed to the store only after that commit, one the store delivers
+// again with its id recorded is confirmed without a second grant, and one that arrives with nothing waiting
+// for it (paid before a restart) is granted from its product's saved request.
 // Registered under its own type when it wakes and kept across scene loads.
 #include <functional>
 #include <memory>
@@ -73,7 +75,12 @@ public:
 
     // The common request step: replaces any request still pending when its wait ends.
     void PurchaseProduct(const std::string& sku, PurchaseCallback pAction);
-    // The common answer step. True when it granted a purchase (the store may then finish it).
+    // The common answer step. True when the purchase may be finished at the store: it was granted and the
+    // grant and its transaction id were committed in one save, or its id is one the document records as
+    // granted (then nothing is granted again). A purchase nothing waits for is granted from the request
+    // saved for its product; with none, or when the save fails, it stays open and comes again.
+    bool PurchaseActionCallback(bool isSuccess, const std::string& sku, const std::string& transactionId);
+    // The same for an answer without a transaction id (nothing recorded).
     bool PurchaseActionCallback(bool isSuccess, const std::string& sku);
 
     std::optional<std::string> GetItemLocalPriceString(const std::string& sku) const;
@@ -109,6 +116,14 @@ protected:
 
 private:
     Engine::Task<> WaitForStore(std::string sku, PurchaseCallback pAction);
+    // What each entry point grants; also built again from a saved request.
+    PurchaseCallback DiamondGrant(const DiamondItemData& data, Engine::Ref<DiamondView> view,
+                                  std::function<void()> action);
+    PurchaseCallback BundleGrant(const BundleItemData& data, Engine::Ref<BundleView> view, const std::string& id);
+    PurchaseCallback TicketsGrant(const TicketsItem& data, const std::string& id, std::function<void()> callback);
+    PurchaseCallback GrantFromRequest(const std::string& sku);
+    // Saves what a request for the product grants, before the store is asked.
+    void RememberRequest(const std::string& sku, const char* kind, const std::string& recordJson);
     const IAPData& SkuAt(int index) const;
     void PlayAudio(const VeloraModule::Sound::AudioStructSe& audio);
     void TrackRevenue(const std::string& sku);

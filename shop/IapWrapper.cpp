@@ -36,11 +36,11 @@ void IapWrapper::PurchaseEvent::Unsubscribe(Id id) {
     std::erase_if(handlers_, [id](auto& h) { return h.first == id; });
 }
 
-bool IapWrapper::PurchaseEvent::Invoke(bool success, const std::string& productId) {
+bool IapWrapper::PurchaseEvent::Invoke(bool success, const std::string& productId, const std::string& transactionId) {
     bool granted = false;
     auto handlers = handlers_;  // a handler may unsubscribe
     for (auto& [id, handler] : handlers)
-        if (handler && handler(success, productId)) granted = true;
+        if (handler && handler(success, productId, transactionId)) granted = true;
     return granted;
 }
 
@@ -140,7 +140,9 @@ void IapWrapper::Answer(Product product) {
         return;
     }
     auto controller = _controller;  // a grant may start a new initialisation
-    if (PurchaseActionCallback.Invoke(true, id) && controller) controller->ConfirmPendingPurchase(product);
+    // Confirmed only once the grant and its transaction id are committed; otherwise it comes again.
+    if (PurchaseActionCallback.Invoke(true, id, product.transactionID) && controller)
+        controller->ConfirmPendingPurchase(product);
 }
 
 void IapWrapper::OnPurchaseFailed(const Product& item, PurchaseFailureReason r) {

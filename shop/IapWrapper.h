@@ -17,8 +17,10 @@ namespace Marvento::Services::InAppPurchase {
 
 class IapWrapper {
 public:
-    // A handler answers true when it granted the purchase of that outcome.
-    using PurchaseHandler = std::function<bool(bool success, const std::string& productId)>;
+    // A handler answers true when the purchase of that outcome was granted and saved (now or before: its
+    // transaction id, "" for a failure, tells which), so the store may finish it.
+    using PurchaseHandler =
+        std::function<bool(bool success, const std::string& productId, const std::string& transactionId)>;
 
     // Raised once for every purchase outcome, on the main loop.
     class PurchaseEvent {
@@ -28,7 +30,7 @@ public:
         void Unsubscribe(Id id);
         std::size_t Count() const { return handlers_.size(); }
         // True when a handler granted it.
-        bool Invoke(bool success, const std::string& productId);
+        bool Invoke(bool success, const std::string& productId, const std::string& transactionId = {});
 
     private:
         std::vector<std::pair<Id, PurchaseHandler>> handlers_;

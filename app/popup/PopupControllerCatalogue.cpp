@@ -522,6 +522,10 @@ void PopupController::ShowStartLevel(const std::string& titleText, RealMenuContr
 
 // ---- the upgrade board ---------------------------------------------------------------------------------
 
+bool PopupController::IsUpgradeShowing() {
+    return Visible(MenuSlot(*this, &RealMenuController::Upgrade, &Fallback::Upgrade));
+}
+
 Engine::Task<> PopupController::ShowUpgrade(ERestaurant restaurant,
                                             std::vector<Panterra::GameData::FoodData> rawFoodData,
                                             std::vector<Panterra::GameData::MachineData> rawMachineData,

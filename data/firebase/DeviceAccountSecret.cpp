@@ -42,8 +42,7 @@ bool ValidSecret(const std::string& s) {
 
 // Owner-only access from the first byte: the temporary is made 0600 and renamed over the target.
 bool WritePrivate(const fs::path& file, const std::string& content, std::string& why) {
-    std::error_code ec;
-    fs::create_directories(file.parent_path(), ec);
+    if (!Engine::Files::MakeFolders(file.parent_path(), &why)) return false;
     ::chmod(file.parent_path().c_str(), 0700);
     return Engine::Files::WriteAtomic(file, content, Engine::Files::kPrivate, Engine::Files::Durability::Durable, &why);
 }

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "data/gamedata/UserDefault.h"
+#include "data/userdata/GrantedPurchases.h"
 #include "data/userdata/RecordJson.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Json.h"
@@ -256,8 +257,17 @@ std::optional<MainPlayerData> MainPlayerData::parseFromJson(std::string_view jso
     if (!read) return fail(why);
     Json parsed = std::move(*read);
     if (!parsed.is_object()) return fail(std::string("expected an object, got ") + Engine::JsonKindName(parsed));
+    // The texts the accessors read are checked here, so that a wrongly typed one fails the load rather
+    // than a later save or start-up.
+    for (const char* key : {kIdKey, kNameKey, kDeviceIdKey, kFirebaseIdKey}) {
+        auto it = parsed.find(key);
+        if (it != parsed.end() && !it->is_string() && !it->is_null())
+            return fail(std::string("player document: \"") + key + "\" holds " + Engine::JsonKindName(*it) +
+                        ", not a text");
+    }
     MainPlayerData doc;
     for (auto it = parsed.begin(); it != parsed.end(); ++it) doc.Set(it.key(), std::move(it.value()));
+    if (std::string shape = GrantedPurchases::ShapeError(doc); !shape.empty()) return fail("player document: " + shape);
     try {
         doc.PrepareLoad();
     } catch (const std::exception& e) {

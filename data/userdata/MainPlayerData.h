@@ -109,8 +109,9 @@ public:
     std::string PrepareSave();
     // The whole document as one JSON object, keys in insertion order.
     std::string ToRawJson() const;
-    // A document from whole-document JSON. A text that is no JSON object, or holds a sub-record that cannot
-    // be read, gives nullopt: the reason goes to the log (and to `error`), and nothing half-read escapes.
+    // A document from whole-document JSON. A text that is no JSON object, holds a sub-record that cannot
+    // be read or a scalar text ("ID", "Name", "DeviceID", "FirebaseID") of another kind, gives nullopt: the reason goes
+    // to the log (and to `error`), and nothing half-read escapes.
     static std::optional<MainPlayerData> parseFromJson(std::string_view json, std::string* error = nullptr);
 
     // A new player's document; not made current and not stored.

@@ -12,6 +12,7 @@
 #include "engine/base/Json.h"
 #include "engine/base/Log.h"
 
+#include "data/userdata/PlayerSalvage.h"
 #include "engine/base/Files.h"
 #include "engine/base/StaticReset.h"
 #include "engine/db/Transaction.h"
@@ -226,6 +227,8 @@ void PlayerStore::OpenMemory(const std::string& why, const fs::path* copyFrom) {
 bool PlayerStore::Recover(const std::string& what) {
     CloseTables();
     db_.Close();
+    // Whatever player rows still read go into the new file: the damage is seldom where the player is.
+    const auto salvaged = PlayerSalvage::Rows(file_, kPlayerTable, GameLog::kLastId);
     auto kept =
         Engine::Files::SetAside(file_, "is damaged (" + what + "); a new local database is made", {"-wal", "-shm"});
     if (!kept) {
@@ -237,11 +240,22 @@ bool PlayerStore::Recover(const std::string& what) {
         db_.Open(file_);
         MakeTables();
         mode_ = Mode::File;
-        return true;
     } catch (const Engine::Db::DbError& e) {
         OpenMemory("A new local database " + file_.string() + " cannot be made (" + e.what() + ")", nullptr);
         return false;
     }
+    if (salvaged.empty()) return true;
+    try {
+        Engine::Db::Transaction tx{db_};
+        for (const auto& [id, document] : salvaged) players_->Upsert(id, document);
+        tx.Commit();
+        Engine::LogWarning(fmt::format(
+            "{} player row(s) still read in the damaged database and were kept in the new one", salvaged.size()));
+    } catch (const std::exception& e) {
+        Engine::LogError(std::string("The player rows read back from the damaged database could not be kept: ") +
+                         e.what());
+    }
+    return true;
 }
 
 template <class F>
@@ -283,6 +297,16 @@ bool PlayerStore::UpdatePlayer(std::string_view id, std::string_view document) {
         const bool updated = players_->Update(id, document);
         tx.Commit();
         return updated;
+    });
+}
+
+std::vector<std::string> PlayerStore::PlayerIdsNewestFirst() {
+    return Guarded([&] {
+        // Rows are updated in place, so the rowid orders them by registration.
+        auto st = db_.Prepare(fmt::format("SELECT \"ID\" FROM \"{}\" ORDER BY rowid DESC", kPlayerTable));
+        std::vector<std::string> ids;
+        while (st.Step()) ids.push_back(st.ColumnText(0));
+        return ids;
     });
 }
 

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/base/Fields.h"
 #include "engine/base/JsonBox.h"
@@ -79,6 +80,9 @@ public:
     void AddOrUpdatePlayer(std::string_view id, std::string_view document);
     // False when there was no such row.
     bool UpdatePlayer(std::string_view id, std::string_view document);
+
+    // The ids of the stored players, the last registered first.
+    std::vector<std::string> PlayerIdsNewestFirst();
 
     std::optional<GameLog> GetLastLog();
     // Row "last": "UserId" = userId, "LastLoginTime" = ticks, other keys of the row kept; commits.

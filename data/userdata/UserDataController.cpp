@@ -1,5 +1,6 @@
 #include "data/userdata/UserDataController.h"
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "engine/base/StaticReset.h"
 #include "engine/core/Application.h"
 #include "engine/core/ComponentRegistrar.h"
+#include "engine/db/DbError.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/task/Routines.h"
 #include "foundation/core/ServiceLocator.h"
@@ -240,8 +242,23 @@ bool UserDataController::SaveCurrentPlayer(bool force, bool sessionOverwrite) {
 
     if (hash != savedHash || force) {
         const std::string id = doc.ID();
-        // PrepareSave left the document's JSON in jsonRawCached; row and log commit together.
-        Store().SavePlayerWithLog(id, doc.jsonRawCached, Engine::Clock::NowTicks());
+        // PrepareSave left the document's JSON in jsonRawCached; row and log commit together. A failed
+        // commit (a full disk, a read-only folder, an I/O error) leaves savedHash as it was, so the next
+        // save point and the quit write the document again.
+        try {
+            Store().SavePlayerWithLog(id, doc.jsonRawCached, Engine::Clock::NowTicks());
+        } catch (const Engine::Db::KeyError&) {
+            throw;  // no state of the disk: an id the store can never take
+        } catch (const Engine::Db::DbError& e) {
+            if (!saveFailing_)
+                Engine::LogError(std::string("The progress could not be saved (") + e.what() +
+                                 "); it is held in memory until space is freed, and saved at the next chance");
+            saveFailing_ = true;
+            savedHash.clear();  // a hash of the same tick would read as saved: the next save writes it
+            return false;
+        }
+        if (saveFailing_) Engine::Log("The progress held in memory is saved again");
+        saveFailing_ = false;
         SetPreference(kActiveUserIdKey, id);
         SetPreference(HashUserDataKey(id), hash);
         // Written now, so that a crash cannot leave a stored player that no preference points to. The row
@@ -280,7 +297,8 @@ void UserDataController::SaveDataToRemote(const std::string& backendId, MainPlay
 }
 
 void UserDataController::AfterLocalOnly() {
-    if (!SaveCurrentPlayer(true, true)) {
+    // A save that failed on the disk (logged) still plays on: the auto save writes it once it can.
+    if (!SaveCurrentPlayer(true, true) && !saveFailing_) {
         Engine::LogError("Something Went Wrong Please Check Log!");
         return;
     }
@@ -316,6 +334,45 @@ void UserDataController::EndLoad(LoadDataOutcome outcome, std::string error) {
     loadError = std::move(error);
     if (outcome == LoadDataOutcome::Failed) Engine::LogError("Loading the player failed: " + loadError);
     doneLoadData = true;
+}
+
+bool UserDataController::LoadStoredPlayer(const std::string& preferredId) {
+    BeginLoad();
+    auto make = [this](MainPlayerData doc) {
+        MainPlayerData::currentPlayer = std::make_shared<MainPlayerData>(std::move(doc));
+        AfterLocalOnly();
+        EndLoad(LoadDataOutcome::Loaded);
+        return true;
+    };
+    std::vector<std::string> tried;
+    try {
+        if (!preferredId.empty()) {
+            tried.push_back(preferredId);
+            if (auto doc = ReadLocal(preferredId)) return make(std::move(*doc));
+        }
+        std::vector<std::pair<std::string, std::string>> candidates;  // id, how it was found
+        if (auto last = GetLastLoginUserID(); last && !last->empty())
+            candidates.emplace_back(*last, "the player of the last save");
+        const std::vector<std::string> stored = Store().PlayerIdsNewestFirst();
+        for (const std::string& id : stored)
+            candidates.emplace_back(id, stored.size() == 1 ? "the only stored player" : "the last registered player");
+        for (const auto& [id, how] : candidates) {
+            if (std::find(tried.begin(), tried.end(), id) != tried.end()) continue;
+            tried.push_back(id);
+            if (!ExistUser(id)) continue;
+            auto doc = ReadLocal(id);
+            if (!doc) continue;
+            const std::string why = preferredId.empty() ? std::string("the preferences name no player")
+                                                        : "the preferences' player '" + preferredId + "' does not read";
+            Engine::LogWarning("start-up: " + why + "; " + how + ", '" + id +
+                               "', is loaded and the preferences rewritten");
+            return make(std::move(*doc));
+        }
+    } catch (const std::exception& e) {
+        Engine::LogError(std::string("start-up: the stored players could not be looked through: ") + e.what());
+    }
+    EndLoad(LoadDataOutcome::None);
+    return false;
 }
 
 void UserDataController::RegisterNewUser() {

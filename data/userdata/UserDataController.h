@@ -74,9 +74,13 @@ public:
     void InitDB();
     // Saves the current player: locally when its content changed or `force`; the cloud copy too when
     // `sessionOverwrite` and the player is linked (at once when forced, else at most every
-    // kCloudWriteIntervalSeconds). False without a player or after the debug reset. Inside a SaveScope the
-    // request is only gathered (the return tells whether a save could run).
+    // kCloudWriteIntervalSeconds). False without a player or after the debug reset, and when the local
+    // commit failed (a full disk, a read-only folder, an I/O error): that is logged once until a save
+    // succeeds again, never thrown, and the document stays current for the next call to write. Inside a
+    // SaveScope the request is only gathered (the return tells whether a save could run).
     bool SaveCurrentPlayer(bool force, bool sessionOverwrite);
+    // The last local commit failed: the progress since then lives in memory only.
+    bool SaveFailing() const { return saveFailing_; }
 
     // Gathers the save requests made on `controller` while it lives, so that changes made together reach
     // the disk in one save (a crash leaves all or none of them). The outermost scope's end saves once,
@@ -108,6 +112,12 @@ public:
     // The auto save: every `seconds`, an unforced local save. Starting it again while it runs does nothing.
     Engine::Task<> SaveAutoCoroutine(float seconds);
 
+    // Makes the stored player of this device current (and starts the auto save): the one `preferredId`
+    // (the preferences' choice) names when its row reads; else the player of the last save, else the only
+    // stored one, else the last registered, saying which in one line (the first save rewrites the
+    // preferences). A row that cannot be read is kept aside and the next one tried. False, with nothing made
+    // current, when no stored player reads: only then is a new player due.
+    bool LoadStoredPlayer(const std::string& preferredId);
     void RegisterNewUser();
     void LoadLocalData(const std::string& activeId);
     void RegisterNewUserSync(const std::string& backendId);
@@ -140,6 +150,7 @@ private:
     Engine::Task<> LoadRemote(std::string backendId, std::optional<std::string> lostLocalId, std::uint64_t serial);
     PlayerStore& Store();
     bool defaultsRead_ = false;
+    bool saveFailing_ = false;
     std::uint64_t loadSerial_ = 0;
     // The open SaveScopes and what was asked inside them.
     int scopeDepth_ = 0;

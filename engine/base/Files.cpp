@@ -3,15 +3,18 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <mutex>
 #include <system_error>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/base/StaticReset.h"
@@ -43,6 +46,37 @@ void RunProbe(const fs::path& target, std::string_view stage) {
         p = Probe();
     }
     if (p) p(target, stage);
+}
+
+std::mutex& RootMutex() {
+    static std::mutex m;
+    return m;
+}
+std::vector<fs::path>& Roots() {
+    static std::vector<fs::path> roots;
+    return roots;
+}
+StaticReset rootReset{[] {
+    std::lock_guard lock(RootMutex());
+    Roots().clear();
+}};
+
+fs::path Normal(const fs::path& p) {
+    std::error_code ec;
+    fs::path abs = fs::absolute(p, ec);
+    return (ec ? p : abs).lexically_normal();
+}
+
+// The deepest write root holding `folder`; empty when none does.
+fs::path RootOf(const fs::path& folder) {
+    std::lock_guard lock(RootMutex());
+    fs::path best;
+    for (const fs::path& root : Roots()) {
+        auto [r, f] = std::mismatch(root.begin(), root.end(), folder.begin(), folder.end());
+        const bool under = r == root.end() || (std::next(r) == root.end() && r->empty());  // "a/b/" too
+        if (under && std::distance(root.begin(), root.end()) > std::distance(best.begin(), best.end())) best = root;
+    }
+    return best;
 }
 
 std::atomic<std::uint64_t> g_syncs{0};
@@ -114,6 +148,69 @@ long TempOwner(const std::string& name) {
 
 }  // namespace
 
+void AddWriteRoot(const fs::path& folder) {
+    if (folder.empty()) return;
+    fs::path root = Normal(folder);
+    if (!root.has_filename()) root = root.parent_path();
+    std::lock_guard lock(RootMutex());
+    if (std::find(Roots().begin(), Roots().end(), root) == Roots().end()) Roots().push_back(std::move(root));
+}
+
+bool MakeFolders(const fs::path& folder, std::string* error) {
+    auto fail = [error](std::string why) {
+        if (error) *error = std::move(why);
+        return false;
+    };
+    if (folder.empty()) return true;
+    const fs::path abs = Normal(folder);
+    const fs::path root = RootOf(abs);
+    if (root.empty()) {
+        std::error_code ec;
+        fs::create_directories(abs, ec);
+        if (ec && !fs::is_directory(abs)) return fail("cannot create the folder " + abs.string() + ": " + ec.message());
+        return true;
+    }
+    // The root is taken as it is (a link included) and made when missing.
+    std::error_code rootError;
+    if (!fs::is_directory(root, rootError)) {
+        fs::create_directories(root, rootError);
+        if (!fs::is_directory(root))
+            return fail("cannot create the folder " + root.string() + ": " + rootError.message());
+    }
+    fs::path at = root;
+    for (const fs::path& part : abs.lexically_relative(root)) {
+        if (part.empty() || part == ".") continue;
+        at /= part;
+        struct stat st {};
+        if (::lstat(at.c_str(), &st) != 0) {
+            if (errno != ENOENT) return fail(Errno("cannot look at " + at.string()));
+            if (::mkdir(at.c_str(), 0755) != 0 && errno != EEXIST) return fail(Errno("cannot create " + at.string()));
+            if (::lstat(at.c_str(), &st) != 0) return fail(Errno("cannot look at " + at.string()));
+        }
+        if (S_ISLNK(st.st_mode)) return fail("'" + at.string() + "' is a link where a folder belongs; refused");
+        if (!S_ISDIR(st.st_mode)) return fail("'" + at.string() + "' is no folder");
+    }
+    return true;
+}
+
+int OpenForWriting(const fs::path& path, OpenMode how, unsigned mode, std::string* error) {
+    if (!MakeFolders(path.parent_path(), error)) return -1;
+    const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (how == OpenMode::Append ? O_APPEND : O_TRUNC);
+    int fd = ::open(path.c_str(), flags, static_cast<mode_t>(mode));
+    if (fd >= 0) {
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) return fd;
+        ::close(fd);
+        if (error) *error = "'" + path.string() + "' is no plain file; refused";
+        return -1;
+    }
+    if (error) {
+        *error = errno == ELOOP ? "'" + path.string() + "' is a link where a file belongs; refused"
+                                : Errno("cannot open " + path.string());
+    }
+    return -1;
+}
+
 bool WriteAtomic(const fs::path& path, std::string_view bytes, unsigned mode, Durability durability,
                  std::string* error) {
     auto fail = [error](std::string why) {
@@ -124,14 +221,14 @@ bool WriteAtomic(const fs::path& path, std::string_view bytes, unsigned mode, Du
     static std::atomic<unsigned> counter{0};
     fs::path tmp = path;
     tmp += std::string(kTempMark) + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+    // Below a write root the folders are checked first: a planted link must not take the file elsewhere.
+    std::string folderWhy;
+    if (!folder.empty() && !RootOf(Normal(folder)).empty() && !MakeFolders(folder, &folderWhy)) return fail(folderWhy);
     const int flags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
     int fd = ::open(tmp.c_str(), flags, static_cast<mode_t>(mode));
     if (fd < 0 && (errno == ENOENT || errno == ENOTDIR) && !folder.empty()) {
-        // The folder is missing, or a file stands in its way (which the creation reports); an existing
-        // folder, the common case, costs no look-up of its own.
-        std::error_code ec;
-        fs::create_directories(folder, ec);
-        if (ec) return fail("cannot create the folder " + folder.string() + ": " + ec.message());
+        // The folder is missing, or a file stands in its way (which the creation reports).
+        if (!MakeFolders(folder, &folderWhy)) return fail(folderWhy);
         fd = ::open(tmp.c_str(), flags, static_cast<mode_t>(mode));
     }
     if (fd < 0) return fail(Errno("cannot create " + tmp.string()));
@@ -223,6 +320,41 @@ int RemoveStaleTemporaries(const fs::path& folder, int depth) {
         if (fs::remove(p, sec)) ++removed;
     }
     return removed;
+}
+
+FileLock::FileLock(FileLock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+
+FileLock& FileLock::operator=(FileLock&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = other.fd_;
+        other.fd_ = -1;
+    }
+    return *this;
+}
+
+FileLock::~FileLock() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+FileLock FileLock::Take(const fs::path& file, bool* heldElsewhere, std::string* error) {
+    if (heldElsewhere) *heldElsewhere = false;
+    FileLock lock;
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(kPrivate));
+    if (fd < 0) {
+        if (error) *error = Errno("cannot open the lock file " + file.string());
+        return lock;
+    }
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR) continue;
+        const bool busy = errno == EWOULDBLOCK;
+        if (heldElsewhere) *heldElsewhere = busy;
+        if (error) *error = busy ? "held by another process" : Errno("cannot lock " + file.string());
+        ::close(fd);
+        return lock;
+    }
+    lock.fd_ = fd;
+    return lock;
 }
 
 void SetWriteProbe(WriteProbe probe) {

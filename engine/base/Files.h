@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Engine::Files {
 
@@ -28,8 +29,25 @@ enum class Durability {
 inline constexpr unsigned kShared = 0644;
 inline constexpr unsigned kPrivate = 0600;
 
-// Creates missing parent folders. False (with the reason in `error`) when the file could not be written;
-// the target is then unchanged.
+// Writes go nowhere through a planted link. A folder registered here (the data folder, the cloud folder)
+// is taken as it is, a link included; below it every folder a writer makes or passes is checked to be a
+// real folder, and a file is never opened through a link. Paths under no registered folder are not
+// checked. Reset with the engine.
+void AddWriteRoot(const std::filesystem::path& folder);
+
+// Makes `folder` and its missing parents; below a write root each must be a real folder, never a link (nor
+// a file). False with the reason, naming the path, in `error`.
+bool MakeFolders(const std::filesystem::path& folder, std::string* error = nullptr);
+
+enum class OpenMode { Append, Truncate };
+// Opens a file for writing, made when missing (with `mode`), appended to or emptied, as MakeFolders makes
+// its folder and never through a link at its own name. The descriptor (close it), or -1 with the reason in
+// `error`.
+int OpenForWriting(const std::filesystem::path& path, OpenMode how, unsigned mode = kShared,
+                   std::string* error = nullptr);
+
+// Creates missing parent folders (checked as MakeFolders checks them). False (with the reason in `error`)
+// when the file could not be written; the target is then unchanged.
 bool WriteAtomic(const std::filesystem::path& path, std::string_view bytes, unsigned mode = kShared,
                  Durability durability = Durability::Durable, std::string* error = nullptr);
 
@@ -43,6 +61,27 @@ std::optional<std::filesystem::path> SetAside(const std::filesystem::path& path,
 // Removes the temporaries that runs which no longer exist left in `folder` and its sub-folders (up to
 // `depth` levels down). Returns how many were removed.
 int RemoveStaleTemporaries(const std::filesystem::path& folder, int depth = 3);
+
+// An exclusive lock on a file, held while the object lives (and so, kept in main, for the run). Other
+// processes that ask for it are refused at once; the lock goes with the process, however it ends.
+class FileLock {
+public:
+    FileLock() = default;
+    FileLock(FileLock&& other) noexcept;
+    FileLock& operator=(FileLock&& other) noexcept;
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+    ~FileLock();
+
+    // Makes `file` if missing (never through a link) and locks it. An empty lock when another holder has it
+    // (`heldElsewhere` set) or the file cannot be opened (the reason in `error`).
+    static FileLock Take(const std::filesystem::path& file, bool* heldElsewhere = nullptr,
+                         std::string* error = nullptr);
+    bool held() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};
 
 // How many flushes to the disk (of files and folders) this process has asked for: what a run's disk waits
 // cost, for tests that check a run flushes only what it must.

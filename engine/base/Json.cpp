@@ -4,6 +4,9 @@
 #include <array>
 #include <atomic>
 #include <cctype>
+#include <memory>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/base/StaticReset.h"
 
@@ -284,33 +287,79 @@ namespace {
 std::atomic<std::size_t> g_maxDepth{kDefaultJsonMaxDepth};
 StaticReset depthReset{[] { g_maxDepth = kDefaultJsonMaxDepth; }};
 
-// The library's own tree builder, refusing a value nested deeper than the limit before it is built: every
-// reader of a value recurses, and a deep enough text would overflow the stack.
-struct DepthLimitedBuilder {
-    explicit DepthLimitedBuilder(Json& out, std::size_t limit) : dom(out, false), limit(limit) {}
-    nlohmann::detail::json_sax_dom_parser<Json> dom;
+// The tree builder of outside text. It refuses a value nested deeper than the limit before it is built
+// (every reader of a value recurses, and a deep enough text would overflow the stack) and a text of more
+// object members than kMaxJsonMembers. The library's own builder looks each key up in its object by a
+// linear search, so an object of n keys costs n squared; here an object past a few keys gets a hash index
+// of its keys while it is built. Keys keep the text's order; a repeated key takes the later value in the
+// first one's place, as the library does.
+class BoundedBuilder {
+public:
+    BoundedBuilder(Json& out, std::size_t limit) : limit(limit), root_(out) {}
     std::size_t limit;
     std::size_t depth = 0;
     bool tooDeep = false;
+    bool tooManyMembers = false;
     std::string error;
 
-    bool null() { return dom.null(); }
-    bool boolean(bool v) { return dom.boolean(v); }
-    bool number_integer(Json::number_integer_t v) { return dom.number_integer(v); }
-    bool number_unsigned(Json::number_unsigned_t v) { return dom.number_unsigned(v); }
-    bool number_float(Json::number_float_t v, const Json::string_t& s) { return dom.number_float(v, s); }
-    bool string(Json::string_t& v) { return dom.string(v); }
-    bool binary(Json::binary_t& v) { return dom.binary(v); }
-    bool key(Json::string_t& v) { return dom.key(v); }
-    bool start_object(std::size_t n) { return Deeper() && dom.start_object(n); }
+    bool null() { return Put(nullptr); }
+    bool boolean(bool v) { return Put(v); }
+    bool number_integer(Json::number_integer_t v) { return Put(v); }
+    bool number_unsigned(Json::number_unsigned_t v) { return Put(v); }
+    bool number_float(Json::number_float_t v, const Json::string_t&) { return Put(v); }
+    bool string(Json::string_t& v) { return Put(std::move(v)); }
+    bool binary(Json::binary_t& v) { return Put(Json::binary(std::move(v))); }
+    bool key(Json::string_t& k) {
+        if (++members_ > kMaxJsonMembers) {
+            tooManyMembers = true;
+            return false;
+        }
+        Open& top = open_.back();
+        auto& entries = top.value->get_ref<Json::object_t&>();
+        auto& base = static_cast<std::vector<std::pair<const std::string, Json>>&>(entries);
+        if (!top.index && entries.size() >= kIndexFrom) {
+            top.index = std::make_unique<std::unordered_map<std::string, std::size_t>>();
+            top.index->reserve(entries.size() * 2);
+            for (std::size_t i = 0; i < base.size(); ++i) top.index->emplace(base[i].first, i);
+        }
+        if (top.index) {
+            auto [it, added] = top.index->emplace(k, entries.size());
+            if (!added) {
+                slot_ = &base[it->second].second;
+                return true;
+            }
+        } else {
+            for (auto& e : base)
+                if (e.first == k) {
+                    slot_ = &e.second;
+                    return true;
+                }
+        }
+        base.emplace_back(std::move(k), nullptr);
+        slot_ = &base.back().second;
+        return true;
+    }
+    bool start_object(std::size_t) {
+        if (!Deeper()) return false;
+        Json* made = Place(Json::object());
+        open_.push_back({made, nullptr});
+        return true;
+    }
     bool end_object() {
         --depth;
-        return dom.end_object();
+        open_.pop_back();
+        return true;
     }
-    bool start_array(std::size_t n) { return Deeper() && dom.start_array(n); }
+    bool start_array(std::size_t) {
+        if (!Deeper()) return false;
+        Json* made = Place(Json::array());
+        open_.push_back({made, nullptr});
+        return true;
+    }
     bool end_array() {
         --depth;
-        return dom.end_array();
+        open_.pop_back();
+        return true;
     }
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
         // The library quotes what it last read, which can be the whole text: a log line keeps its start.
@@ -318,11 +367,45 @@ struct DepthLimitedBuilder {
         if (error.size() > 240) error = error.substr(0, 240) + "...";
         return false;
     }
+
+private:
+    // Objects below this many keys are searched; a hash index costs more than it saves there.
+    static constexpr std::size_t kIndexFrom = 16;
+    struct Open {
+        Json* value;
+        std::unique_ptr<std::unordered_map<std::string, std::size_t>> index;
+    };
+
     bool Deeper() {
         if (++depth <= limit) return true;
         tooDeep = true;
         return false;
     }
+    // Where the next value goes: the root, the open array's end, or the open object's member slot.
+    Json* Place(Json&& v) {
+        if (open_.empty()) {
+            root_ = std::move(v);
+            return &root_;
+        }
+        Json& top = *open_.back().value;
+        if (top.is_array()) {
+            auto& items = top.get_ref<Json::array_t&>();
+            items.push_back(std::move(v));
+            return &items.back();
+        }
+        *slot_ = std::move(v);
+        return slot_;
+    }
+    template <class V>
+    bool Put(V&& v) {
+        Place(Json(std::forward<V>(v)));
+        return true;
+    }
+
+    Json& root_;
+    std::vector<Open> open_;
+    Json* slot_ = nullptr;
+    std::size_t members_ = 0;
 };
 }  // namespace
 
@@ -331,8 +414,11 @@ std::size_t JsonMaxDepth() { return g_maxDepth; }
 
 Json ParseJson(std::string_view text, const std::string& asset) {
     const std::string name = asset.empty() ? std::string("json") : asset;
+    if (text.size() > kMaxJsonTextSize)
+        throw FieldError(name + ": not read: " + std::to_string(text.size()) + " bytes, above the limit of " +
+                         std::to_string(kMaxJsonTextSize));
     Json out;
-    DepthLimitedBuilder builder(out, g_maxDepth);
+    BoundedBuilder builder(out, g_maxDepth);
     bool ok = false;
     try {
         ok = Json::sax_parse(text.begin(), text.end(), &builder);
@@ -343,7 +429,9 @@ Json ParseJson(std::string_view text, const std::string& asset) {
     }
     if (builder.tooDeep)
         throw FieldError(name + ": not read: nested deeper than " + std::to_string(builder.limit) + " levels");
-    if (!ok || builder.dom.is_errored())
+    if (builder.tooManyMembers)
+        throw FieldError(name + ": not read: more than " + std::to_string(kMaxJsonMembers) + " object members");
+    if (!ok)
         throw FieldError(name +
                          ": not valid JSON: " + (builder.error.empty() ? std::string("parse error") : builder.error));
     return out;

@@ -353,8 +353,14 @@ inline constexpr std::size_t kDefaultJsonMaxDepth = 128;
 void SetJsonMaxDepth(std::size_t depth);
 std::size_t JsonMaxDepth();
 
-// Parses a text; one that is no JSON, nests deeper than JsonMaxDepth or holds a number out of range is a
-// FieldError naming the asset. No exception of the JSON library leaves.
+// Outside texts above these are refused before anything is built: far above any file the game reads (the
+// largest shipped asset is a few megabytes), low enough that a hostile one cannot stall the main loop.
+inline constexpr std::size_t kMaxJsonTextSize = std::size_t{64} << 20;
+inline constexpr std::size_t kMaxJsonMembers = std::size_t{1} << 20;  // object members in one text
+
+// Parses a text; one that is no JSON, nests deeper than JsonMaxDepth, holds a number out of range or is
+// above the two limits is a FieldError naming the asset. No exception of the JSON library leaves. Objects
+// keep the text's key order; a text of many keys costs about n log n, not n squared.
 Json ParseJson(std::string_view text, const std::string& asset);
 // The same, with the error as text for callers that go on without the value.
 std::optional<Json> TryParseJson(std::string_view text, const std::string& asset, std::string* error = nullptr);

@@ -1,19 +1,22 @@
 #include "engine/base/Log.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 
+#include "engine/base/Files.h"
 #include "engine/base/StaticReset.h"
 
 namespace Engine {
 namespace {
 struct LogState {
     std::mutex mutex;
-    std::ofstream file;
+    int fd = -1;  // the log file, opened never through a link
     std::string path;
     std::uintmax_t fileBytes = 0;
     std::uintmax_t rotateBytes = LogSink::kRotateBytes;
@@ -44,12 +47,16 @@ const char* Prefix(LogLevel l) {
     }
     return "";
 }
+void CloseLocked(LogState& s) {
+    if (s.fd >= 0) ::close(s.fd);
+    s.fd = -1;
+}
 // Says once, on stderr, that the file cannot be written; the log goes on there.
 void OpenLocked(LogState& s) {
-    s.file.open(s.path, std::ios::app | std::ios::binary);
-    if (!s.file.is_open()) {
-        std::fprintf(stderr, "error: the log file '%s' cannot be opened (%s); logging to stderr only\n", s.path.c_str(),
-                     std::strerror(errno));
+    std::string why;
+    s.fd = Files::OpenForWriting(s.path, Files::OpenMode::Append, Files::kShared, &why);
+    if (s.fd < 0) {
+        std::fprintf(stderr, "error: the log file cannot be opened (%s); logging to stderr only\n", why.c_str());
         return;
     }
     std::error_code ec;
@@ -57,9 +64,21 @@ void OpenLocked(LogState& s) {
     s.fileBytes = ec ? 0 : size;
 }
 
+void WriteLocked(LogState& s, const std::string& line) {
+    const char* p = line.data();
+    std::size_t left = line.size();
+    while (left > 0) {
+        const ssize_t n = ::write(s.fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;  // a full disk: the line is lost, the game goes on
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+}
+
 // One previous file is kept: "<log>.1".
 void RotateLocked(LogState& s) {
-    s.file.close();
+    CloseLocked(s);
     std::error_code ec;
     std::filesystem::rename(s.path, s.path + ".1", ec);
     if (ec) {
@@ -86,15 +105,50 @@ void LogAt(LogLevel level, std::string_view message) {
         // A log of nothing but errors still has a bound; the test fails on the first of them anyway.
         if (s.records.size() > 10000) s.records.erase(s.records.begin(), s.records.begin() + 5000);
     }
+    // A message that quotes outside text whole (a huge value, raw file bytes) is cut: the log keeps its
+    // size rule and the terminal its sanity.
+    std::string cut;
+    if (message.size() > LogSink::kMaxMessageBytes) {
+        cut.reserve(LogSink::kMaxMessageBytes + 48);
+        cut.append(message.data(), LogSink::kMaxMessageBytes);
+        cut.append("... (");
+        cut.append(std::to_string(message.size() - LogSink::kMaxMessageBytes));
+        cut.append(" more bytes not shown)");
+        message = cut;
+    }
     s.records.push_back({level, std::string(message)});
     bool echo = level == LogLevel::Info ? s.echoInfo : level == LogLevel::Warning ? s.echoWarnings : s.echoErrors;
     if (echo) std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(message.size()), message.data());
-    if (s.file.is_open()) {
-        s.file << Prefix(level) << message << '\n';
-        s.file.flush();
-        s.fileBytes += std::strlen(Prefix(level)) + message.size() + 1;
+    if (s.fd >= 0) {
+        std::string line = Prefix(level);
+        line.append(message);
+        line += '\n';
+        WriteLocked(s, line);
+        s.fileBytes += line.size();
         if (s.fileBytes >= s.rotateBytes) RotateLocked(s);
     }
+}
+
+std::string Quote(std::string_view outside, std::size_t maxChars) {
+    static constexpr char hex[] = "0123456789abcdef";
+    std::string out = "\"";
+    const std::size_t shown = std::min(outside.size(), maxChars);
+    for (std::size_t i = 0; i < shown; ++i) {
+        const unsigned char c = static_cast<unsigned char>(outside[i]);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20 || c >= 0x7f) {
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 0xf];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    out += '"';
+    if (shown < outside.size()) out += "... (" + std::to_string(outside.size()) + " bytes)";
+    return out;
 }
 
 void Log(std::string_view message) { LogAt(LogLevel::Info, message); }
@@ -107,7 +161,7 @@ namespace LogSink {
 void SetFile(const std::string& path) {
     auto& s = State();
     std::lock_guard lock(s.mutex);
-    if (s.file.is_open()) s.file.close();
+    CloseLocked(s);
     s.path = path;
     s.fileBytes = 0;
     if (!path.empty()) OpenLocked(s);

@@ -1,5 +1,6 @@
 #pragma once
 // The engine log: stderr and a log file in the data folder. Tests can capture what was logged.
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -18,6 +19,11 @@ void LogException(const std::exception& e);
 void LogException(std::string_view message);
 void LogAt(LogLevel level, std::string_view message);
 
+// Outside text (a file's bytes, a remote value) as a log line quotes it: in double quotes, at most
+// `maxChars` bytes of it, quotes, backslashes, control and non-ASCII bytes escaped, and its full size
+// said when it was cut.
+std::string Quote(std::string_view outside, std::size_t maxChars = 200);
+
 struct LogRecord {
     LogLevel level;
     std::string message;
@@ -26,6 +32,8 @@ struct LogRecord {
 
 namespace LogSink {
 inline constexpr std::uintmax_t kRotateBytes = 5u * 1024 * 1024;
+// A longer message is cut to this many bytes (and says how many were left out).
+inline constexpr std::size_t kMaxMessageBytes = 8192;
 // Also write to this file (the data folder's log); empty closes it. A file that cannot be opened is said
 // once on stderr and the log goes on there. At kRotateBytes the file becomes "<path>.1" (replacing the one
 // before) and a new file starts.

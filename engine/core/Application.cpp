@@ -77,6 +77,7 @@ bool MakeFolder(const fs::path& path) {
     }
     // What a killed run was writing when it died.
     Files::RemoveStaleTemporaries(path);
+    Files::AddWriteRoot(path);
     return true;
 }
 

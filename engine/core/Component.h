@@ -42,6 +42,10 @@ public:
     // dynamic_cast gives, read from what the component's type answered the first time it was asked.
     template <class T>
     T* As();
+    template <class T>
+    const T* As() const {
+        return const_cast<Component*>(this)->As<T>();
+    }
 
     template <class T>
     T* GetComponent() const {
@@ -82,6 +86,11 @@ private:
     friend class GameObject;
     friend class World;
     friend class SceneLoader;
+    void SetType(const ComponentType* type);
+    // As<Q> the first time a component of this type is asked: dynamic_cast, and its answer kept.
+    template <class Q>
+    Q* LearnAs();
+
     GameObject* gameObject_ = nullptr;
     const ComponentType* type_ = nullptr;
     bool enabled_ = true;
@@ -91,6 +100,10 @@ private:
     bool released_ = false;  // OnDisable and OnDestroy have run; freed with its object or at once
     // Mirrors gameObject_->activeInHierarchy_, so that the update passes read only the component.
     bool objectActive_ = true;
+    // type_->index, kept here in what was padding, so that a look-up reads one field of each component it
+    // passes; kNoTypeIndex without a type record (or past the 16-bit range), which sends As to the slow path.
+    std::uint16_t typeIndex_ = kNoTypeIndex;
+    static constexpr std::uint16_t kNoTypeIndex = UINT16_MAX;
     // The component's places in the world's lists are held by the world, by handle slot: the base stays at
     // 56 bytes, so that an update pass finds a small component's header, flags and own fields in one line.
 };
@@ -139,27 +152,44 @@ const ComponentType& ComponentTypeOf() {
 
 // ---- templates ----------------------------------------------------------------------------------
 
+inline void Component::SetType(const ComponentType* type) {
+    type_ = type;
+    typeIndex_ = type && type->index < kNoTypeIndex ? static_cast<std::uint16_t>(type->index) : kNoTypeIndex;
+}
+
 template <class T>
 T* Component::As() {
     using Q = std::remove_cv_t<T>;
     if constexpr (std::is_same_v<Q, Component> || std::is_same_v<Q, Object>) {
         return this;
     } else {
-        if (!type_) [[unlikely]] {
-            detail::NoteUntypedLookup(typeid(Q).name());
-            return dynamic_cast<T*>(this);
+        // Inline only the read of a learned answer, so that a search over an object's components stays a
+        // loop of loads and compares.
+        const auto& table = detail::CastTable<Q>();
+        const std::uint32_t i = typeIndex_;
+        if (i < table.size()) [[likely]] {
+            const std::int32_t offset = table[i];
+            if (offset == detail::kCastNone) return nullptr;
+            if (offset != detail::kCastUnknown) [[likely]] {
+                // A class below Component: the compiler knows where its part lies. An interface (a second
+                // base) or a virtual base: at the offset the first answer found.
+                if constexpr (requires(Component * c) { static_cast<Q*>(c); }) return static_cast<Q*>(this);
+                else return reinterpret_cast<Q*>(reinterpret_cast<char*>(this) + offset);
+            }
         }
-        auto& table = detail::CastTable<Q>();
-        const std::uint32_t i = type_->index;
-        std::int32_t offset = i < table.size() ? table[i] : detail::kCastUnknown;
-        if (offset == detail::kCastUnknown) [[unlikely]]
-            offset = detail::LearnCast(table, i, this, dynamic_cast<Q*>(this));
-        if (offset == detail::kCastNone) return nullptr;
-        // A class below Component: the compiler knows where its part lies. An interface (a second base)
-        // or a virtual base: at the offset the first answer found.
-        if constexpr (requires(Component * c) { static_cast<Q*>(c); }) return static_cast<Q*>(this);
-        else return reinterpret_cast<Q*>(reinterpret_cast<char*>(this) + offset);
+        return LearnAs<Q>();
     }
+}
+
+template <class Q>
+[[gnu::noinline]] Q* Component::LearnAs() {
+    Q* cast = dynamic_cast<Q*>(this);
+    if (!type_ || type_->index >= kNoTypeIndex) {  // nothing kept for it: asked each time
+        if (!type_) detail::NoteUntypedLookup(typeid(Q).name());
+        return cast;
+    }
+    detail::LearnCast(detail::CastTable<Q>(), type_->index, this, cast);
+    return cast;
 }
 
 template <class T>

@@ -117,7 +117,7 @@ Component* GameObject::AddComponent(const ComponentType& type) {
     if (!type.create) throw std::invalid_argument("component type " + type.name + " cannot be created");
     auto owned = type.create();
     Component* c = owned.get();
-    c->type_ = &type;
+    c->SetType(&type);
     AttachComponent(std::move(owned));
     World::Current().Track(*c);
     if (woken_ && activeInHierarchy_ && !IsDestroyed()) {

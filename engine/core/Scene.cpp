@@ -169,7 +169,7 @@ GameObject* SceneLoader::BuildObject(const Json& o, GameObject* parent, Scene* s
             if (!type->create) c.Fail("component type '" + typeName + "' cannot be created");
             auto owned = type->create();
             Component* comp = owned.get();
-            comp->type_ = type;
+            comp->SetType(type);
             g->AttachComponent(std::move(owned));
             World::Current().Track(*comp);
             c.path.push_back(typeName);

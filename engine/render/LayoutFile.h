@@ -7,7 +7,12 @@
 // not wait for the disk.
 //
 //   { "unit": "window", "origin": "top-left", "width": 540, "height": 960,
-//     "objects": [ { "path": "Kitchen/Dispensers/Buns", "rect": [x, y, w, h] }, ... ] }
+//     "objects": [ { "path": "Kitchen/Dispensers/Buns", "rect": [x, y, w, h],
+//                    "parts": [ { "kind": "picture", "rect": [...], "picture": "dough_box_1" } ] }, ... ] }
+//
+// A part's kind: "picture" (an image with its picture's name), "box" (a picture-less image, plain colour,
+// with its "alpha"), "text" (its "text" as shown and its "ink", where the glyphs land with the headless
+// metrics), "skeleton" ("picture": "<skeleton>:<animation>") or "particles".
 #include <filesystem>
 #include <string>
 

@@ -1,8 +1,11 @@
 #include "engine/render/PlayLog.h"
 
-#include <fstream>
+#include <unistd.h>
+
+#include <cerrno>
 #include <mutex>
 
+#include "engine/base/Files.h"
 #include "engine/base/Json.h"
 #include "engine/base/Log.h"
 #include "engine/base/StaticReset.h"
@@ -14,7 +17,7 @@ namespace {
 
 struct State {
     std::mutex mutex;
-    std::ofstream out;
+    int fd = -1;
     bool opened = false;
     bool failed = false;
     std::filesystem::path file;
@@ -22,8 +25,8 @@ struct State {
 
     void Reset() {
         std::lock_guard lock(mutex);
-        if (out.is_open()) out.close();
-        out.clear();
+        if (fd >= 0) ::close(fd);
+        fd = -1;
         opened = failed = false;
         file.clear();
         listener = nullptr;
@@ -52,15 +55,18 @@ void Write(std::string_view event, std::initializer_list<PlayLogField> fields) {
         if (!s.opened) {
             s.opened = true;
             s.file = File();
-            s.out.open(s.file, std::ios::out | std::ios::trunc);
-            if (!s.out) {
+            std::string why;
+            s.fd = Files::OpenForWriting(s.file, Files::OpenMode::Truncate, Files::kShared, &why);
+            if (s.fd < 0) {
                 s.failed = true;
-                LogError("PlayLog: cannot write '" + s.file.string() + "'; game events are not logged");
+                LogError("PlayLog: " + why + "; game events are not logged");
             }
         }
         if (!s.failed) {
-            s.out << JsonText(line) << '\n';
-            s.out.flush();
+            const std::string text = JsonText(line) + '\n';
+            ssize_t n = 0;
+            do n = ::write(s.fd, text.data(), text.size());
+            while (n < 0 && errno == EINTR);
         }
         listener = s.listener;
     }

@@ -497,6 +497,9 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const WindowSettings& settings) {
         return nullptr;
     }
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    // The software renderer's frame goes to the window as it is (shared memory on X11), not through a GL
+    // texture that a display without a GPU uploads and draws again on the CPU: the same pixels at half the cost.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     if (settings.offscreen) {
         impl->surface = SDL_CreateRGBSurfaceWithFormat(0, settings.width, settings.height, 32, SDL_PIXELFORMAT_RGBA32);
         if (impl->surface) impl->renderer = SDL_CreateSoftwareRenderer(impl->surface);

@@ -14,44 +14,46 @@
 namespace Engine {
 namespace Sprites {
 namespace {
-bool g_loaded = false;
+// The sizes set in code, forgotten with the world's other statics.
 std::map<std::string, Vector2>& Table() {
     static std::map<std::string, Vector2> t;
     return t;
 }
-StaticReset reset{[] {
-    Table().clear();
-    g_loaded = false;
-}};
+StaticReset reset{[] { Table().clear(); }};
 
-// The placeholder art's sizes, once; a build without the art keeps the default square.
-void LoadGenerated() {
-    if (g_loaded) return;
-    g_loaded = true;
+// The placeholder art's sizes, read once per art folder for the process: the file is part of the build,
+// and a test world's reset must not send the first tap of every level back to the disk.
+const std::map<std::string, Vector2>& Generated() {
+    static std::map<std::string, Vector2> sizes;
+    static std::filesystem::path readFrom;
+    static bool read = false;
     const std::filesystem::path file = Assets::Root() / "generated" / "sizes.json";
+    if (read && file == readFrom) return sizes;
+    read = true;
+    readFrom = file;
+    sizes.clear();
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) return;
+    if (!std::filesystem::is_regular_file(file, ec)) return sizes;  // a build without the art: the default square
     try {
         std::ifstream in(file);
-        const nlohmann::json sizes = nlohmann::json::parse(in);
-        for (auto it = sizes.begin(); it != sizes.end(); ++it)
-            Table().emplace(it.key(), Vector2{it.value().at(0).get<float>(), it.value().at(1).get<float>()});
+        const nlohmann::json parsed = nlohmann::json::parse(in);
+        for (auto it = parsed.begin(); it != parsed.end(); ++it)
+            sizes.emplace(it.key(), Vector2{it.value().at(0).get<float>(), it.value().at(1).get<float>()});
     } catch (const std::exception& e) {
         LogError("Sprites: cannot read '" + file.string() + "': " + e.what());
     }
+    return sizes;
 }
 }  // namespace
 Vector2 SizeOf(const std::string& name) {
     if (auto texture = Texture2D::Find(name))
         return {static_cast<float>(texture->width()), static_cast<float>(texture->height())};
-    LoadGenerated();
-    auto it = Table().find(name);
-    return it == Table().end() ? Vector2{100, 100} : it->second;
+    if (auto it = Table().find(name); it != Table().end()) return it->second;
+    const auto& generated = Generated();
+    auto it = generated.find(name);
+    return it == generated.end() ? Vector2{100, 100} : it->second;
 }
-void SetSize(const std::string& name, Vector2 size) {
-    LoadGenerated();
-    Table()[name] = size;
-}
+void SetSize(const std::string& name, Vector2 size) { Table()[name] = size; }
 }  // namespace Sprites
 
 void Image::SetNativeSize() {

@@ -245,6 +245,8 @@ public:
                         ERestaurant currentRestaurantSelected, BonusLevelHandle* bonusLevelHandle, Action actionUpgrade,
                         Action actionStart, Action actionExit);
 
+    // The upgrade board is built and visible.
+    bool IsUpgradeShowing();
     // The upgrade board of a restaurant (menu registered): loads the restaurant's board and its two picture
     // tables only when the restaurant changes (the old board destroyed first). A failed load is logged and
     // ends it without a show. Resumes on the main loop.

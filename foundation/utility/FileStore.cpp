@@ -127,13 +127,11 @@ std::optional<std::string> ReadText(const std::string& folder, const std::string
 }
 
 bool WriteText(const std::string& folder, const std::string& name, std::string_view json) {
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (ec || !fs::is_directory(folder, ec)) {
-        Engine::LogError("FileStore: cannot create the folder '" + folder + "'" + (ec ? ": " + ec.message() : ""));
+    std::string why;
+    if (!Engine::Files::MakeFolders(folder, &why)) {
+        Engine::LogError("FileStore: cannot create the folder '" + folder + "': " + why);
         return false;
     }
-    std::string why;
     if (!Engine::Files::WriteAtomic(PathOf(folder, name), Encode(json), Engine::Files::kShared,
                                     Engine::Files::Durability::Durable, &why)) {
         Engine::LogError("FileStore: cannot write '" + PathOf(folder, name) + "': " + why);

@@ -67,11 +67,10 @@ namespace {
 // The database holds password hashes and salts: readable by the user only, in a folder only the user can
 // list. SQLite gives its "-wal" and "-shm" files the database file's mode.
 void PrepareDatabaseFile(const std::filesystem::path& file) {
-    std::error_code ec;
     const auto folder = file.parent_path();
-    std::filesystem::create_directories(folder, ec);
-    ::chmod(folder.c_str(), 0700);
-    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    // A folder that cannot be made (or is a link) is reported by the database's open, just after.
+    if (Engine::Files::MakeFolders(folder)) ::chmod(folder.c_str(), 0700);
+    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd >= 0) {
         ::fchmod(fd, 0600);
         ::close(fd);
@@ -162,7 +161,10 @@ Engine::StaticReset reset{[] { ResetInstance(); }};
 BackendServices& Instance() { return G().Instance(); }
 LocalBackend* LocalInstance() { return G().LocalInstance(); }
 void Install(std::unique_ptr<BackendServices> instance) { G().Install(std::move(instance)); }
-void Configure(const BackendSettings& settings) { G().Configure(settings); }
+void Configure(const BackendSettings& settings) {
+    G().Configure(settings);
+    Engine::Files::AddWriteRoot(settings.cloudDir);
+}
 const BackendSettings& Settings() { return G().CurrentSettings(); }
 void ResetInstance() { G().Reset(); }
 

@@ -154,7 +154,8 @@ std::int64_t RemoteConfig::GetLong(const std::string& key) const {
     // 2^63 is the first double past the range; converting anything outside it is undefined.
     constexpr double kLimit = 9223372036854775808.0;
     if (wholeTooBig || rd.ec != std::errc() || !std::isfinite(d) || d >= kLimit || d < -kLimit) {
-        Engine::LogError("remote config \"" + key + "\": " + *v + " is outside the 64-bit range; it reads as 0");
+        Engine::LogError("remote config " + Engine::Quote(key) + ": " + Engine::Quote(*v) +
+                         " is outside the 64-bit range; it reads as 0");
         return 0;
     }
     return static_cast<std::int64_t>(d);
@@ -167,7 +168,8 @@ double RemoteConfig::GetDouble(const std::string& key) const {
     auto r = std::from_chars(v->data(), v->data() + v->size(), d);
     if (r.ptr != v->data() + v->size()) return 0;
     if (r.ec == std::errc::result_out_of_range || (r.ec == std::errc() && !std::isfinite(d))) {
-        Engine::LogError("remote config \"" + key + "\": " + *v + " is no finite number; it reads as 0");
+        Engine::LogError("remote config " + Engine::Quote(key) + ": " + Engine::Quote(*v) +
+                         " is no finite number; it reads as 0");
         return 0;
     }
     return r.ec == std::errc() ? d : 0;

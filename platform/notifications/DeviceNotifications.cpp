@@ -1,7 +1,9 @@
 #include "platform/notifications/DeviceNotifications.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 
 #include "engine/assets/Assets.h"
@@ -79,16 +81,37 @@ Engine::Json ToJson(const PendingNotification& p) {
     return j;
 }
 
+// A whole number from lo to hi, else an error naming it: a number from outside (1e19, 2.5, "3") is never
+// cast unchecked.
+std::int64_t WholeNumber(const Engine::Json& v, std::int64_t lo, std::int64_t hi, const char* what) {
+    bool ok = false;
+    std::int64_t n = 0;
+    if (v.is_number_unsigned()) {
+        const auto u = v.get<std::uint64_t>();
+        ok = u <= static_cast<std::uint64_t>(hi) && hi >= 0;
+        n = ok ? static_cast<std::int64_t>(u) : 0;
+    } else if (v.is_number_integer()) {
+        n = v.get<std::int64_t>();
+        ok = true;
+    }
+    if (!ok || n < lo || n > hi)
+        throw std::runtime_error(std::string(what) + " is no whole number from " + std::to_string(lo) + " to " +
+                                 std::to_string(hi));
+    return n;
+}
+
 std::shared_ptr<PendingNotification> PendingFromJson(const Engine::Json& j) {
     LocalNotification n;
-    n.id = j.at("id").get<int>();
+    n.id = static_cast<int>(WholeNumber(j.at("id"), INT32_MIN, INT32_MAX, "a notice's \"id\""));
     n.title = j.value("title", "");
     n.body = j.value("body", "");
     n.group = j.value("group", "");
-    n.deliveryTime = Engine::DateTime(j.at("deliveryTime").get<std::int64_t>());
+    n.deliveryTime =
+        Engine::DateTime(WholeNumber(j.at("deliveryTime"), 0, Engine::MaxTicks, "a notice's \"deliveryTime\""));
     n.smallIcon = j.value("smallIcon", "");
     n.largeIcon = j.value("largeIcon", "");
-    if (auto b = j.find("badgeNumber"); b != j.end() && !b->is_null()) n.badgeNumber = b->get<int>();
+    if (auto b = j.find("badgeNumber"); b != j.end() && !b->is_null())
+        n.badgeNumber = static_cast<int>(WholeNumber(*b, INT32_MIN, INT32_MAX, "a notice's \"badgeNumber\""));
     return std::make_shared<PendingNotification>(std::move(n), j.value("reschedule", false));
 }
 
@@ -117,8 +140,6 @@ void Save() {
     Engine::Json doc = {{"channels", Engine::Json::array()}, {"pending", Engine::Json::array()}};
     for (const auto& c : s.channels) doc["channels"].push_back(ToJson(c));
     for (const auto& p : s.pending) doc["pending"].push_back(ToJson(*p));
-    std::error_code ec;
-    fs::create_directories(s.file.parent_path(), ec);
     if (!Engine::Assets::WriteFileAtomic(s.file, Engine::JsonText(doc, 2)))
         Engine::LogError("Notifications: the schedule could not be written to '" + s.file.string() + "'");
 }

@@ -110,9 +110,7 @@ std::optional<AccessToken> ReadLogin(const SocialSettings& s) {
 
 bool WriteLogin(const SocialSettings& s, const AccessToken& t, std::string& why) {
     const fs::path file = s.LoginFile();
-    std::error_code ec;
-    fs::create_directories(file.parent_path(), ec);
-    ::chmod(file.parent_path().c_str(), 0700);
+    if (Engine::Files::MakeFolders(file.parent_path(), &why)) ::chmod(file.parent_path().c_str(), 0700);
     const Json j = {{"userId", t.UserId}, {"token", t.TokenString}};
     return Engine::Files::WriteAtomic(file, Engine::JsonText(j), Engine::Files::kPrivate,
                                       Engine::Files::Durability::Durable, &why);

@@ -4,12 +4,16 @@
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 
+#include <cstdint>
 #include <map>
+#include <stdexcept>
+#include <string>
 
 #include <fmt/format.h>
 
 #include "engine/assets/Assets.h"
 #include "engine/base/Clock.h"
+#include "engine/base/Files.h"
 #include "engine/base/Json.h"
 #include "engine/base/Log.h"
 #include "engine/base/StaticReset.h"
@@ -73,7 +77,6 @@ std::optional<std::map<std::string, CatalogueRow>> LoadCatalogue() {
             Engine::LogError("store: no catalogue at " + file.string() + " and no shipped catalogue");
             return std::nullopt;
         }
-        std::filesystem::create_directories(file.parent_path());
         if (!Engine::Assets::WriteFileAtomic(file, *text)) Engine::LogError("store: cannot write " + file.string());
     }
     std::map<std::string, CatalogueRow> rows;
@@ -102,6 +105,25 @@ std::optional<std::map<std::string, CatalogueRow>> LoadCatalogue() {
     return rows;
 }
 
+// A whole number from lo to hi, else an error naming it: a number from outside (1e19, 2.5, "3") is never
+// cast unchecked.
+std::int64_t WholeNumber(const Engine::Json& v, std::int64_t lo, std::int64_t hi, const char* what) {
+    bool ok = false;
+    std::int64_t n = 0;
+    if (v.is_number_unsigned()) {
+        const auto u = v.get<std::uint64_t>();
+        ok = u <= static_cast<std::uint64_t>(hi) && hi >= 0;
+        n = ok ? static_cast<std::int64_t>(u) : 0;
+    } else if (v.is_number_integer()) {
+        n = v.get<std::int64_t>();
+        ok = true;
+    }
+    if (!ok || n < lo || n > hi)
+        throw std::runtime_error(std::string(what) + " is no whole number from " + std::to_string(lo) + " to " +
+                                 std::to_string(hi));
+    return n;
+}
+
 void LoadPurchases() {
     auto& s = S();
     if (s.purchasesLoaded) return;
@@ -109,27 +131,36 @@ void LoadPurchases() {
     auto file = LocalStore::PurchasesFile();
     auto text = Engine::Assets::ReadFile(file);
     if (!text) return;
+    Json doc;
     try {
-        const Json doc = Engine::ParseJson(*text, file.string());
-        for (auto& r : doc.at("purchases")) {
+        doc = Engine::ParseJson(*text, file.string());
+        if (!doc.is_object() || !doc.contains("purchases") || !doc["purchases"].is_array())
+            throw std::runtime_error("it holds no \"purchases\" list");
+    } catch (const std::exception& e) {
+        // Kept aside, never over an earlier copy: whoever looks into it later still finds the purchases.
+        Engine::Files::SetAside(file, std::string("is no readable purchases file (") + e.what() + ")");
+        return;
+    }
+    // Each row on its own: a damaged one is dropped, the unconfirmed purchases around it are kept.
+    int dropped = 0;
+    std::string firstWhy;
+    for (auto& r : doc["purchases"]) {
+        try {
             PurchaseRecord p;
             p.transactionId = r.at("transactionId").get<std::string>();
             p.productId = r.at("productId").get<std::string>();
-            p.purchaseTime = r.at("purchaseTime").get<std::int64_t>();
+            p.purchaseTime = WholeNumber(r.at("purchaseTime"), 0, Engine::MaxTicks, "\"purchaseTime\"");
             p.confirmed = r.at("confirmed").get<bool>();
             p.receipt = r.value("receipt", std::string());
+            if (p.transactionId.empty() || p.productId.empty()) throw std::runtime_error("an empty id");
             s.purchases.push_back(std::move(p));
+        } catch (const std::exception& e) {
+            if (dropped++ == 0) firstWhy = e.what();
         }
-    } catch (const std::exception& e) {
-        // Kept aside, never overwritten: whoever looks into it later still finds the purchases.
-        s.purchases.clear();
-        auto aside = file;
-        aside += ".corrupt";
-        std::error_code ec;
-        std::filesystem::rename(file, aside, ec);
-        Engine::LogError("store: purchases file " + file.string() + " cannot be read (" + e.what() +
-                         "); set aside as " + aside.string());
     }
+    if (dropped > 0)
+        Engine::Files::SetAside(
+            file, std::to_string(dropped) + " of its purchases cannot be read (" + firstWhy + "); the others are kept");
 }
 
 void SavePurchases() {
@@ -141,7 +172,6 @@ void SavePurchases() {
                         {"confirmed", p.confirmed},
                         {"receipt", p.receipt}});
     auto file = LocalStore::PurchasesFile();
-    std::filesystem::create_directories(file.parent_path());
     if (!Engine::Assets::WriteFileAtomic(file, Engine::JsonText(Json{{"purchases", list}}, 1)))
         Engine::LogError("store: cannot write " + file.string());
 }
@@ -428,8 +458,8 @@ bool LocalStore::ValidateReceipt(const std::string& receipt, const std::string& 
         Json j = Engine::ParseJson(receipt, "receipt");
         if (j.at("Store").get<std::string>() != "LocalStore" || j.at("ProductId").get<std::string>() != productId)
             return false;
-        auto expected =
-            Sign(j.at("TransactionID").get<std::string>(), productId, j.at("PurchaseTime").get<std::int64_t>());
+        auto expected = Sign(j.at("TransactionID").get<std::string>(), productId,
+                             WholeNumber(j.at("PurchaseTime"), 0, Engine::MaxTicks, "the receipt's \"PurchaseTime\""));
         auto given = j.at("Signature").get<std::string>();
         return given.size() == expected.size() && CRYPTO_memcmp(given.data(), expected.data(), given.size()) == 0;
     } catch (const std::exception&) {

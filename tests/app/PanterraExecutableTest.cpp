@@ -84,3 +84,67 @@ TEST(PanterraExecutable, SigtermEndsTheRunCleanlyAfterTheQuitEvent) {
     EXPECT_EQ(counted.code, 0) << counted.err;
     EXPECT_NE(ReadFile(data / "panterra.log").find("panterra: ran 3 frames (headless)"), std::string::npos);
 }
+
+TEST(PanterraExecutable, ASecondGameOnTheSameDataFolderExitsTwoAtOnceAndTheFirstPlaysOn) {
+    Engine::TestWorld world;
+    const fs::path data = world.dataDir() / "install";
+    const std::string cloud = (world.dataDir() / "cloud").string();
+    Outcome second;
+    std::string logWhileSecondRan;
+    Outcome first = PanterraRun::Run({"--headless", "--data-dir", data.string(), "--cloud-dir", cloud},
+                                     "panterra: running headless until stopped", [&](pid_t child) {
+                                         logWhileSecondRan = ReadFile(data / "panterra.log");
+                                         second = PanterraRun::Run({"--headless", "--frames", "3", "--data-dir",
+                                                                    data.string(), "--cloud-dir", cloud});
+                                         ::kill(child, SIGTERM);
+                                     });
+    EXPECT_EQ(second.code, 2) << second.err;
+    EXPECT_EQ(second.err, "panterra: another game is using " + data.string() + "\n");
+    const std::string log = ReadFile(data / "panterra.log");
+    EXPECT_EQ(log.rfind(logWhileSecondRan, 0), 0u) << "the second run wrote to the first one's log";
+    EXPECT_EQ(log.find("ran 3 frames"), std::string::npos) << log;
+    EXPECT_EQ(first.code, 0) << first.err;
+    EXPECT_NE(log.find("panterra: the quit event ran"), std::string::npos) << log;
+
+    // Once the first has ended, the folder is free again.
+    Outcome after =
+        PanterraRun::Run({"--headless", "--frames", "3", "--data-dir", data.string(), "--cloud-dir", cloud});
+    EXPECT_EQ(after.code, 0) << after.err;
+}
+
+TEST(PanterraExecutable, ATruncatedLongLivedSetStopsTheStartUpWithOneLineNamingItAndCodeOne) {
+    Engine::TestWorld world;
+    const fs::path assets = world.dataDir() / "assets";
+    fs::copy(fs::path(PANTERRA_SOURCE_DIR) / "assets", assets, fs::copy_options::recursive);
+    const fs::path prefab = assets / "prefabs" / "LongLived.json";
+    fs::resize_file(prefab, fs::file_size(prefab) / 2);
+    Outcome o = PanterraRun::Run({"--headless", "--frames", "600", "--data-dir", (world.dataDir() / "install").string(),
+                                  "--cloud-dir", (world.dataDir() / "cloud").string()},
+                                 {}, {}, {"PANTERRA_ASSETS=" + assets.string()});
+    EXPECT_EQ(o.code, 1) << o.err;
+    const auto lines = PanterraRun::LinesStartingWith(o.err, "error: start-up: ");
+    ASSERT_EQ(lines.size(), 1u) << o.err;
+    EXPECT_NE(lines[0].find("prefabs/LongLived.json"), std::string::npos) << lines[0];
+    EXPECT_EQ(ReadFile(world.dataDir() / "install" / "panterra.log").find("ran 600 frames"), std::string::npos)
+        << "the game stopped at once";
+}
+
+TEST(PanterraExecutable, ALevelWhoseKitchenOrCustomerFileIsBrokenIsNotStartedAndCostsNothing) {
+    for (const char* broken : {"kitchen/DonutTruck.json", "prefabs/Customer.json"}) {
+        SCOPED_TRACE(broken);
+        Engine::TestWorld world;
+        const fs::path assets = world.dataDir() / "assets";
+        fs::copy(fs::path(PANTERRA_SOURCE_DIR) / "assets", assets, fs::copy_options::recursive);
+        fs::resize_file(assets / broken, fs::file_size(assets / broken) / 2);
+        const fs::path install = world.dataDir() / "install";
+        Outcome o = PanterraRun::Run({"--headless", "--level", "DonutTruck", "1", "--autoplay", "--data-dir",
+                                      install.string(), "--cloud-dir", (world.dataDir() / "cloud").string()},
+                                     {}, {}, {"PANTERRA_ASSETS=" + assets.string()});
+        EXPECT_EQ(o.code, 2) << o.err;
+        const auto lines = PanterraRun::LinesStartingWith(o.err, "error: LevelStarter: ");
+        ASSERT_EQ(lines.size(), 1u) << o.err;
+        EXPECT_NE(lines[0].find(fs::path(broken).stem().string()), std::string::npos) << lines[0];
+        EXPECT_EQ(ReadFile(install / "play-log.jsonl").find("level-end"), std::string::npos)
+            << "no level was played, so none was lost";
+    }
+}

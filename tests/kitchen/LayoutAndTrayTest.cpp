@@ -33,7 +33,12 @@ TEST(KitchenLayoutTest, TheCompactDescriptionBecomesASceneOfTheEngine) {
     EXPECT_EQ(pan["components"][0]["fields"]["pan"], Json::array({"Kitchen/Machines/Pan/P0"}));
     EXPECT_EQ(pan["components"][0]["fields"]["listTray"],
               Json::array({"Kitchen/Machines/Pan/Tray0", "Kitchen/Machines/Pan/Side"}));
-    EXPECT_EQ(pan["children"][1]["components"][0]["fields"]["foodContainer"], "Kitchen/Machines/Pan/Side/Food");
+    // The machine's own part draws under its trays, which sit in a row centred on it.
+    ASSERT_EQ(pan["children"].size(), 3u);
+    EXPECT_EQ(pan["children"][0]["name"], "P0");
+    EXPECT_EQ(pan["children"][2]["components"][0]["fields"]["foodContainer"], "Kitchen/Machines/Pan/Side/Food");
+    EXPECT_EQ(pan["children"][1]["position"], Json::array({-50, 0}));
+    EXPECT_EQ(pan["children"][2]["position"], Json::array({50, 0}));
     const Json& food = kitchen["children"][2]["children"][0];
     EXPECT_EQ(kitchen["children"][2]["active"], false);
     EXPECT_EQ(food["components"][0]["fields"]["objectImageBurning"], "Kitchen/Templates/Legs/Burning");
@@ -83,7 +88,7 @@ TEST(KitchenLayoutTest, TraysDispensersAndMachineButtonsGetOneTouchAreaEach) {
     EXPECT_EQ(areas(plate["children"][1]).size(), 1u);
     EXPECT_EQ(areas(oven).size(), 1u);
     EXPECT_EQ(oven["children"][0]["position"], Json::array({100, 0})) << "the button keeps the origin";
-    EXPECT_EQ(plate["children"][1]["position"], Json::array({100, 0}));
+    EXPECT_EQ(plate["children"][1]["position"], Json::array({50, 0})) << "a row centred on the machine";
     const Json& dispensers = kitchen["children"][1]["children"];
     EXPECT_EQ(areas(dispensers[0]).size(), 1u);
     ASSERT_EQ(areas(dispensers[1]).size(), 1u);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/assets/Assets.h"
+
 #include <fstream>
 #include <string>
 #include <vector>
@@ -225,8 +227,35 @@ TEST(LocalStore, ForgedReceiptsFailTheCheckAndACorruptPurchaseFileIsSetAside) {
     world.Restart();
     std::ofstream(file) << "{ broken";
     EXPECT_TRUE(LocalStore::Purchases().empty());
-    world.ExpectLogged(Engine::LogLevel::Error, "set aside");
+    world.ExpectLogged(Engine::LogLevel::Error, "it was kept as");
     auto aside = file;
-    aside += ".corrupt";
+    aside += ".damaged-1";
     EXPECT_TRUE(std::filesystem::exists(aside));
+}
+
+TEST(LocalStore, APurchasesFileWithDamagedRowsKeepsTheRowsThatReadAndNeverOverwritesAnEarlierCopy) {
+    Engine::TestWorld world;
+    auto file = LocalStore::PurchasesFile();
+    std::filesystem::create_directories(file.parent_path());
+    auto earlier = file;
+    earlier += ".damaged-1";
+    std::ofstream(earlier) << "an earlier copy";
+    const std::string text = R"({"purchases":[
+        {"transactionId":"LS-1","productId":"com.panterra.100diamond","purchaseTime":1e19,"confirmed":false},
+        {"transactionId":"LS-2","productId":"com.panterra.100diamond","purchaseTime":638000000000000000,"confirmed":false},
+        {"transactionId":"LS-3","productId":"com.panterra.100diamond","purchaseTime":-5,"confirmed":false},
+        {"transactionId":"LS-4","productId":"com.panterra.100diamond","purchaseTime":18446744073709551615,"confirmed":false},
+        {"transactionId":"LS-5","productId":"com.panterra.100diamond","purchaseTime":2.5,"confirmed":false},
+        {"transactionId":"LS-6","productId":"com.panterra.100diamond","purchaseTime":7,"confirmed":"yes"}
+    ]})";
+    std::ofstream(file) << text;
+    const auto purchases = LocalStore::Purchases();
+    ASSERT_EQ(purchases.size(), 1u);
+    EXPECT_EQ(purchases[0].transactionId, "LS-2");
+    EXPECT_FALSE(purchases[0].confirmed);
+    world.ExpectLogged(Engine::LogLevel::Error, "5 of its purchases cannot be read");
+    auto kept = file;
+    kept += ".damaged-2";
+    EXPECT_EQ(Engine::Assets::ReadFile(kept).value_or(""), text);
+    EXPECT_EQ(Engine::Assets::ReadFile(earlier).value_or(""), "an earlier copy");
 }

@@ -254,7 +254,7 @@ TEST_F(PurchaseWorld, FailuresGrantNothingButTheTicketCallbackStillRuns) {
     EXPECT_FALSE(iap->PendingProductId());
 }
 
-TEST_F(PurchaseWorld, APurchaseNothingWaitsForIsKeptOpenAndGrantedOnceByItsNextRequest) {
+TEST_F(PurchaseWorld, APaidPurchaseNothingWaitsForIsGrantedOnceFromItsSavedRequest) {
     StoreReady();
     auto gems = Gems();
     // The 100 pack is asked for; before the store answers, a request for the 300 pack takes the slot (its
@@ -264,30 +264,22 @@ TEST_F(PurchaseWorld, APurchaseNothingWaitsForIsKeptOpenAndGrantedOnceByItsNextR
     world.Step();
     LocalStore::Controls().response.NeverAnswer();
     iap->PurchaseDiamond(Pack(1, 300, 0));
+    auto played = Played("Popup");
     world.Steps(4);
     EXPECT_EQ(Charged(), (std::vector<std::string>{"com.panterra.100diamond"}));
-    EXPECT_EQ(Gems(), gems);  // the 100 pack's answer is not the 300 pack's: nothing granted
-    EXPECT_EQ(iap->PendingProductId(), std::optional<std::string>("com.panterra.300diamond"));  // still waiting
-    EXPECT_FALSE(LocalStore::Purchases()[0].confirmed);
+    // The 100 pack was paid: nothing waits for it any more, so it is granted from the request saved for
+    // its product, and finished; the 300 pack still waits for its own answer.
+    EXPECT_EQ(Gems() - gems, 100);
+    EXPECT_EQ(Played("Popup"), played + 1);
+    EXPECT_TRUE(LocalStore::Purchases()[0].confirmed);
+    EXPECT_EQ(iap->PendingProductId(), std::optional<std::string>("com.panterra.300diamond"));
 
-    // At the next start of the store it comes again; nothing waits for it, so again nothing happens.
+    // The next start of the store delivers nothing again, and nobody paid twice.
     LocalStore::Controls().response.Clear();
-    auto played = Played("Popup");
     iap->Initialized();
-    world.Step();
-    EXPECT_EQ(Gems(), gems);
-    EXPECT_EQ(Played("Popup"), played);  // no sound without a grant
-    EXPECT_FALSE(LocalStore::Purchases()[0].confirmed);
-
-    // Asked for again: the waiting purchase is granted once and finished, and nobody pays twice.
-    iap->PurchaseDiamond(Pack(0, 100, 0));
     world.Step();
     EXPECT_EQ(Gems() - gems, 100);
     EXPECT_EQ(Charged(), (std::vector<std::string>{"com.panterra.100diamond"}));
-    EXPECT_TRUE(LocalStore::Purchases()[0].confirmed);
-    iap->Initialized();
-    world.Step();
-    EXPECT_EQ(Gems() - gems, 100);
 }
 
 TEST_F(PurchaseWorld, AStoreThatNeverBecomesReadyEndsTheRequestAsAFailure) {

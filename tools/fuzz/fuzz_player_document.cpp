@@ -7,6 +7,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Fuzz::Refusing([&] {
         auto doc = Panterra::UserData::MainPlayerData::parseFromJson(Fuzz::Text(data, size));
         if (!doc) return;
+        // A document that parsed reads its texts without a cast error.
+        doc->ID();
+        doc->Name();
+        doc->DeviceID();
+        doc->FirebaseID();
         doc->UserAssetData();
         doc->UserProgressData();
         doc->UserScoreData();

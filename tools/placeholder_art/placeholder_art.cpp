@@ -386,7 +386,10 @@ private:
 void Collect(const json& v, const std::string& key, const std::set<std::string>& fields, bool dataTable,
              std::set<std::string>& out) {
     if (v.is_object()) {
-        for (auto it = v.begin(); it != v.end(); ++it) Collect(it.value(), it.key(), fields, dataTable, out);
+        // A picture field may hold its names in a table of its own ({"data": [...]}).
+        const bool pictures = fields.count(key) > 0;
+        for (auto it = v.begin(); it != v.end(); ++it)
+            Collect(it.value(), pictures ? key : it.key(), fields, dataTable, out);
     } else if (v.is_array()) {
         for (auto& x : v) Collect(x, key, fields, dataTable, out);
     } else if (v.is_string() && (fields.count(key) || (dataTable && key == "data"))) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 #include "data/BridgeDataHandle.h"
@@ -8,13 +9,18 @@
 #include "engine/base/Clock.h"
 #include "engine/core/Application.h"
 #include "engine/core/SceneManager.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/LayoutFile.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "foundation/GlobalFunction.h"
+#include "foundation/button/BaseButton.h"
 #include "foundation/language/LanguageTextManager.h"
 #include "foundation/popup/PopupNotification.h"
 #include "level/BoosterController.h"
 #include "level/GameplayController.h"
 #include "level/GameplayDataHandle.h"
+#include "level/PopupConfirmBuySupportBooster.h"
 #include "level/PopupLose.h"
 #include "level/PopupOutOfGoal.h"
 #include "level/PopupPauseInGame.h"
@@ -310,4 +316,118 @@ TEST_F(LevelPopups, FocusLossPausesOnlyWithoutAPopupATutorialOrAnAd) {
     ASSERT_TRUE(ads->IsShowingAd());
     controller->OnApplicationFocus(false);
     EXPECT_EQ(level->pauses, 1) << "not while an ad shows";
+}
+
+namespace {
+
+using Engine::Json;
+
+// What draws, as the layout file lists it (screen pixels).
+Json PopupLayout() { return Json::parse(Engine::LayoutFile::Describe(Engine::DrawList::Build())); }
+
+bool Inside(const Json& inner, const Json& outer, float slack) {
+    const float x = inner[0], y = inner[1], w = inner[2], h = inner[3];
+    const float X = outer[0], Y = outer[1], W = outer[2], H = outer[3];
+    return x >= X - slack && y >= Y - slack && x + w <= X + W + slack && y + h <= Y + H + slack;
+}
+
+// Buttons that say what they do by their picture alone.
+bool IsIconButton(const std::string& sprite) {
+    for (const char* icon : {"button_close", "button_pause", "button_diamond", "loading_skip"})
+        if (sprite == icon) return true;
+    return false;
+}
+
+}  // namespace
+
+// Each end-of-level and pause popup sits on a board that holds its texts, each text inside its box; no two
+// of its buttons overlap, and none is blank: each shows a text or an icon that says what it does.
+TEST_F(LevelPopups, TheLevelsPopupsHoldTheirTextsOnABoardKeepTheirButtonsApartAndNoneIsBlank) {
+    struct Case {
+        const char* what;
+        std::function<void(LevelRig&)> open;
+        std::function<Engine::GameObject*(LevelRig&)> popup;
+    };
+    const Case cases[] = {
+        {"pause",
+         [](LevelRig& r) {
+             r.controller->ShowPauseInGame(
+                 "DonutTruck", "pause_game_title", {4}, [] {}, [] {});
+         },
+         [](LevelRig& r) { return &r.level->PauseInGame->gameObject(); }},
+        {"quit", [](LevelRig& r) { r.controller->ShowQuitInGame([] {}, [] {}); },
+         [](LevelRig& r) { return &r.level->QuitInGame->gameObject(); }},
+        {"win", [](LevelRig& r) { r.Win(4); }, [](LevelRig& r) { return &r.level->Win->gameObject(); }},
+        {"lose",
+         [](LevelRig& r) {
+             r.controller->ShowLose(
+                 4, "You Lose!", 1, 3, "mission_coin", "Coin", "coin", [] {}, [] {}, [] {});
+         },
+         [](LevelRig& r) { return &r.level->Lose->gameObject(); }},
+        {"more time",
+         [](LevelRig& r) {
+             r.controller->ShowConfirmBuySupportBooster("popup_support_booster_title", "d", "n", "mission_leave",
+                                                        "booster_bonustime", 30, 35, {}, {}, {});
+         },
+         [](LevelRig& r) { return &r.controller->ConfirmBuySupportBooster->gameObject(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.open(*this);
+        world.RunFor(1.0f);  // its opening tween done
+        Engine::GameObject* popup = c.popup(*this);
+        ASSERT_NE(popup, nullptr);
+        const std::string root = popup->Path() + "/";
+        Json board;
+        std::vector<std::pair<std::string, Json>> inks;
+        const Json layout = PopupLayout();
+        for (const Json& o : layout["objects"]) {
+            const std::string path = o["path"];
+            if (path.rfind(root, 0) != 0) continue;
+            for (const Json& part : o["parts"]) {
+                if (path == root + "Board") board = part;
+                // The player's diamond count stands over the board's edge, as a header.
+                if (part["kind"] == "text" && part.contains("ink") && path.find("/Diamonds/") == std::string::npos) {
+                    inks.emplace_back(path, part["ink"]);
+                    EXPECT_TRUE(Inside(part["ink"], part["rect"], 2))
+                        << path << " leaves its text box: " << part.dump();
+                }
+            }
+        }
+        ASSERT_TRUE(board.is_object()) << "no board drawn";
+        EXPECT_EQ(board.value("picture", ""), "panel");
+        EXPECT_FALSE(inks.empty());
+        for (const auto& [path, ink] : inks) EXPECT_TRUE(Inside(ink, board["rect"], 2)) << path << " leaves the board";
+
+        // Two buttons never share a spot a finger could tap.
+        std::vector<std::pair<std::string, Json>> buttons;
+        for (auto* button : popup->GetComponentsInChildren<Panterra::Utility::BaseButton>())
+            for (const Json& o : layout["objects"])
+                if (o["path"] == button->gameObject().Path()) buttons.emplace_back(o["path"], o["rect"]);
+        EXPECT_GE(buttons.size(), 2u);
+        for (std::size_t a = 0; a < buttons.size(); ++a)
+            for (std::size_t b = a + 1; b < buttons.size(); ++b) {
+                const Json &p = buttons[a].second, &q = buttons[b].second;
+                const float px = p[0], py = p[1], pw = p[2], ph = p[3], qx = q[0], qy = q[1], qw = q[2], qh = q[3];
+                const float w = std::min(px + pw, qx + qw) - std::max(px, qx);
+                const float h = std::min(py + ph, qy + qh) - std::max(py, qy);
+                EXPECT_FALSE(w > 1 && h > 1) << buttons[a].first << " overlaps " << buttons[b].first;
+            }
+        for (auto* button : popup->GetComponentsInChildren<Panterra::Utility::BaseButton>()) {
+            const Engine::GameObject& g = button->gameObject();
+            bool says = false;
+            if (auto* image = g.GetComponent<Engine::Image>()) says = IsIconButton(image->sprite);
+            // An icon on it: a picture of its own over its background.
+            for (auto* icon : g.GetComponentsInChildren<Engine::Image>())
+                says = says || (&icon->gameObject() != &g && !icon->sprite.empty());
+            for (auto* text : g.GetComponentsInChildren<Engine::Text>()) says = says || !text->GetParsedText().empty();
+            EXPECT_TRUE(says) << g.Path() << " is a blank button";
+        }
+        for (int i = 0; i < 4 && Stack() > 0; ++i) controller->CloseLatestPopup();
+        world.RunFor(1.0f);
+        // The next popup's level, as an ended level leaves none.
+        level = Engine::GameObject::Create("Level")->AddComponent<ProbeLevel>();
+        data = Engine::GameObject::Create("LevelData")->AddComponent<Panterra::GameData::GameplayDataHandle>();
+        world.Step();
+    }
 }

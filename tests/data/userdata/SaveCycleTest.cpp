@@ -236,3 +236,63 @@ TEST_F(SaveCycle, AnIdHoldingQuotesAndSemicolonsIsStoredAndReadBackUnchanged) {
 
 }  // namespace
 }  // namespace StoreTesting
+
+namespace StoreTesting {
+namespace {
+
+// The store's commit fails as a full disk makes it fail, while `full` is set.
+struct FullDisk {
+    bool full = true;
+    int refused = 0;
+    FullDisk() {
+        PlayerStore::SetCommitProbe([this](std::string_view stage) {
+            if (!full || stage != "before-commit") return;
+            ++refused;
+            throw Engine::Db::DbError("COMMIT: database or disk is full", 13);
+        });
+    }
+    ~FullDisk() { PlayerStore::SetCommitProbe({}); }
+};
+
+TEST_F(SaveCycle, AFullDiskFailsTheSaveWithOneLineAndTheNextSavePointWritesItOnceThereIsSpace) {
+    const std::string id = Registered();
+    const auto before = Row(id);
+    FullDisk disk;
+    Current().UserAssetData()->gem += 7;
+    const auto gems = Current().UserAssetData()->gem;
+    EXPECT_FALSE(controller->SaveCurrentPlayer(true, true));
+    EXPECT_FALSE(controller->SaveCurrentPlayer(false, false)) << "unforced, it tries again";
+    EXPECT_TRUE(controller->SaveFailing());
+    EXPECT_EQ(disk.refused, 2);
+    EXPECT_EQ(Row(id), before) << "the stored row is the one before";
+    EXPECT_EQ(Engine::LogSink::ConsumeAll(Engine::LogLevel::Error,
+                                          [](std::string_view t) {
+                                              return t.find("is held in memory until space is freed") !=
+                                                     std::string_view::npos;
+                                          }),
+              1u)
+        << "one line for the whole failing stretch";
+    EXPECT_TRUE(Engine::LogSink::UnconsumedErrors().empty());
+
+    disk.full = false;
+    EXPECT_TRUE(controller->SaveCurrentPlayer(false, false)) << "the unforced save point writes what it held";
+    EXPECT_FALSE(controller->SaveFailing());
+    EXPECT_EQ(StoredPlayer(id)->UserAssetData()->gem, gems);
+    EXPECT_TRUE(Engine::LogSink::Contains(Engine::LogLevel::Info, "The progress held in memory is saved again"));
+}
+
+TEST_F(SaveCycle, APlayerRegisteredOnAFullDiskPlaysOnAndTheAutoSaveStoresItOnceThereIsSpace) {
+    FullDisk disk;
+    controller->RegisterNewUser();
+    ASSERT_NE(MainPlayerData::currentPlayer, nullptr);
+    const std::string id = Current().ID();
+    EXPECT_FALSE(Row(id).has_value());
+    EXPECT_TRUE(controller->isRunngingSaveAuto) << "the auto save runs though the first save failed";
+    world.ExpectLogged(Engine::LogLevel::Error, "is held in memory until space is freed");
+    disk.full = false;
+    world.RunFor(UserDataController::kAutoSaveSeconds + 1);
+    EXPECT_TRUE(Row(id).has_value());
+}
+
+}  // namespace
+}  // namespace StoreTesting

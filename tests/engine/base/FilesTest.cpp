@@ -104,3 +104,59 @@ TEST(Files, TemporariesOfDeadRunsAreClearedAndLiveOnesKept) {
 }
 
 }  // namespace
+
+TEST(Files, ALockHeldIsRefusedToASecondTakerUntilItIsReleasedAndNeverTakenThroughALink) {
+    TestWorld world;
+    const fs::path file = world.dataDir() / "game.lock";
+    bool busy = true;
+    auto first = Files::FileLock::Take(file, &busy);
+    ASSERT_TRUE(first.held());
+    EXPECT_FALSE(busy);
+    std::string why;
+    auto second = Files::FileLock::Take(file, &busy, &why);
+    EXPECT_FALSE(second.held());
+    EXPECT_TRUE(busy) << why;
+    first = Files::FileLock{};
+    EXPECT_TRUE(Files::FileLock::Take(file, &busy).held());
+
+    const fs::path outside = world.dataDir() / "outside";
+    std::ofstream(outside) << "keep";
+    const fs::path link = world.dataDir() / "linked.lock";
+    fs::create_symlink(outside, link);
+    auto linked = Files::FileLock::Take(link, &busy, &why);
+    EXPECT_FALSE(linked.held());
+    EXPECT_FALSE(busy) << "a link is no lock held elsewhere";
+    EXPECT_EQ(Read(outside), "keep");
+}
+
+TEST(Files, BelowAWriteRootNoWriterFollowsALinkAtAFileOrAFolder) {
+    TestWorld world;  // its data folder is a write root
+    const fs::path outside = world.dataDir().parent_path() / (world.dataDir().filename().string() + "-elsewhere");
+    fs::create_directories(outside);
+    std::ofstream(outside / "victim") << "keep";
+    fs::create_symlink(outside, world.dataDir() / "linked");
+    fs::create_symlink(outside / "victim", world.dataDir() / "file-link");
+    std::string why;
+
+    EXPECT_FALSE(Files::WriteAtomic(world.dataDir() / "linked" / "victim", "over", Files::kShared,
+                                    Files::Durability::Durable, &why));
+    EXPECT_NE(why.find("is a link where a folder belongs"), std::string::npos) << why;
+    EXPECT_FALSE(Files::MakeFolders(world.dataDir() / "linked" / "deeper", &why));
+    EXPECT_FALSE(fs::exists(outside / "deeper"));
+    for (auto how : {Files::OpenMode::Append, Files::OpenMode::Truncate}) {
+        EXPECT_EQ(Files::OpenForWriting(world.dataDir() / "file-link", how, Files::kShared, &why), -1);
+        EXPECT_NE(why.find("is a link where a file belongs"), std::string::npos) << why;
+        EXPECT_EQ(Files::OpenForWriting(world.dataDir() / "linked" / "victim", how, Files::kShared, &why), -1);
+    }
+    EXPECT_EQ(Read(outside / "victim"), "keep");
+
+    // Real folders are made as before, and the root itself may be reached through a link.
+    const int fd = Files::OpenForWriting(world.dataDir() / "a" / "b" / "log.txt", Files::OpenMode::Append);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    fs::create_symlink(world.dataDir(), outside / "root-link");
+    Files::AddWriteRoot(outside / "root-link");
+    EXPECT_TRUE(Files::WriteAtomic(outside / "root-link" / "c" / "file", "x"));
+    EXPECT_EQ(Read(world.dataDir() / "c" / "file"), "x");
+    fs::remove_all(outside);
+}

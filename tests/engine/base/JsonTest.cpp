@@ -118,3 +118,42 @@ TEST(Enum, NamesBothWaysAndCaseRules) {
     EXPECT_EQ(EnumParse<EKind>("7"), std::nullopt);
     EXPECT_EQ(EnumParseNameOrNumber<EKind>(" 7 "), EKind::Patty);
 }
+
+TEST(Json, ParsedObjectsKeepTheTextsOrderAndTakeARepeatedKeysLaterValueInItsFirstPlace) {
+    // Small objects are searched, large ones indexed: both sides of the switch, and repeats across it.
+    std::string wide = "{";
+    for (int i = 0; i < 40; ++i) wide += "\"k" + std::to_string(39 - i) + "\":" + std::to_string(i) + ",";
+    wide += R"("k3":"again","k39":[1,{"b":2,"a":1,"b":3}],"z":null})";
+    const char* texts[] = {
+        R"({"b":1,"a":2,"b":3})",
+        R"([{"x":1},{"y":[true,false,null]},"s",1.5,-2,18446744073709551615])",
+        R"({"a":{"a":{"a":{}}},"":[],"\u00e9":"\ud83d\ude00"})",
+        R"("plain")",
+        R"(7)",
+        wide.c_str(),
+    };
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        const Json ours = ParseJson(text, "x");
+        const Json library = Json::parse(text);
+        EXPECT_EQ(ours.dump(), library.dump()) << "same values in the same order";
+    }
+}
+
+TEST(Json, TextsAboveTheSizeOrMemberLimitAreRefusedNamingTheLimit) {
+    std::string many = "{";
+    for (std::size_t i = 0; i <= kMaxJsonMembers; ++i) many += "\"" + std::to_string(i) + "\":0,";
+    many.back() = '}';
+    std::string why;
+    EXPECT_FALSE(TryParseJson(many, "remote configuration", &why).has_value());
+    EXPECT_NE(why.find("remote configuration: not read: more than 1048576 object members"), std::string::npos) << why;
+    many.resize(many.rfind(",\""));  // one member fewer: the limit itself reads
+    many += "}";
+    const Json read = ParseJson(many, "x");
+    EXPECT_EQ(read.size(), kMaxJsonMembers);
+    EXPECT_EQ(read.back(), 0);
+
+    const std::string huge = "\"" + std::string(kMaxJsonTextSize, 'a') + "\"";
+    EXPECT_FALSE(TryParseJson(huge, "remote configuration", &why).has_value());
+    EXPECT_NE(why.find("bytes, above the limit of"), std::string::npos) << why;
+}

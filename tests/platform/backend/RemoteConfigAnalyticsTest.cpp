@@ -176,7 +176,8 @@ TEST(RemoteConfig, NumbersOutsideTheirRangeReadAsZeroWithOneLine) {
         for (auto& r : Engine::LogSink::Records()) lines += r.level == Engine::LogLevel::Error;
         EXPECT_EQ(lines, c.lines);
         if (c.lines >= 1)
-            world.ExpectLogged(Engine::LogLevel::Error, std::string(c.text) + " is outside the 64-bit range");
-        if (c.lines >= 2) world.ExpectLogged(Engine::LogLevel::Error, std::string(c.text) + " is no finite number");
+            world.ExpectLogged(Engine::LogLevel::Error, "\"" + std::string(c.text) + "\" is outside the 64-bit range");
+        if (c.lines >= 2)
+            world.ExpectLogged(Engine::LogLevel::Error, "\"" + std::string(c.text) + "\" is no finite number");
     }
 }

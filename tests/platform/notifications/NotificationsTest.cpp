@@ -166,6 +166,20 @@ TEST_F(DeviceSchedule, TestControlsAndRefusals) {
     EXPECT_TRUE(DeviceNotifications::Channels().empty());
 }
 
+TEST_F(DeviceSchedule, AScheduleWithAnOutOfRangeTimeOrIdIsSetAsideNotCast) {
+    for (const char* bad : {R"("deliveryTime":1e19,"id":1)", R"("deliveryTime":-1,"id":1)",
+                            R"("deliveryTime":5,"id":4294967296)", R"("deliveryTime":5,"id":1.5)"}) {
+        SCOPED_TRACE(bad);
+        std::filesystem::create_directories(File().parent_path());
+        std::ofstream(File()) << R"({"channels":[],"pending":[{"title":"x",)" << bad << "}]}";
+        EXPECT_TRUE(DeviceNotifications::Pending().empty());
+        world.ExpectLogged(Engine::LogLevel::Error, "is no whole number");
+        world.ExpectLogged(Engine::LogLevel::Error, "the broken schedule was kept as");
+        world.Restart();
+        std::filesystem::remove_all(File().parent_path());
+    }
+}
+
 TEST_F(DeviceSchedule, ABrokenScheduleIsSetAsideAndReported) {
     std::filesystem::create_directories(File().parent_path());
     std::ofstream(File()) << "{ not json";

@@ -1,0 +1,16 @@
+#include "app/UpgradeSteakPlate.h"
+
+#include "data/userdata/UserDataController.h"
+#include "data/userdata/UserDatabaseController.h"
+#include "engine/core/ComponentRegistrar.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "foundation/core/ServiceLocator.h"
+
+void UpgradeSteakPlate::UpgradeItem(const std::string& itemType, bool food) {
+    UserDataController::SaveScope oneSave(FindService<UserDataController>());
+    UpgradeMachine::UpgradeItem(itemType, food);
+    Panterra::UserData::UserDatabaseController::SetUserAssetMachine("EntreeFishPlates", currentLevel);
+}
+
+ENGINE_COMPONENT(UpgradeSteakPlate)
