@@ -5,7 +5,9 @@
 // the machine and food records and what the player owns, before the kitchen's first frame.
 class BoosterController;
 class CustomerController;
+namespace VeloraModule::Tutorial {
 class TutorialController;
+}  // namespace VeloraModule::Tutorial
 namespace Panterra::GameData {
 class GameplayDataHandle;
 }
@@ -18,7 +20,7 @@ class MenuController;
 struct KitchenLevelSetUp {
     GameData::GameplayDataHandle* data = nullptr;
     BoosterController* booster = nullptr;
-    TutorialController* tutorial = nullptr;
+    VeloraModule::Tutorial::TutorialController* tutorial = nullptr;
     MenuController* menu = nullptr;
     GameplayController* level = nullptr;
     CustomerController* customers = nullptr;

@@ -15,7 +15,9 @@ class RectTransform;
 class SkeletonGraphic;
 }  // namespace Engine
 class LanguageTextManager;
+namespace VeloraModule::Tutorial {
 class TutorialController;
+}  // namespace VeloraModule::Tutorial
 
 class IconMessage : public Engine::Component {
 public:
@@ -25,7 +27,7 @@ public:
     Engine::Vector3 basePosition;                   // foreground's local position on wake: its hidden place
     Engine::Disposable _disposable;                 // the running slide
     std::function<void()> callback;                 // what a tap on the bubble does
-    Engine::Ref<TutorialController> _controller;    // the director, found on first use
+    Engine::Ref<VeloraModule::Tutorial::TutorialController> _controller;  // the director, found on first use
     ENGINE_FIELDS(IconMessage, message, foreground, anim)
 
     void Awake() override;
