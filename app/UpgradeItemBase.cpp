@@ -257,4 +257,9 @@ void UpgradeItemBase::UpgradeItem(const std::string& itemType, bool food) {
     if (auto* board = FindService<RestaurantUpgradeController>()) board->RefreshRecommendTag();
 }
 
+void UpgradeItemBase::ReportMissingRecord(const std::string& name, bool isFood) {
+    Engine::LogWarning(std::string("upgrade item: the board's ") + (isFood ? "foods" : "machines") + " hold no " +
+                       name);
+}
+
 ENGINE_COMPONENT(UpgradeItemBase)

@@ -92,6 +92,40 @@ protected:
     // The pictures of id `id` in `set`; none without them.
     static std::vector<std::string> Pictures(const IdentifiSpriteData* set, int id);
 
+    // What a food and a machine item read alike: the board's record named `name` into `data` (logged when the
+    // board holds none), the player's saved level of it, and its steps' prices and recommendations, the
+    // recommended level read through `recommendLevel` (the two step records spell it apart).
+    template <class Record, class Step>
+    void ReadItem(const std::string& name, bool isFood, const std::vector<Record>* records, Record& data,
+                  const std::vector<Panterra::GameData::StringIntSerialize>& saved, const IdentifiSpriteData* pictures,
+                  int pictureId, int Step::*recommendLevel) {
+        bool found = false;
+        if (records)
+            for (const Record& r : *records)
+                if (r.type == name) {
+                    data = r;
+                    itemLevelUnlock = r.levelUnlock;
+                    found = true;
+                    break;
+                }
+        if (!found) ReportMissingRecord(name, isFood);
+        type = name;
+        const auto* entry = SavedEntry(saved, name);
+        CheckItemUnlocked(entry != nullptr);
+        if (!entry) return;
+        userItemData = *entry;
+        std::vector<int> prices, priorities, levels;
+        for (const Step& step : data.upgrade) {
+            prices.push_back(step.price);
+            priorities.push_back(step.recommendPriority);
+            levels.push_back(step.*recommendLevel);
+        }
+        SetValue(name, isFood, entry->value, Pictures(pictures, pictureId), std::move(prices), std::move(priorities),
+                 std::move(levels));
+        ShowInfo(imageLevelArray, priceUpgrade);
+    }
+    static void ReportMissingRecord(const std::string& name, bool isFood);
+
     void CheckItemUnlocked(bool unlocked);
     void SetValue(const std::string& type, bool isFood, int currentLevel, std::vector<std::string> imageLevelArray,
                   std::vector<int> priceUpgrade, std::vector<int> recommendPriority, std::vector<int> levelRecommend);

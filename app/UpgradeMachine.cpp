@@ -11,33 +11,10 @@
 using Panterra::UserData::UserDatabaseController;
 
 void UpgradeMachine::GetData() {
-    const std::string name(Engine::EnumName(machineType));
     PopupUpgrade* board = Board();
-    bool found = false;
-    if (board)
-        for (const auto& m : board->MachineDatas())
-            if (m.type == name) {
-                Data = m;
-                itemLevelUnlock = m.levelUnlock;
-                found = true;
-                break;
-            }
-    if (!found) Engine::LogWarning("upgrade item: the board's machines hold no " + name);
-    type = name;
-    const auto* saved = SavedEntry(UserDatabaseController::UserAssetMachines(), name);
-    CheckItemUnlocked(saved != nullptr);
-    if (!saved) return;
-    userItemData = *saved;
-    std::vector<int> prices, priorities, levels;
-    for (const auto& step : Data.upgrade) {
-        prices.push_back(step.price);
-        priorities.push_back(step.recommendPriority);
-        levels.push_back(step.levelRecommend);
-    }
-    SetValue(name, false, saved->value,
-             Pictures(board ? board->MachineItemUpgrade().get() : nullptr, static_cast<int>(machineType)),
-             std::move(prices), std::move(priorities), std::move(levels));
-    ShowInfo(imageLevelArray, priceUpgrade);
+    ReadItem(Engine::EnumName(machineType), false, board ? &board->MachineDatas() : nullptr, Data,
+             UserDatabaseController::UserAssetMachines(), board ? board->MachineItemUpgrade().get() : nullptr,
+             static_cast<int>(machineType), &Panterra::GameData::MachineUpgrade::levelRecommend);
 }
 
 std::vector<int> UpgradeMachine::Amounts() const {
