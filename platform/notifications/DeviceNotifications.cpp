@@ -13,6 +13,7 @@
 #include "engine/base/StaticReset.h"
 #include "engine/core/Application.h"
 #include "engine/core/World.h"
+#include "platform/WholeNumber.h"
 
 namespace Platform::Notifications {
 namespace {
@@ -81,24 +82,6 @@ Engine::Json ToJson(const PendingNotification& p) {
     return j;
 }
 
-// A whole number from lo to hi, else an error naming it: a number from outside (1e19, 2.5, "3") is never
-// cast unchecked.
-std::int64_t WholeNumber(const Engine::Json& v, std::int64_t lo, std::int64_t hi, const char* what) {
-    bool ok = false;
-    std::int64_t n = 0;
-    if (v.is_number_unsigned()) {
-        const auto u = v.get<std::uint64_t>();
-        ok = u <= static_cast<std::uint64_t>(hi) && hi >= 0;
-        n = ok ? static_cast<std::int64_t>(u) : 0;
-    } else if (v.is_number_integer()) {
-        n = v.get<std::int64_t>();
-        ok = true;
-    }
-    if (!ok || n < lo || n > hi)
-        throw std::runtime_error(std::string(what) + " is no whole number from " + std::to_string(lo) + " to " +
-                                 std::to_string(hi));
-    return n;
-}
 
 std::shared_ptr<PendingNotification> PendingFromJson(const Engine::Json& j) {
     LocalNotification n;

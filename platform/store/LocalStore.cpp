@@ -18,6 +18,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/StaticReset.h"
 #include "engine/core/Application.h"
+#include "platform/WholeNumber.h"
 #include "platform/backend/BackendServices.h"
 #include "platform/backend/MainLoopAnswers.h"
 
@@ -105,24 +106,6 @@ std::optional<std::map<std::string, CatalogueRow>> LoadCatalogue() {
     return rows;
 }
 
-// A whole number from lo to hi, else an error naming it: a number from outside (1e19, 2.5, "3") is never
-// cast unchecked.
-std::int64_t WholeNumber(const Engine::Json& v, std::int64_t lo, std::int64_t hi, const char* what) {
-    bool ok = false;
-    std::int64_t n = 0;
-    if (v.is_number_unsigned()) {
-        const auto u = v.get<std::uint64_t>();
-        ok = u <= static_cast<std::uint64_t>(hi) && hi >= 0;
-        n = ok ? static_cast<std::int64_t>(u) : 0;
-    } else if (v.is_number_integer()) {
-        n = v.get<std::int64_t>();
-        ok = true;
-    }
-    if (!ok || n < lo || n > hi)
-        throw std::runtime_error(std::string(what) + " is no whole number from " + std::to_string(lo) + " to " +
-                                 std::to_string(hi));
-    return n;
-}
 
 void LoadPurchases() {
     auto& s = S();
