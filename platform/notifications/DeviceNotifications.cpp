@@ -82,7 +82,6 @@ Engine::Json ToJson(const PendingNotification& p) {
     return j;
 }
 
-
 std::shared_ptr<PendingNotification> PendingFromJson(const Engine::Json& j) {
     LocalNotification n;
     n.id = static_cast<int>(WholeNumber(j.at("id"), INT32_MIN, INT32_MAX, "a notice's \"id\""));

@@ -106,7 +106,6 @@ std::optional<std::map<std::string, CatalogueRow>> LoadCatalogue() {
     return rows;
 }
 
-
 void LoadPurchases() {
     auto& s = S();
     if (s.purchasesLoaded) return;

@@ -30,6 +30,7 @@
 #include "kitchen/machine/SpawnFoodMachine.h"
 #include "kitchen/tray/TrayContainer.h"
 #include "level/BoosterController.h"
+#include "level/Customer.h"
 #include "level/CustomerController.h"
 #include "level/GameplayController.h"
 #include "level/GameplayDataHandle.h"
@@ -141,6 +142,26 @@ protected:
     }
     static int Send(const char* message, FoodBase* food) {
         return Engine::MessageDispatcher::SendMessage(message, nullptr, &food->gameObject());
+    }
+    // A standing customer with these orders (each a list of food names), `patience` seconds left of 60, and
+    // its order bubble at (bubbleX, 3).
+    Customer* AddCustomer(const std::string& name, float patience, std::vector<std::vector<std::string>> orders,
+                          float bubbleX = 2) {
+        auto* c = Engine::GameObject::Create(name)->AddComponent<Customer>();
+        auto* panel = Engine::GameObject::Create(name + "Bubble");
+        panel->transform().SetPosition({bubbleX, 3, 0});
+        c->OrderPanel = panel;
+        c->totalWaitTime = 60;
+        c->_waitTimeLeft = patience;
+        int id = 0;
+        for (auto& elements : orders) {
+            GD::ProductData item;
+            item.id = ++id;
+            item.elements = std::move(elements);
+            c->FoodOrder.push_back(item);
+        }
+        customers->ListStandingCustomer.Add(c);
+        return c;
     }
     void Tap(const std::string& dispenser) {
         auto* d = Dispenser(dispenser);

@@ -101,21 +101,6 @@ protected:
         auto cur = st ? st->GetCurrent(0) : nullptr;
         return cur ? cur->AnimationName() : "";
     }
-    Customer* AddCustomer(const std::string& name, std::vector<std::vector<std::string>> orders) {
-        auto* c = Engine::GameObject::Create(name)->AddComponent<Customer>();
-        c->OrderPanel = Engine::GameObject::Create(name + "Bubble");
-        c->totalWaitTime = 60;
-        c->_waitTimeLeft = 30;
-        int id = 0;
-        for (auto& elements : orders) {
-            GD::ProductData item;
-            item.id = ++id;
-            item.elements = std::move(elements);
-            c->FoodOrder.push_back(item);
-        }
-        customers->ListStandingCustomer.Add(c);
-        return c;
-    }
 
     VeloraModule::Sound::SoundManager* sound = nullptr;
 };
@@ -402,7 +387,7 @@ TEST_F(NewYorkStationsTest, DonutCharactersPickEitherLookEvenlyAndKeepOnlyItsNam
 
 TEST_F(NewYorkStationsTest, AChocolateDonutAndABurgerAreBuiltAndServedThroughTheGiveQueue) {
     Open();
-    Customer* guest = AddCustomer("Guest", {{"Donut", "ChocolateIcing"}, {"BurgerBuns", "Burgers"}});
+    Customer* guest = AddCustomer("Guest", 30, {{"Donut", "ChocolateIcing"}, {"BurgerBuns", "Burgers"}});
     Tap("Dough");
     Tap("Bun");
     Tap("Patty");

@@ -114,24 +114,6 @@ protected:
         return g ? g->GetComponent<T>() : nullptr;
     }
 
-    Customer* AddCustomer(const std::string& name, float patience, std::vector<std::vector<std::string>> orders) {
-        auto* c = Engine::GameObject::Create(name)->AddComponent<Customer>();
-        auto* panel = Engine::GameObject::Create(name + "Bubble");
-        panel->transform().SetPosition({2, 3, 0});
-        c->OrderPanel = panel;
-        c->totalWaitTime = 60;
-        c->_waitTimeLeft = patience;
-        int id = 0;
-        for (auto& elements : orders) {
-            GD::ProductData item;
-            item.id = ++id;
-            item.elements = std::move(elements);
-            c->FoodOrder.push_back(item);
-        }
-        customers->ListStandingCustomer.Add(c);
-        return c;
-    }
-
     VeloraModule::Sound::SoundManager* sound = nullptr;
     std::map<std::string, std::size_t> counted_;
     std::vector<std::string> order_;

@@ -56,21 +56,6 @@ protected:
         world.RunFor(2.1f);
         for (int i = 0; i < taps; ++i) Cooked(i)->Release();
     }
-    Customer* AddCustomer(const std::string& name, float patience, std::vector<Strings> orders) {
-        auto* c = Engine::GameObject::Create(name)->AddComponent<Customer>();
-        c->OrderPanel = Engine::GameObject::Create(name + "Bubble");
-        c->totalWaitTime = 60;
-        c->_waitTimeLeft = patience;
-        int id = 0;
-        for (auto& elements : orders) {
-            GD::ProductData item;
-            item.id = ++id;
-            item.elements = std::move(elements);
-            c->FoodOrder.push_back(item);
-        }
-        customers->ListStandingCustomer.Add(c);
-        return c;
-    }
     static std::vector<int> Ids(const Customer* c) {
         std::vector<int> ids;
         for (const auto& item : c->FoodOrder) ids.push_back(item.id);

@@ -69,26 +69,6 @@ protected:
     }
     void SetTier3(const char* mission) { data->MissionTier3 = GD::StringIntSerialize{mission, 1}; }
 
-    Customer* AddCustomer(const std::string& name, float patience, std::vector<std::vector<std::string>> orders,
-                          float bubbleX = 2) {
-        auto* g = Engine::GameObject::Create(name);
-        auto* c = g->AddComponent<Customer>();
-        auto* panel = Engine::GameObject::Create(name + "Bubble");
-        panel->transform().SetPosition({bubbleX, 3, 0});
-        c->OrderPanel = panel;
-        c->totalWaitTime = 60;
-        c->_waitTimeLeft = patience;
-        int id = 0;
-        for (auto& elements : orders) {
-            GD::ProductData item;
-            item.id = ++id;
-            item.elements = std::move(elements);
-            c->FoodOrder.push_back(item);
-        }
-        customers->ListStandingCustomer.Add(c);
-        return c;
-    }
-
     TrayCookFood* Grill(int i) { return dynamic_cast<TrayCookFood*>(Tray("Grill", i)); }
     TrayGive* Plate(int i) { return dynamic_cast<TrayGive*>(Tray("Plate", i)); }
     TrayCookGive* JuiceTray(int i) { return dynamic_cast<TrayCookGive*>(Tray("Juicer", i)); }
