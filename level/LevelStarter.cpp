@@ -10,6 +10,7 @@
 #include "data/userdata/MainPlayerData.h"
 #include "data/userdata/UserDatabaseController.h"
 #include "engine/assets/Assets.h"
+#include "engine/base/Json.h"
 #include "engine/base/Log.h"
 #include "foundation/core/ServiceLocator.h"
 #include "foundation/popup/PopupController.h"
