@@ -11,22 +11,6 @@
 #include "foundation/button/BaseButton.h"
 #include "foundation/language/LanguageTextManager.h"
 
-namespace {
-// values[i], or the nearest entry for an index outside.
-template <class T>
-T Near(const std::vector<T>& values, int i) {
-    if (values.empty()) return T{};
-    if (i < 0) return values.front();
-    if (i >= static_cast<int>(values.size())) return values.back();
-    return values[static_cast<std::size_t>(i)];
-}
-
-std::string BoardIcon(std::size_t index) {
-    PopupUpgrade* board = UpgradeItemBase::Board();
-    return board && index < board->iconPropertyUpgrade.size() ? board->iconPropertyUpgrade[index] : std::string();
-}
-}  // namespace
-
 void PopupConfirmUpgrade::Initialized(const std::string& itemType, int itemLevel, const std::string& titleText,
                                       int price, const std::string& sprite, const std::vector<int>& profitList,
                                       const std::vector<int>& amountList, const std::vector<float>& cookList,
@@ -57,11 +41,14 @@ void PopupConfirmUpgrade::Initialized(const std::string& itemType, int itemLevel
             if (now == next) row->Deinitialized();
         };
         if (!profits.empty())
-            add(costSprite, static_cast<float>(Near(profits, level - 1)), static_cast<float>(Near(profits, level)));
+            add(costSprite, static_cast<float>(UpgradeItemBase::Near(profits, level - 1)),
+                static_cast<float>(UpgradeItemBase::Near(profits, level)));
         if (!amounts.empty())
-            add(BoardIcon(0), static_cast<float>(Near(amounts, level - 1)), static_cast<float>(Near(amounts, level)));
-        if (!timeCooks.empty() && Near(timeCooks, level - 1) > 0)
-            add(BoardIcon(1), Near(timeCooks, level - 1), Near(timeCooks, level));
+            add(UpgradeItemBase::BoardIcon(0), static_cast<float>(UpgradeItemBase::Near(amounts, level - 1)),
+                static_cast<float>(UpgradeItemBase::Near(amounts, level)));
+        if (!timeCooks.empty() && UpgradeItemBase::Near(timeCooks, level - 1) > 0)
+            add(UpgradeItemBase::BoardIcon(1), UpgradeItemBase::Near(timeCooks, level - 1),
+                UpgradeItemBase::Near(timeCooks, level));
     }
 
     Engine::Ref<PopupConfirmUpgrade> self(this);

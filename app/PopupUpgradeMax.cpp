@@ -9,21 +9,6 @@
 #include "foundation/language/LanguageTextManager.h"
 #include "foundation/popup/PopupController.h"
 
-namespace {
-template <class T>
-T Near(const std::vector<T>& values, int i) {
-    if (values.empty()) return T{};
-    if (i < 0) return values.front();
-    if (i >= static_cast<int>(values.size())) return values.back();
-    return values[static_cast<std::size_t>(i)];
-}
-
-std::string BoardIcon(std::size_t index) {
-    PopupUpgrade* board = UpgradeItemBase::Board();
-    return board && index < board->iconPropertyUpgrade.size() ? board->iconPropertyUpgrade[index] : std::string();
-}
-}  // namespace
-
 void PopupUpgradeMax::Initialized(const std::string& itemType, int itemLevel, const std::string& titleKey,
                                   const std::string& sprite, const std::vector<int>& profitList,
                                   const std::vector<int>& amountList, const std::vector<float>& cookList) {
@@ -52,9 +37,11 @@ void PopupUpgradeMax::Initialized(const std::string& itemType, int itemLevel, co
         made->SetActive(true);
         made->GetComponent<UpgradePropertyMax>()->Initialized(icon, value);
     };
-    if (!profits.empty()) add(costSprite, static_cast<float>(Near(profits, level - 1)));
-    if (!amounts.empty()) add(BoardIcon(0), static_cast<float>(Near(amounts, level - 1)));
-    if (!timeCooks.empty() && Near(timeCooks, level - 1) > 0) add(BoardIcon(1), Near(timeCooks, level - 1));
+    if (!profits.empty()) add(costSprite, static_cast<float>(UpgradeItemBase::Near(profits, level - 1)));
+    if (!amounts.empty())
+        add(UpgradeItemBase::BoardIcon(0), static_cast<float>(UpgradeItemBase::Near(amounts, level - 1)));
+    if (!timeCooks.empty() && UpgradeItemBase::Near(timeCooks, level - 1) > 0)
+        add(UpgradeItemBase::BoardIcon(1), UpgradeItemBase::Near(timeCooks, level - 1));
 }
 
 std::vector<UpgradePropertyMax*> PopupUpgradeMax::Rows() const {

@@ -257,6 +257,11 @@ void UpgradeItemBase::UpgradeItem(const std::string& itemType, bool food) {
     if (auto* board = FindService<RestaurantUpgradeController>()) board->RefreshRecommendTag();
 }
 
+std::string UpgradeItemBase::BoardIcon(std::size_t index) {
+    PopupUpgrade* board = Board();
+    return board && index < board->iconPropertyUpgrade.size() ? board->iconPropertyUpgrade[index] : std::string();
+}
+
 void UpgradeItemBase::ReportMissingRecord(const std::string& name, bool isFood) {
     Engine::LogWarning(std::string("upgrade item: the board's ") + (isFood ? "foods" : "machines") + " hold no " +
                        name);

@@ -76,6 +76,16 @@ public:
     static std::int64_t DiamondPrice(std::int64_t coins, std::int64_t price);
     // The open upgrade board (the menu's, or the popup controller's stand-in slot); none when not built.
     static PopupUpgrade* Board();
+    // The open board's property icon `index`; "" without a board or such an icon.
+    static std::string BoardIcon(std::size_t index);
+    // values[i], or the nearest entry for an index outside; T{} for no values.
+    template <class T>
+    static T Near(const std::vector<T>& values, int i) {
+        if (values.empty()) return T{};
+        if (i < 0) return values.front();
+        if (i >= static_cast<int>(values.size())) return values.back();
+        return values[static_cast<std::size_t>(i)];
+    }
 
 protected:
     // What a tap shows: the title key and the step values for the popups.
