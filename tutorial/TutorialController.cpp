@@ -23,8 +23,12 @@
 #include "level/GameplayController.h"
 #include "level/GameplayDataHandle.h"
 #include "level/PopupPauseInGame.h"
+#include "map/RealMenuController.h"
 #include "platform/backend/RemoteConfig.h"
 #include "retention/LivesManager.h"
+#include "shop/BoosterView.h"
+#include "shop/PopupShop.h"
+#include "shop/ShopBoosterController.h"
 #include "tutorial/ClickCountDetector.h"
 #include "tutorial/IconMessage.h"
 #include "tutorial/TutorialData.h"
@@ -205,9 +209,24 @@ void TutorialController::FinishSkip() {
             if (spawner && spawner->SpawnState == ECustomerControllerSpawnState::CannotSpawn) ResumeCustomerSpawn();
         }
     }
+    if (currentTutorialName == "feature/buy_booster") RestoreFirstBoosterPrice();
     const std::string id = currentTutorialName;
     SkipTutorial(id);
     currentTutorialName.clear();
+}
+
+void TutorialController::RestoreFirstBoosterPrice() {
+    auto* menu = FindService<RealMenuController>();
+    PopupShop* shop = menu ? menu->Shop.Get() : nullptr;
+    auto* tab = shop ? shop->GetComponentInChildren<Panterra::Shop::ShopBoosterController>(true) : nullptr;
+    Engine::GameObject* items = tab ? tab->container.Get() : nullptr;
+    Engine::Transform* first = items && items->transform().childCount() > 0 ? items->transform().GetChild(0) : nullptr;
+    auto* view = first ? first->gameObject().GetComponent<Panterra::Shop::BoosterView>() : nullptr;
+    if (!view) {
+        Engine::Log("TutorialController: no shop booster item to put back to its price");
+        return;
+    }
+    view->SetTextNornal();
 }
 
 void TutorialController::SkipTutorial(const std::string& id) {

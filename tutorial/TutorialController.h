@@ -138,6 +138,9 @@ private:
     void OnSkipTap();
     // SkipUI after the step's skip listeners: the resume rules, the end of the tutorial.
     void FinishSkip();
+    // The end of the buy-booster tutorial: the shop's first booster item shows its diamond price again. Without
+    // a menu, a shop or its booster items, said in one line and skipped.
+    void RestoreFirstBoosterPrice();
     void OnSceneLoaded(Engine::Scene& scene, Engine::LoadSceneMode mode);
 
     struct Hook {

@@ -11,7 +11,12 @@
 #include "engine/input/EventSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "foundation/assets/AddressableManager.h"
+#include "map/RealMenuController.h"
+#include "shop/BoosterView.h"
+#include "shop/PopupShop.h"
+#include "shop/ShopBoosterController.h"
 #include "tests/tutorial/OverlayKit.h"
 #include "tests/tutorial/StepKit.h"
 #include "tutorial/ClickCountDetector.h"
@@ -235,4 +240,37 @@ TEST(TutorialDirector, AKitchenHookActsOnlyWhileItsTutorialPlaysAndGoesWhenTheTu
     d.director->SkipTutorial("feature/sushi");
     d.world.ExpectLogged(Engine::LogLevel::Error, "no current player");
     EXPECT_EQ(d.director->TutorialHookCount(), 0u);
+}
+
+TEST(TutorialDirector, EndingTheBuyBoosterTutorialPutsTheShopsFirstBoosterBackToItsPriceOrSaysThereIsNone) {
+    Director d;
+    // No menu: said and skipped, nothing else.
+    d.director->currentTutorialName = "feature/buy_booster";
+    d.director->SkipUI();
+    d.world.ExpectLogged(Engine::LogLevel::Error, "no current player");  // the record needs a player
+    EXPECT_TRUE(d.director->currentTutorialName.empty());
+
+    auto* menu = Engine::GameObject::Create("Menu")->AddComponent<RealMenuController>();
+    auto* shop = Engine::GameObject::Create("Shop")->AddComponent<PopupShop>();
+    menu->Shop = shop;
+    auto* tab = Engine::GameObject::Create("Boosters")->AddComponent<Panterra::Shop::ShopBoosterController>();
+    tab->transform().SetParent(&shop->transform(), false);
+    tab->container = Engine::GameObject::Create("Items");
+    tab->container->transform().SetParent(&tab->transform(), false);
+    Engine::Ref<Panterra::Shop::BoosterView> views[2];
+    for (auto& view : views) {
+        auto* item = Engine::GameObject::Create("Item");
+        item->transform().SetParent(&tab->container->transform(), false);
+        view = item->AddComponent<Panterra::Shop::BoosterView>();
+        view->cost = item->AddComponent<Engine::Text>();
+        view->cost->SetText("FREE");
+        view->Cost(30);
+    }
+    for (const char* id : {"feature/other", "feature/buy_booster"}) {
+        d.director->currentTutorialName = id;
+        d.director->SkipUI();
+        d.world.ExpectLogged(Engine::LogLevel::Error, "no current player");
+    }
+    EXPECT_EQ(views[0]->cost->text, "30") << "the first item, once, at the buy-booster tutorial's end";
+    EXPECT_EQ(views[1]->cost->text, "FREE");
 }
