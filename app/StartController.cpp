@@ -16,6 +16,7 @@
 #include "engine/core/Time.h"
 #include "foundation/GlobalFunction.h"
 #include "foundation/core/ServiceLocator.h"
+#include "foundation/language/LanguageManager.h"
 #include "foundation/popup/PopupController.h"
 #include "retention/LivesManager.h"
 
@@ -78,6 +79,11 @@ Engine::Task<> StartController::Boot() {
             co_return;
         }
         co_await Engine::NextFrame();  // its services wake and register
+    }
+    // Without its English texts (the fallback of every language) the game could show nothing readable.
+    if (auto* language = LanguageManager::Instance(); language && !language->IsLoaded()) {
+        Stop("the language file '" + language->FailedResource() + "' cannot be read");
+        co_return;
     }
     auto* users = FindService<UserDataController>();
     auto* menu = FindService<Panterra::Controller::MenuController>();

@@ -69,6 +69,7 @@ std::optional<LanguagePack> LanguageManager::LoadToPack(Language language) {
     if (!text) {
         Engine::LogError("localisation: no text resource \"" + path + "\"");
         _packLoaded = false;
+        failedResource_ = path;
         return std::nullopt;
     }
     std::string error;
@@ -76,6 +77,7 @@ std::optional<LanguagePack> LanguageManager::LoadToPack(Language language) {
     if (!pack) {
         Engine::LogError("localisation: \"" + path + "\" cannot be read: " + error);
         _packLoaded = false;
+        failedResource_ = path;
         return std::nullopt;
     }
     _packLoaded = true;

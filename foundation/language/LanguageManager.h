@@ -27,6 +27,8 @@ public:
     void Awake() override;
 
     bool IsLoaded() const { return _packLoaded; }
+    // The text resource of the last pack that failed to load, "" when none did.
+    const std::string& FailedResource() const { return failedResource_; }
 
     // Makes the language current and stores it (not flushed), loads both packs, refreshes the texts.
     void Init(Language language);
@@ -49,4 +51,7 @@ public:
 
     // The language a device setting stands for: English for any language the game is not written in.
     static Language FromSystemLanguage(const std::string& systemLanguage);
+
+private:
+    std::string failedResource_;
 };

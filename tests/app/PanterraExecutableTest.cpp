@@ -129,6 +129,21 @@ TEST(PanterraExecutable, ATruncatedLongLivedSetStopsTheStartUpWithOneLineNamingI
         << "the game stopped at once";
 }
 
+TEST(PanterraExecutable, ADamagedEnglishLanguageFileStopsTheStartUpWithOneLineNamingItAndCodeOne) {
+    Engine::TestWorld world;
+    const fs::path assets = world.dataDir() / "assets";
+    fs::copy(fs::path(PANTERRA_SOURCE_DIR) / "assets", assets, fs::copy_options::recursive);
+    // Cut inside the second line, which then has no " = ".
+    fs::resize_file(assets / "resources" / "LanguageData" / "English.txt", 20);
+    Outcome o = PanterraRun::Run({"--headless", "--frames", "600", "--data-dir", (world.dataDir() / "install").string(),
+                                  "--cloud-dir", (world.dataDir() / "cloud").string()},
+                                 {}, {}, {"PANTERRA_ASSETS=" + assets.string()});
+    EXPECT_EQ(o.code, 1) << o.err;
+    const auto lines = PanterraRun::LinesStartingWith(o.err, "error: start-up: ");
+    ASSERT_EQ(lines.size(), 1u) << o.err;
+    EXPECT_NE(lines[0].find("LanguageData/English"), std::string::npos) << lines[0];
+}
+
 TEST(PanterraExecutable, ALevelWhoseKitchenOrCustomerFileIsBrokenIsNotStartedAndCostsNothing) {
     for (const char* broken : {"kitchen/DonutTruck.json", "prefabs/Customer.json"}) {
         SCOPED_TRACE(broken);
