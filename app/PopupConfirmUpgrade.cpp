@@ -51,20 +51,8 @@ void PopupConfirmUpgrade::Initialized(const std::string& itemType, int itemLevel
                 UpgradeItemBase::Near(timeCooks, level));
     }
 
-    Engine::Ref<PopupConfirmUpgrade> self(this);
-    if (buttonUpgrade)
-        buttonUpgrade->taskRelease = [self] {
-            if (!self || self->isHiding) return;
-            const Action run = self->actionUpgrade;
-            self->Hide({});
-            if (run) run();
-        };
-    BindExit(buttonExit, [self] {
-        if (!self) return;
-        const Action run = self->actionExit;
-        self->Hide({});
-        if (run) run();
-    });
+    BindTap(buttonUpgrade, HideThenRun(&PopupConfirmUpgrade::actionUpgrade));
+    BindExit(buttonExit, HideThenRun(&PopupConfirmUpgrade::actionExit));
 }
 
 std::vector<ViewUpgradeProperty*> PopupConfirmUpgrade::Rows() const {

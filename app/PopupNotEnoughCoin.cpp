@@ -22,20 +22,8 @@ void PopupNotEnoughCoin::Initialized(const std::string& titleValue, int coins, i
     if (coinValue) coinValue->SetText(fmt::format("{}", coin));
     if (coinImage && !coinSprite.empty()) coinImage->sprite = coinSprite;
     if (diamonValue) diamonValue->SetText(fmt::format("{}", diamon));
-    Engine::Ref<PopupNotEnoughCoin> self(this);
-    if (buttonUpgrade)
-        buttonUpgrade->taskRelease = [self] {
-            if (!self || self->isHiding) return;
-            const Action run = self->actionUpgrade;
-            self->Hide({});
-            if (run) run();
-        };
-    BindExit(buttonExit, [self] {
-        if (!self) return;
-        const Action run = self->actionExit;
-        self->Hide({});
-        if (run) run();
-    });
+    BindTap(buttonUpgrade, HideThenRun(&PopupNotEnoughCoin::actionUpgrade));
+    BindExit(buttonExit, HideThenRun(&PopupNotEnoughCoin::actionExit));
 }
 
 ENGINE_COMPONENT(PopupNotEnoughCoin)

@@ -8,13 +8,7 @@ void PopupUpgradeLock::Initialized(const std::string& key, Action ok) {
     keyMessage = key;
     actionOk = std::move(ok);
     if (message) message->SetLanguageId(keyMessage, messageMultilanguageParams);
-    Engine::Ref<PopupUpgradeLock> self(this);
-    BindExit(buttonOk, [self] {
-        if (!self) return;
-        const Action run = self->actionOk;
-        self->Hide({});
-        if (run) run();
-    });
+    BindExit(buttonOk, HideThenRun(&PopupUpgradeLock::actionOk));
 }
 
 ENGINE_COMPONENT(PopupUpgradeLock)

@@ -72,12 +72,16 @@ void PopupBase::PlaySound() {
 
 ENGINE_COMPONENT(PopupBase)
 
+void PopupBase::BindTap(Engine::Ref<Panterra::Utility::BaseButton> button, Action action) {
+    if (!button) return;
+    button->taskRelease = [self = Engine::Ref<PopupBase>(this), action = std::move(action)] {
+        if (self && !self->isHiding && action) action();
+    };
+}
+
 void PopupBase::BindExit(Engine::Ref<Panterra::Utility::BaseButton> button, Action exit) {
     Engine::Ref<PopupBase> self(this);
-    if (button)
-        button->taskRelease = [self, exit] {
-            if (self && !self->isHiding) exit();
-        };
+    BindTap(button, exit);
     exitAction = [self, button, exit] {
         if (!self) return;
         if (button) button->ButtonCall();

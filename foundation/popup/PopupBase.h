@@ -47,6 +47,19 @@ protected:
     // The exit button's tap runs exit (not while the popup scales out); the back key presses that button, or
     // runs exit itself when there is none.
     void BindExit(Engine::Ref<Panterra::Utility::BaseButton> button, Action exit);
+    // The button's tap runs action (not while the popup scales out). Nothing without a button.
+    void BindTap(Engine::Ref<Panterra::Utility::BaseButton> button, Action action);
+    // Hides the popup, then runs what its member `action` holds at that moment (a later initialisation may
+    // have replaced it). Nothing once the popup is gone.
+    template <class P>
+    Action HideThenRun(Action P::*action) {
+        return [self = Engine::Ref<P>(static_cast<P*>(this)), action] {
+            if (!self) return;
+            const Action run = self.Get()->*action;
+            self->Hide({});
+            if (run) run();
+        };
+    }
     void Scale(float to, float duration, Engine::Ease ease, Action onComplete);
     Engine::SequenceRef scaleSequence_;
 };
