@@ -25,6 +25,27 @@ int FreeRewardVideoPopup::SecondsLeft(std::int64_t lastClaimTicks) {
     return static_cast<int>(std::min<std::int64_t>(left, kCoolDownSeconds));
 }
 
+int FreeRewardVideoPopup::TodaysGift(const std::string& key, const FreeRewardAds& defaults, int givenToday,
+                                     const char* what) {
+    const int gift = Gift(ReadRecord(key, defaults), givenToday);
+    if (gift >= 1) return gift;
+    Engine::LogWarning(std::string(what) + ": the day's limit leaves no gift (" + std::to_string(gift) + ")");
+    return 0;
+}
+
+void FreeRewardVideoPopup::ShowNotWatched(std::function<void()> after) {
+    auto* popups = FindService<PopupController>();
+    if (!popups) return;
+    Engine::Ref<PopupController> ref(popups);
+    popups->ShowNotification(
+        "noti_ad_title_error", {}, "noti_ad_message_error", {},
+        [ref, after = std::move(after)] {
+            if (ref) ref->ReleaseStack();
+            if (after) after();
+        },
+        false);
+}
+
 int FreeRewardVideoPopup::Gift(const FreeRewardAds& record, int givenToday) {
     const int left = record.total - givenToday;
     const int low = std::min(record.minValue, left);

@@ -3,6 +3,7 @@
 // ("mm:ss" on its text, the "cooldown" animation), then turns tappable ("watch_video2", "ready"); a claim
 // that shows a rewarded video and opens the claim popup with a random gift within the day's limits.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/task/Task.h"
@@ -37,6 +38,11 @@ public:
     static int Gift(const FreeRewardAds& record, int givenToday);
     // The record under `key`; the defaults given when it cannot be read (logged).
     static FreeRewardAds ReadRecord(const std::string& key, const FreeRewardAds& defaults);
+    // The gift of the record under `key` for what was given today; 0 (logged, naming `what`) when the day's
+    // limit leaves none.
+    static int TodaysGift(const std::string& key, const FreeRewardAds& defaults, int givenToday, const char* what);
+    // The notice that the video was not watched; its close releases the popup stack, then runs `after`.
+    static void ShowNotWatched(std::function<void()> after);
 
 protected:
     virtual std::int64_t LastClaimTicks() const = 0;

@@ -39,23 +39,13 @@ void PopupFreeCoinUpgrade::OnClaimButtonClick() {
 void PopupFreeCoinUpgrade::Answer(bool watched) {
     auto* popups = FindService<PopupController>();
     if (!popups) return;
-    Engine::Ref<PopupController> ref(popups);
     if (!watched) {
-        popups->ShowNotification(
-            "noti_ad_title_error", {}, "noti_ad_message_error", {},
-            [ref] {
-                if (ref) ref->ReleaseStack();
-            },
-            false);
+        ShowNotWatched({});
         return;
     }
-    const FreeRewardAds record = ReadRecord("FREE_COIN_UPGRADE", {200, 1000, 3, 2000});
-    const int gift = Gift(record, UserDatabaseController::GetTotalFreeCoin());
-    if (gift < 1) {
-        Engine::LogWarning("free coins: the day's limit leaves no gift (" + std::to_string(gift) + ")");
-        return;
-    }
-    popups->ShowClaimFreeReward(true, gift, std::nullopt, false, {});
+    const int gift =
+        TodaysGift("FREE_COIN_UPGRADE", {200, 1000, 3, 2000}, UserDatabaseController::GetTotalFreeCoin(), "free coins");
+    if (gift > 0) popups->ShowClaimFreeReward(true, gift, std::nullopt, false, {});
 }
 
 ENGINE_COMPONENT(PopupFreeCoinUpgrade)

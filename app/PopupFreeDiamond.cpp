@@ -48,27 +48,19 @@ void PopupFreeDiamond::OnClaimButtonClick() {
 void PopupFreeDiamond::Answer(bool watched) {
     auto* popups = FindService<PopupController>();
     if (!popups) return;
-    Engine::Ref<PopupController> ref(popups);
     Engine::Ref<PopupFreeDiamond> self(this);
     if (!watched) {
-        popups->ShowNotification(
-            "noti_ad_title_error", {}, "noti_ad_message_error", {},
-            [ref, self] {
-                if (ref) ref->ReleaseStack();
-                if (self) self->OnCloseButtonClick();
-            },
-            false);
+        ShowNotWatched([self] {
+            if (self) self->OnCloseButtonClick();
+        });
         return;
     }
-    const FreeRewardAds record = ReadRecord("FREE_DIAMOND_SHOP", {2, 5, 3, 10});
-    const int gift = Gift(record, UserDatabaseController::GetTotalFreeDiamond());
-    if (gift < 1) {
-        Engine::LogWarning("free diamonds: the day's limit leaves no gift (" + std::to_string(gift) + ")");
-        return;
-    }
-    popups->ShowClaimFreeReward(false, gift, std::nullopt, false, [self] {
-        if (self) Engine::Run(CloseLater(self), FindService<PopupController>());
-    });
+    const int gift =
+        TodaysGift("FREE_DIAMOND_SHOP", {2, 5, 3, 10}, UserDatabaseController::GetTotalFreeDiamond(), "free diamonds");
+    if (gift > 0)
+        popups->ShowClaimFreeReward(false, gift, std::nullopt, false, [self] {
+            if (self) Engine::Run(CloseLater(self), FindService<PopupController>());
+        });
 }
 
 ENGINE_COMPONENT(PopupFreeDiamond)
