@@ -1,0 +1,18 @@
+#include "shop/SpecialOfferController.h"
+
+#include "engine/core/ComponentRegistrar.h"
+#include "foundation/core/ServiceLocator.h"
+
+void SpecialOfferController::Awake() { ServiceLocator::Instance().Register<SpecialOfferController>(this); }
+
+void SpecialOfferController::OnDestroy() { ServiceLocator::Instance().Remove<SpecialOfferController>(this); }
+
+void SpecialOfferController::Initialized(std::function<void()> continuation) {
+    if (continuation) continuation();
+}
+
+void SpecialOfferController::ShowOffer(std::function<void()> continuation) {
+    if (continuation) continuation();
+}
+
+ENGINE_COMPONENT(SpecialOfferController)
