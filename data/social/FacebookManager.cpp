@@ -181,6 +181,31 @@ bool FacebookManager::TakeProfile(const GraphResult& r, bool withEmail, const ch
     return true;
 }
 
+void FacebookManager::GetFriends(std::function<void(std::vector<FriendResult>&)> callback) {
+    if (isGetFriend) return;
+    isGetFriend = true;
+    Engine::Ref<FacebookManager> self(this);
+    Sdk().API("me/friends?fields=id,first_name,picture.width(128).height(128)&limit=100", HttpMethod::GET,
+              [self, callback](const GraphResult& r) {
+                  if (!self) return;
+                  const Engine::Json* data = nullptr;
+                  if (r.Error.empty() && !r.Cancelled && r.ResultDictionary->is_object()) {
+                      auto it = r.ResultDictionary->find("data");
+                      if (it != r.ResultDictionary->end() && it->is_array()) data = &*it;
+                  }
+                  if (!data) {
+                      Engine::LogWarning("Facebook friends: " + (r.Cancelled ? std::string("cancelled") : r.Error));
+                      self->isGetFriend = false;
+                  } else {
+                      self->listFriendData.clear();
+                      for (const auto& f : *data)
+                          if (f.is_object())
+                              self->listFriendData.emplace_back(Text(f, "id"), Text(f, "first_name"), PictureUrlOf(f));
+                  }
+                  if (callback) callback(self->listFriendData);
+              });
+}
+
 void FacebookManager::GetData() {
     Engine::Ref<FacebookManager> self(this);
     Sdk().API(kStartProfilePath, HttpMethod::GET, [self](const GraphResult& r) {

@@ -78,6 +78,10 @@ public:
 
     // Logs in with kReadPermissions; AuthCallback runs on-complete or on-fail, once.
     void Login(std::function<void()> onComplete, std::function<void()> onFail);
+    // Once per run (while a request is out or after one succeeded, nothing is asked again): the first page
+    // of the player's friends into listFriendData, then `callback` with it (also on a failure, which is
+    // logged and leaves the list as it was).
+    void GetFriends(std::function<void(std::vector<FriendResult>&)> callback);
     void AuthCallback(const Platform::Social::LoginResult& result);
     // The start-up profile: UserName ("facebookName") and Avatar; an error or cancelled answer keeps them.
     void GetData();
