@@ -26,6 +26,9 @@
 #include "foundation/core/ServiceLocator.h"
 #include "foundation/sound/SoundManager.h"
 #include "foundation/utility/Util.h"
+#include "map/GemCoinEffectController.h"
+#include "map/MenuCreatCoinGemHandle.h"
+#include "map/RealMenuController.h"
 #include "platform/attribution/Attribution.h"
 #include "retention/LivesManager.h"
 #include "shop/BundleView.h"
@@ -47,16 +50,6 @@ using Panterra::UserData::UserDatabaseController;
 namespace GrantedPurchases = Panterra::UserData::GrantedPurchases;
 
 constexpr const char* kSkuAsset = "store/SkuData";
-
-std::string Describe(const Engine::Ref<Engine::GameObject>& origin) {
-    return origin ? "'" + origin->name + "'" : std::string("the popup controller");
-}
-
-std::string Describe(const IAPManager::Boosters& boosters) {
-    std::string out;
-    for (auto& b : boosters) out += (out.empty() ? "" : ", ") + b.key + " " + std::to_string(b.value);
-    return out.empty() ? "none" : out;
-}
 
 void ReplaceAll(std::string& s, const std::string& from, const std::string& to) {
     for (auto at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
@@ -445,28 +438,36 @@ void IAPManager::GrantInfiniteLives(int minutes) {
     UserDatabaseController::AddInfinityLive(minutes);
 }
 
+namespace {
+Engine::Transform* From(const Engine::Ref<Engine::GameObject>& origin) {
+    return origin ? &origin->transform() : nullptr;
+}
+MenuCreatCoinGemHandle* MenuFlyIn() {
+    auto* menu = FindService<RealMenuController>();
+    return menu && menu->menuCreatCoinGemHandle ? menu->menuCreatCoinGemHandle.Get() : nullptr;
+}
+}  // namespace
+
+// The fly-ins show what a purchase granted; a service that is not up shows nothing (the grant stands).
 void IAPManager::CollectDiamond(Engine::Ref<Engine::GameObject> origin, int addAmount, int icons) {
-    Engine::Log(fmt::format("shop: {} diamond icons fly from {} (adds {}); the reward effects show them later", icons,
-                            Describe(origin), addAmount));
+    if (auto* effect = FindService<GemCoinEffectController>()) effect->CollectDiamond(From(origin), addAmount, icons);
 }
 void IAPManager::CollectBooster(Engine::Ref<Engine::GameObject> origin, const Boosters& boosters, bool add) {
-    Engine::Log(fmt::format("shop: booster icons [{}] fly from {} (added: {}); the reward effects show them later",
-                            Describe(boosters), Describe(origin), add));
+    if (auto* effect = FindService<GemCoinEffectController>()) effect->CollectBooster(From(origin), boosters, add);
 }
 void IAPManager::MenuCollectDiamond(Engine::Ref<Engine::GameObject> origin, int addAmount, int icons) {
-    Engine::Log(fmt::format("shop: {} diamond icons fly to the menu from {} (adds {}); the menu shows them later",
-                            icons, Describe(origin), addAmount));
+    if (auto* flyIn = MenuFlyIn()) flyIn->CollectDiamond(From(origin), addAmount, icons);
 }
 void IAPManager::MenuCollectBooster(Engine::Ref<Engine::GameObject> origin, const Boosters& boosters, bool add) {
-    Engine::Log(fmt::format("shop: booster icons [{}] fly to the menu from {} (added: {}); the menu shows them later",
-                            Describe(boosters), Describe(origin), add));
+    if (auto* flyIn = MenuFlyIn()) flyIn->CollectBooster(From(origin), boosters, add);
 }
 void IAPManager::MenuCollectTicket(Engine::Ref<Engine::GameObject> origin, int addAmount, int icons) {
-    Engine::Log(fmt::format("shop: {} ticket icons fly to the menu from {} (adds {}); the menu shows them later", icons,
-                            Describe(origin), addAmount));
+    if (auto* flyIn = MenuFlyIn()) flyIn->CollectTicket(From(origin), addAmount, icons);
 }
 void IAPManager::HideLoadingLock() { Engine::Log("shop: loading lock \"loading_lock_scene\" hidden"); }
-void IAPManager::CheckVip() { Engine::Log("shop: the menu's VIP check starts"); }
+void IAPManager::CheckVip() {
+    if (auto* menu = FindService<RealMenuController>()) menu->CheckVip();
+}
 void IAPManager::ShowVipInShop() { Engine::Log("shop: the shop shows its VIP tab"); }
 void IAPManager::ShowNoInternetNotice() {
     Engine::Log("shop: notice \"noti_no_internet_title\" / \"noti_no_internet_message\"");
