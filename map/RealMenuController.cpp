@@ -15,8 +15,10 @@
 #include "data/remote/FirebaseEvents.h"
 #include "data/remote/RemoteConfigDefaults.h"
 #include "data/social/FacebookManager.h"
+#include "data/userdata/Country.h"
 #include "data/userdata/MainPlayerData.h"
 #include "data/userdata/UserDatabaseController.h"
+#include "engine/anim/SkeletonGraphic.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Json.h"
 #include "engine/base/Log.h"
@@ -28,6 +30,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "foundation/GlobalFunction.h"
 #include "foundation/core/ServiceLocator.h"
 #include "foundation/popup/PopupController.h"
@@ -35,6 +38,7 @@
 #include "foundation/utility/Util.h"
 #include "level/BoosterController.h"
 #include "level/ParticlePlay.h"
+#include "level/records/LevelMission.h"
 #include "map/CountryMenu.h"
 #include "map/LevelButtonContainer.h"
 #include "map/MapLevelHandle.h"
@@ -441,6 +445,47 @@ void RealMenuController::MoveCameraFocusOnObject(Engine::ScrollRect* scrollObj, 
     Engine::Run(focus(this, Engine::Ref<Engine::ScrollRect>(scrollObj), Engine::Ref<Engine::GameObject>(obj),
                       std::move(onScrollDone)),
                 this);
+}
+
+void RealMenuController::UpdateDataFromOldVersion() {
+    auto* data = FindService<Panterra::Controller::MenuController>();
+    if (!data || !Panterra::UserData::MainPlayerData::currentPlayer) return;
+    const int m = std::min(UserDatabaseController::UserAssetCurrentMapLevelUnlock(),
+                           UserDatabaseController::UserAssetMaxMapLevel());
+    for (const auto& restaurant : data->restaurantDatas)
+        for (const auto& range : restaurant.shiftLevelRange)
+            if (range.minLevel <= m && m <= range.maxLevel)
+                UserDatabaseController::SetUserAssetCurrentMapLevelUnlock(range.maxLevel);
+    if (Engine::PlayerPrefs::GetInt("recount_ticket") != 0) return;
+    int count = 0;
+    for (const auto& restaurant : data->restaurantDatas)
+        for (const auto& level : restaurant.levels)
+            for (std::size_t j = 0; j < level.levelMission.size(); ++j)
+                for (const auto& reward : level.levelMission[j].reward)
+                    if (reward.key == "Ticket" && reward.value == 1 &&
+                        GetUserDataLevelStar(level.level) > static_cast<int>(j))
+                        ++count;
+    UserDatabaseController::UpdateAllTicket(count);
+    Engine::PlayerPrefs::SetInt("recount_ticket", 1000);
+    Engine::PlayerPrefs::Save();
+}
+
+int RealMenuController::GetUserDataLevelStar(int level) const {
+    for (const auto& restaurant : UserDatabaseController::UserCountryRestaurantData())
+        for (const auto& record : restaurant.levels)
+            if (record.id == level) return record.star;
+    return 0;
+}
+
+void RealMenuController::CheckMissingMaterialFromAssetBundles(Engine::GameObject* root) {
+    if (!root) return;
+    // No shader table to look names up in: each graphic that would be refreshed is named instead.
+    std::function<void(Engine::GameObject&)> walk = [&walk](Engine::GameObject& g) {
+        if (g.GetComponent<Engine::SkeletonGraphic>() || g.GetComponent<Engine::Text>())
+            Engine::LogError("unable to refresh shader: default in material " + g.name);
+        for (std::size_t i = 0; i < g.transform().childCount(); ++i) walk(g.transform().GetChild(i)->gameObject());
+    };
+    walk(*root);
 }
 
 ENGINE_COMPONENT(RealMenuController)

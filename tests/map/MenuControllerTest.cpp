@@ -2,6 +2,8 @@
 // its rating prompts and guards, the free-gems button, the VIP badge, the sign-in reward and the buttons.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "app/RatingPopup.h"
 #include "data/BridgeDataHandle.h"
 #include "data/firebase/FirebaseHandler.h"
@@ -12,6 +14,8 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "foundation/popup/PopupController.h"
+#include "foundation/sound/SoundBackGroundMusicPlayer.h"
+#include "foundation/sound/SoundManager.h"
 #include "map/LinkButton.h"
 #include "map/SettingButton.h"
 #include "tests/map/RoadFixture.h"
@@ -220,6 +224,52 @@ TEST(MenuButtons, TheLinkButtonOpensItsUrlAndAnIdThatIsNoKeyRemovesNoListener) {
     UDB::SetUserFacebookId("a/b", "Ann", "");
     road.menu->gameObject().SetActive(false);
     road.kit.world.ExpectLogged(Engine::LogLevel::Error, "Refused a cloud path");
+}
+
+TEST(MenuCreation, TheMenuMusicIsDrawnFromEveryClipButTheLastAndAOneClipSetPlaysIt) {
+    for (const std::vector<std::string>& names :
+         {std::vector<std::string>{"Main1", "Main2", "Upgrade"}, std::vector<std::string>{"Only"}}) {
+        SCOPED_TRACE(names.size());
+        RoadFixture road(8, 12);
+        auto* sound = FindService<VeloraModule::Sound::SoundManager>();
+        ASSERT_NE(sound, nullptr);
+        sound->soundData.isBgMusic = true;
+        std::set<std::string> played;
+        for (int draw = 0; draw < 200; ++draw) {
+            auto* object = Engine::GameObject::Create("Menu");
+            object->SetActive(false);
+            auto* menu = object->AddComponent<RealMenuController>();
+            for (const auto& n : names) menu->soundMenu.backGroundMusics.push_back({n, 30});
+            object->SetActive(true);
+            ASSERT_TRUE(sound->mainBgmPlayer.IsLive());
+            played.insert(sound->mainBgmPlayer->Clip().name);
+            Engine::Destroy(object);
+            road.kit.world.Step();
+        }
+        const std::set<std::string> expected =
+            names.size() == 1 ? std::set<std::string>{"Only"} : std::set<std::string>{"Main1", "Main2"};
+        EXPECT_EQ(played, expected);
+    }
+}
+
+TEST(MenuMaintenance, TheOldVersionUpdateRevealsTheRangesEndAndRecountsTheTicketsOnce) {
+    RoadFixture road(7, 7);  // playable limit 7 inside the range 6-10
+    // Tickets are won on a mission tier below the level's stars: level 1 (Easy) with 1 star, level 3
+    // (Hard) with 2 stars (not won), level 4 (Normal) with 3 stars.
+    RoadFixture::Record(1, 1);
+    RoadFixture::Record(3, 2);
+    RoadFixture::Record(4, 3);
+    road.Build();
+    UDB::UserAssetCurrentCountryData()->tickets = 40;
+    road.menu->UpdateDataFromOldVersion();
+    EXPECT_EQ(UDB::UserAssetCurrentMapLevelUnlock(), 10);
+    EXPECT_EQ(UDB::UserAssetCurrentTicket(), 2);
+    EXPECT_EQ(Engine::PlayerPrefs::GetInt("recount_ticket"), 1000);
+    UDB::UserAssetCurrentCountryData()->tickets = 40;
+    road.menu->UpdateDataFromOldVersion();
+    EXPECT_EQ(UDB::UserAssetCurrentTicket(), 40) << "recounted once";
+    EXPECT_EQ(road.menu->GetUserDataLevelStar(4), 3);
+    EXPECT_EQ(road.menu->GetUserDataLevelStar(9), 0);
 }
 
 }  // namespace
