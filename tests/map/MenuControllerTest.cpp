@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "app/PopupSetting.h"
 #include "app/RatingPopup.h"
 #include "data/BridgeDataHandle.h"
 #include "data/firebase/FirebaseHandler.h"
@@ -14,10 +15,13 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "foundation/popup/PopupController.h"
+#include "foundation/popup/PopupNotification.h"
 #include "foundation/sound/SoundBackGroundMusicPlayer.h"
 #include "foundation/sound/SoundManager.h"
 #include "map/LinkButton.h"
 #include "map/SettingButton.h"
+#include "platform/backend/RemoteConfig.h"
+#include "retention/FreeRewardPopup.h"
 #include "tests/map/RoadFixture.h"
 
 namespace {
@@ -165,6 +169,48 @@ TEST(MenuFreeGems, FiveAdsTodayHideTheButtonAndTheNextDaysCheckShowsItAgain) {
     m.world().RunFor(10.1f);  // the repeating check
     EXPECT_TRUE(button->activeSelf());
     EXPECT_EQ(UDB::GetFreeGemAdsCount(), 0);
+}
+
+TEST(MenuFreeGems, TheClickOfflineShowsTheNoticeWhoseOkReleasesItAndOnlineOpensTheFreeReward) {
+    MenuRig m(8);
+    Engine::Application::SetInternetReachability(Engine::NetworkReachability::NotReachable);
+    m.road.menu->OnFreRewardClick();
+    m.world().Step();
+    auto* notice = Engine::FindObjectOfType<PopupNotification>();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->gameObject().activeInHierarchy());
+    EXPECT_EQ(Engine::FindObjectOfType<FreeRewardPopup>(), nullptr);
+    ASSERT_FALSE(MenuRig::Popups()->stackPopup.empty());
+    ASSERT_TRUE(notice->buttonOk.IsLive());
+    notice->buttonOk->ButtonCall();
+    m.world().Step();
+    EXPECT_TRUE(MenuRig::Popups()->stackPopup.empty()) << "its OK releases the stack";
+
+    Platform::Backend::RemoteConfig::DefaultInstance().SetDefaultsAsync(
+        {{"FREE_DIAMOND", std::string(R"({"time": 5, "minValue": 2, "maxValue": 5})")}});
+    m.world().Step();
+    Engine::Application::SetInternetReachability(Engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+    m.road.menu->OnFreRewardClick();
+    m.world().Step();
+    EXPECT_NE(Engine::FindObjectOfType<FreeRewardPopup>(), nullptr);
+}
+
+TEST(MenuButtons, TheSettingButtonOpensTheSettingsWithTheStoredSwitchesAndItsExitReleasesTheStack) {
+    MenuRig m(8);
+    UDB::UserAssetSound(false);
+    UDB::UserAssetSfx(true);
+    auto* object = RoadFixture::Ui("Settings", &m.road.menu->gameObject(), {100, 100});
+    auto* button = object->AddComponent<SettingButton>();
+    button->realMenuController = m.road.menu;
+    button->ButtonCall();
+    m.world().Step();
+    auto* settings = Engine::FindObjectOfType<PopupSetting>();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_FALSE(settings->isMusic);
+    EXPECT_TRUE(settings->isSfx);
+    ASSERT_TRUE(settings->actionExit);
+    settings->actionExit();
+    EXPECT_TRUE(MenuRig::Popups()->stackPopup.empty());
 }
 
 TEST(MenuSignInReward, OnlyADueRewardIsAskedForOnceAndMarkedPaid) {
