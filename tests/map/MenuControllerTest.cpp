@@ -86,7 +86,6 @@ TEST(MenuAfterWin, ThePlainPathOpensTheNextLevelThreeSecondsOnUnlessAGuardHolds)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         MenuRig m(c.limit);
-        const int shownBefore = m.road.popup->gameObject().activeSelf() ? 1 : 0;
         m.road.menu->CallbackPassToLevel(false);
         m.world().RunFor(0.5f);
         c.during(m);
@@ -95,7 +94,6 @@ TEST(MenuAfterWin, ThePlainPathOpensTheNextLevelThreeSecondsOnUnlessAGuardHolds)
         m.world().RunFor(0.5f);
         EXPECT_EQ(m.Openings(), c.openings);
         EXPECT_EQ(MenuRig::Rating(), nullptr);
-        (void)shownBefore;
         FindService<Loader>()->IsLoad = false;
     }
 }
