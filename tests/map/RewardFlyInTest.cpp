@@ -15,6 +15,7 @@
 #include "map/GemCoinEffectController.h"
 #include "map/GuiUpdateValue.h"
 #include "retention/CupcakeShopButton.h"
+#include "shop/IAPManager.h"
 #include "tests/map/RoadFixture.h"
 
 namespace {
@@ -256,6 +257,34 @@ TEST(GameWideFlyIn, IconCountsFollowTheAmountsAndDiamondsMoveTheCounterBeforeThe
         rig.world().RunFor(0.1f);
         EXPECT_EQ(Now().coins, before.coins + c.coins);
     }
+}
+
+// The store's fly-in steps, reached from outside; never woken, so it is no second store.
+struct StoreSteps : Panterra::Shop::IAPManager {
+    using IAPManager::CollectDiamond;
+    using IAPManager::MenuCollectTicket;
+};
+
+TEST(PurchaseFlyIn, TheStoresStepsFlyTheirIconsFromTheShopThroughBothServicesWithoutPayingAgain) {
+    FlyInRig rig;
+    auto* holder = Engine::GameObject::Create("StoreSteps");
+    holder->SetActive(false);
+    auto* store = holder->AddComponent<StoreSteps>();
+    auto* effect = FindService<GemCoinEffectController>();
+    ASSERT_NE(effect, nullptr);
+    auto* shop = RoadFixture::Ui("ShopBuy", &rig.road.menu->gameObject(), {100, 100}, {200, -300, 0});
+    const Money before = Now();
+    store->CollectDiamond(shop, 0, 7);  // the purchase has granted them already
+    rig.world().Step();
+    ASSERT_EQ(effect->content->transform().childCount(), 7u);
+    EXPECT_NEAR(effect->content->transform().GetChild(0)->position().y, shop->transform().position().y, 0.5f)
+        << "from the shop";
+    store->MenuCollectTicket(nullptr, 0, 3);
+    rig.world().Step();
+    EXPECT_EQ(rig.Icons(), 3u);
+    rig.world().RunFor(2);
+    EXPECT_EQ(Now().diamonds, before.diamonds);
+    EXPECT_EQ(Now().tickets, before.tickets);
 }
 
 TEST(GuiUpdateValue, CountsFromTheShownValueToExactlyTheNewOneAndRestartsFromWhereItStands) {
