@@ -67,6 +67,35 @@ TEST_F(AccountLink, AFirstLinkUploadsTheLocalSaveWithTheIdsAndPaysTheRewardOnce)
     EXPECT_EQ(EarnEvents(), kRewardEvents);
 }
 
+TEST_F(AccountLink, ASecondInstallLinkingBeforeAnyLocalSaveLoadsTheFirstInstallsSave) {
+    ASSERT_EQ(Link(), kSuccess);
+    PressOk();
+    const std::string firstUid = BackendUid();
+    UDB::UpdateUserAssetPrimaryCurrency(1000);  // saved to the cloud as well: the player is linked
+
+    // Another device on the same cloud: its own install folder and social login, no preferences and no
+    // saved player; the same Facebook identity.
+    Engine::Destroy(&auth->gameObject());
+    world.Step();
+    Engine::Application::SetDeviceUniqueIdentifier("device-b");
+    Platform::Backend::Configure(TestBackend::Settings(world.dataDir() / "cloud", world.dataDir() / "backend-b"));
+    ConfigureSocial(world.dataDir() / "install-b");
+    Engine::PlayerPrefs::DeleteAll();
+    MainPlayerData::currentPlayer =
+        std::make_shared<MainPlayerData>(MainPlayerData::Register("vx_unsaved", data->DefaultUser()));
+    auth = Engine::GameObject::Create("Auth")->AddComponent<FirebaseAuthController>();
+    auth->Init();
+    ASSERT_TRUE(world.RunUntil([&] { return auth->IsInited(); }, 2));
+    finished.clear();
+
+    EXPECT_EQ(Link(), kSuccess);
+    EXPECT_EQ(BackendUid(), firstUid) << "the Facebook identity reaches the first install's backend user";
+    EXPECT_EQ(finished, (std::vector<R>{R::REMOTE_DATA_SYNC}));
+    EXPECT_EQ(MainPlayerData::currentPlayer->ID(), localId) << "the first install's player";
+    EXPECT_GE(UDB::UserAssetPrimaryCurrency(), 1000);
+    Engine::ConsumeLoggedMatching(Engine::LogLevel::Warning, ".*");
+}
+
 // An old cloud save of the Facebook id, and no save of the backend user yet: it is migrated and uploaded,
 // and its hash is another player's than the local save's, so the player chooses.
 class OldCloudSave : public LinkWorld, public ::testing::WithParamInterface<bool> {};
