@@ -67,7 +67,7 @@ public:
     int fails = 0;
 };
 
-TEST_F(SignInPopups, TheSignInPopupWakesWithTheAppleChoiceHidden) {
+TEST_F(SignInPopups, TheTemplatesNameTheirButtonsAndTheSignInWakesWithTheAppleChoiceHidden) {
     auto* popup = static_cast<PopupSignInOption*>(Open(Kind::SignIn, false));
     ASSERT_TRUE(popup);
     EXPECT_FALSE(popup->btnSignInWithApple->gameObject().activeSelf());
@@ -76,6 +76,10 @@ TEST_F(SignInPopups, TheSignInPopupWakesWithTheAppleChoiceHidden) {
     EXPECT_TRUE(popup->btnSignInWithFacebook->gameObject().activeSelf());
     EXPECT_TRUE(popup->btnExit->gameObject().activeSelf());
     EXPECT_TRUE(popup->GetComponent<SignInWithApple>());
+
+    auto* reward = static_cast<PopupLoginFacebookReward*>(Open(Kind::Reward, false));
+    ASSERT_TRUE(reward);
+    EXPECT_TRUE(reward->btnLogin && reward->btnClose) << "the reward template names both buttons";
 }
 
 TEST_F(SignInPopups, EachPopupsLoginButtonClosesItAndLinksOnceItHasScaledOut) {
