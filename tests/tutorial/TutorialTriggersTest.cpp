@@ -18,6 +18,7 @@
 #include "kitchen/tray/TrayContainer.h"
 #include "level/GameplayController.h"
 #include "level/GameplayDataHandle.h"
+#include "level/PopupConfirmBuySupportBooster.h"
 #include "platform/backend/Analytics.h"
 #include "shop/SpecialOfferController.h"
 #include "tests/level/kit/LevelKit.h"
@@ -316,5 +317,57 @@ TEST(TutorialInLevelTriggers, TheSecondChanceOfferOpensFirstAndItsTutorialFollow
         EXPECT_EQ(kit.director->isTutorialPlaying, stock == 1);
         EXPECT_EQ(kit.director->currentTutorialName, stock == 1 ? "booster/secondchance" : "");
         EXPECT_FALSE(UserDatabaseController::IsTutorialStarted()) << "shown, not stored";
+    }
+}
+
+TEST(TutorialInLevelTriggers, FoodBurnedInABurnLevelHoldsTheEndBehindItsStepUntilTheSkip) {
+    TriggerLevel kit({"tutorial/lose/burn"});
+    LevelRig::PlaceInNewYork(12, 12);
+    ASSERT_TRUE(kit.Play(kCustomerDish));  // a Burn sub-goal
+    ASSERT_TRUE(kit.Tap(KitchenLayout::DispenserPath("Patties")));
+    ASSERT_TRUE(kit.world.RunUntil([&] { return kit.director->currentTutorialName == "lose/burn"; }, 15));
+    kit.world.RunFor(0.2f);
+    auto* offer = LevelRig::Popups()->ConfirmBuySupportBooster.Get();
+    EXPECT_FALSE(offer && offer->gameObject().activeInHierarchy()) << "the level has not ended yet";
+    EXPECT_EQ(kit.director->mainFocus->text->languageId, "tutorial_lose_burn");
+    const TutorialData* step = kit.Step("tutorial/lose/burn");
+    ASSERT_NE(step, nullptr);
+    const Engine::Vector3 tray = LevelRig::Find(KitchenLayout::TrayPath("Grill", 0))->transform().position();
+    EXPECT_FLOAT_EQ(step->highLightPosition.x, tray.x);
+    ASSERT_TRUE(kit.Tap(kit.director->skipBtn));
+    EXPECT_TRUE(kit.world.RunUntil(
+        [] {
+            auto* o = LevelRig::Popups()->ConfirmBuySupportBooster.Get();
+            return o && o->gameObject().activeInHierarchy();
+        },
+        5))
+        << "the skip ends the level: the second-chance offer";
+}
+
+TEST(TutorialInLevelTriggers, ALossWhoseStepFailsToLoadStillGoesOn) {
+    using VeloraModule::Tutorial::TutorialController;
+    struct Case {
+        const char* key;
+        std::function<void(TutorialController&, std::function<void()>)> trigger;
+    };
+    const Case cases[] = {
+        {"tutorial/lose/coin", [](TutorialController& d, auto cb) { d.CheckShowTutorialLose(5, "Coin", cb); }},
+        {"tutorial/lose/trash",
+         [](TutorialController& d, auto cb) {
+             d.CheckShowTutorialLoseTrash({0, 0, 0}, cb);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        TriggerLevel kit({c.key});
+        ASSERT_TRUE(kit.Play(kCustomerCoin));
+        Engine::Addressables::Fail(c.key, "a broken step file");
+        int lost = 0;
+        c.trigger(*kit.director, [&] { ++lost; });
+        kit.world.RunFor(0.3f);
+        kit.world.ExpectLogged(Engine::LogLevel::Error, "could not be loaded: a broken step file");
+        kit.world.ExpectLogged(Engine::LogLevel::Error, std::string("the tutorial step '") + c.key + "' did not load");
+        EXPECT_EQ(lost, 1) << "the player is not left on a finished level";
+        EXPECT_FALSE(kit.director->isTutorialPlaying);
     }
 }

@@ -24,6 +24,7 @@
 // - An empty "menu" scene whose loads are counted (menuLoads); the failing-task path and BackToMap load it.
 //   The level's own way back to the map reloads the country's data; RunUntilOnTheMap waits for that and
 //   puts the kit's restaurant back for the next start.
+// - Tutorials off: every "TUTORIAL_" switch reads false until a test calls TurnTutorialsOn.
 // - Levels 1-6 covering Time/Customer x Coin/Like/Dish x Leave/Burn/Trash/none, and the bonus level 0.
 //
 // Each rig owns its world; make one per test (or per case of a table). Frames are 1/60 s.
