@@ -113,7 +113,8 @@ TEST(TutorialCalendarContent, NewYorksRowsFirstStartOnTheLevelsTheCalendarWasAut
         firstLevel.emplace(row->id, level);
     }
 
-    std::cout << "New York in-level calendar (level: tutorial id):\n";
+    // The booster rows read the player's boosters and stock, which this walk does not play out: "-" there.
+    std::cout << "New York in-level calendar (level: tutorial id; -: never, or a booster row not walked):\n";
     for (const CalendarRow& row : CalendarChain("NewYork"))
         if (!row.id.empty())
             std::cout << "  " << (firstLevel.count(row.id) ? std::to_string(firstLevel[row.id]) : "-") << ": " << row.id
