@@ -195,7 +195,8 @@ Engine::Task<> TutorialController::CheckTutorialRoutine(std::string sceneName) {
         }
         auto* offers = FindService<SpecialOfferController>();
         if (!offers) {
-            Engine::LogWarning("TutorialController: no special-offer controller on the map; its turn is skipped");
+            // Said in the log file only: a map without the scheduler is a scene's set-up, not the player's doing.
+            Engine::Log("TutorialController: no special-offer controller on the map; its turn is skipped");
             co_return;
         }
         offers->Initialized(continuation);
