@@ -179,7 +179,7 @@ private:
     std::uint64_t _showing = 0;                       // bumped by every show and every end
     std::vector<std::function<void()>> _skipActions;  // the current step's skip listeners
     Engine::Event<Engine::Scene&, Engine::LoadSceneMode>::Id _sceneLoadedId = 0;
-    std::set<std::string> _missingStepKeys;   // warned about once each
+    std::set<std::string> _missingStepKeys;   // step keys already said missing
     std::shared_ptr<const void> _loadedStep;  // the step a trigger loaded and shows itself, kept while it shows
 };
 
