@@ -399,6 +399,10 @@ void TutorialController::CheckCallTutorialSecondChance(std::function<void()> cal
     if (callback) callback();
 }
 
+void TutorialController::CheckCallTutorialUpgrade(std::function<void()> callback) {
+    if (callback) callback();
+}
+
 ENGINE_COMPONENT(TutorialController)
 
 }  // namespace VeloraModule::Tutorial

@@ -129,6 +129,8 @@ public:
     virtual void CheckShowTutorialLose(int level, const std::string& tutorial, std::function<void()> callback);
     // Runs `callback` (the second-chance offer) at once; the second-chance tutorial may then show over it.
     virtual void CheckCallTutorialSecondChance(std::function<void()> callback);
+    // After the shop closes: runs `callback` at once; the upgrade tutorial may take its place later.
+    virtual void CheckCallTutorialUpgrade(std::function<void()> callback);
 
 private:
     Engine::Task<> ShowRoutine(std::string key, std::function<void()> onSkipAction, std::uint64_t generation);

@@ -1,0 +1,205 @@
+// The shop popup on the real popup system: its tabs, built once and initialised when shown, and what follows
+// its close (the opener's exit action, else the close pacing on the manual clock).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/PopupFreeDiamond.h"
+#include "data/userdata/UserDatabaseController.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Format.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/ui/Toggle.h"
+#include "foundation/language/LanguageTextManager.h"
+#include "shop/PopupShop.h"
+#include "shop/ShopButton.h"
+#include "shop/ShopVipController.h"
+#include "shop/SpecialOfferController.h"
+#include "tests/app/popup/CatalogueFixture.h"
+
+namespace {
+
+using PopupTesting::SetRemote;
+using UDB = Panterra::UserData::UserDatabaseController;
+
+struct RecordingOffers : SpecialOfferController {
+    int turns = 0;
+    void DisplayOfferPopup(std::function<void()> callback) override {
+        ++turns;
+        if (callback) callback();
+    }
+};
+
+class ShopPopup : public ::testing::Test, public PopupTesting::CatalogueRig {
+protected:
+    ShopPopup() {
+        offers = Engine::GameObject::Create("Offers")->AddComponent<RecordingOffers>();
+        SetRemote({{"ENABLE_FREE_DIAMOND_SHOP", true}, {"ENABLE_OFFER", true}});
+        Engine::Clock::SetLocalNow(Engine::DateTime(2026, 3, 2, 10, 0, 0).Ticks());
+    }
+
+    PopupShop* Open(int tab, PopupShop::Action exit = {}) {
+        controller->ShowShop(std::move(exit), tab);
+        world.RunFor(0.5f);
+        return menu->Shop.Get();
+    }
+    // Opens and closes the shop at `minutes` past the start; what followed, as "ad", "offer" or "".
+    std::string CloseAt(double minutes) {
+        Engine::Clock::SetLocalNow(Engine::DateTime(2026, 3, 2, 10, 0, 0).AddMinutes(minutes).Ticks());
+        auto* shop = Open(0);
+        const std::size_t ads = Under<PopupFreeDiamond>().size();
+        const int turns = offers->turns;
+        shop->Close();
+        world.RunFor(0.5f);
+        std::string what;
+        if (Under<PopupFreeDiamond>().size() > ads) what = "ad";
+        if (offers->turns > turns) what += "offer";
+        for (auto* p : Under<PopupFreeDiamond>()) p->Close({});  // out of the way of the next round
+        world.RunFor(0.5f);
+        return what;
+    }
+    static int Index() { return Engine::PlayerPrefs::GetInt(PopupShop::IndexKey, 1); }
+
+    RecordingOffers* offers = nullptr;
+};
+
+TEST_F(ShopPopup, ClosesFiveMinutesApartRunAdAdOfferAdAndACloseInBetweenChangesNothing) {
+    struct Step {
+        double minutes;
+        const char* follows;
+        int indexAfter;
+    };
+    const Step steps[] = {{0, "ad", 2}, {5, "ad", 3}, {10, "offer", 4}, {13, "", 4}, {15, "ad", 5}, {20, "ad", 6}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.minutes);
+        EXPECT_EQ(CloseAt(s.minutes), s.follows);
+        EXPECT_EQ(Index(), s.indexAfter);
+    }
+    // The stamp is written in the current culture and reads back.
+    Engine::DateTime stamp;
+    ASSERT_TRUE(Engine::TryParseDateTime(Engine::PlayerPrefs::GetString(PopupShop::LastTimeKey), stamp,
+                                         *Engine::Culture::Current()));
+    EXPECT_EQ(stamp.Ticks(), Engine::DateTime(2026, 3, 2, 10, 20, 0).Ticks());
+}
+
+TEST_F(ShopPopup, TimeToOfferZeroGivesOnlyAdsAndMinusOneOnlyOffers) {
+    struct Case {
+        const char* config;
+        const char* follows;
+    };
+    for (const Case c :
+         {Case{R"({"duration":5,"timeToOffer":0})", "ad"}, Case{R"({"duration":5,"timeToOffer":-1})", "offer"}}) {
+        SCOPED_TRACE(c.config);
+        Engine::PlayerPrefs::DeleteAll();
+        SetRemote({{"ENABLE_FREE_DIAMOND_SHOP", true},
+                   {"ENABLE_OFFER", true},
+                   {"FREE_DIAMOND_SHOP_CONFIG", c.config},
+                   {"FREE_DIAMOND_SHOP", R"({"minValue":2,"maxValue":5,"time":100,"total":1000})"}});
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(CloseAt(10.0 * i), c.follows) << "decision " << i + 1;
+    }
+}
+
+TEST_F(ShopPopup, AnExitActionRunsOnceAndLeavesThePacingAlone) {
+    int exits = 0;
+    auto* shop = Open(0, [&exits] { ++exits; });
+    shop->Close();
+    world.RunFor(0.5f);
+    EXPECT_EQ(exits, 1);
+    EXPECT_FALSE(Engine::PlayerPrefs::HasKey(PopupShop::LastTimeKey));
+    EXPECT_FALSE(Engine::PlayerPrefs::HasKey(PopupShop::IndexKey));
+    EXPECT_TRUE(Under<PopupFreeDiamond>().empty());
+    // The next close without one paces, and the old exit action does not run again.
+    EXPECT_EQ(CloseAt(0), "ad");
+    EXPECT_EQ(exits, 1);
+}
+
+TEST_F(ShopPopup, TheDaysClaimLimitsBlockTheAdAndANewDayResetsThemEvenWhenTheDecisionIsSkipped) {
+    for (int i = 0; i < 3; ++i) UDB::UpdateFreeDiamond(2);  // three claims today: the limit
+    EXPECT_EQ(CloseAt(0), "") << "three claims block the ad";
+    EXPECT_EQ(Index(), 2) << "the turn is used all the same";
+    UDB::ResetFreeDiamond();
+    UDB::UpdateFreeDiamond(10);  // ten diamonds: the other limit
+    EXPECT_EQ(CloseAt(5), "");
+
+    // The next day, a close 2 minutes after a stamp moved forward: no decision, but the day starts afresh.
+    Engine::Clock::SetLocalNow(Engine::DateTime(2026, 3, 3, 9, 0, 0).Ticks());
+    Engine::PlayerPrefs::SetString(PopupShop::LastTimeKey,
+                                   Engine::FormatDateTime(Engine::DateTime(2026, 3, 3, 8, 58, 0), {}));
+    auto* shop = Open(0);
+    shop->Close();
+    world.RunFor(0.5f);
+    EXPECT_EQ(UDB::GetFreeDiamondCount(), 0);
+    EXPECT_EQ(UDB::GetTotalFreeDiamond(), 0);
+    EXPECT_EQ(Index(), 3) << "skipped by the duration";
+
+    // A stamp that does not read counts as none.
+    Engine::PlayerPrefs::SetString(PopupShop::LastTimeKey, "not a date");
+    EXPECT_EQ(CloseAt(24 * 60 + 61), "offer") << "decision 3 is taken";
+}
+
+TEST_F(ShopPopup, WithFreeDiamondsOffAnAdTurnShowsNothingButMovesTheIndexAndTheStamp) {
+    SetRemote({{"ENABLE_FREE_DIAMOND_SHOP", false}, {"ENABLE_OFFER", true}});
+    EXPECT_EQ(CloseAt(0), "");
+    EXPECT_EQ(Index(), 2);
+    EXPECT_TRUE(Engine::PlayerPrefs::HasKey(PopupShop::LastTimeKey));
+    EXPECT_EQ(CloseAt(2), "") << "within the duration of the stamp just written";
+    EXPECT_EQ(Index(), 2);
+}
+
+TEST_F(ShopPopup, TabThreeBuildsTheVipContentOnceAndEachReturnToATabInitialisesItAgain) {
+    auto* shop = Open(3);
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->title->languageId, "shop_subscription_title");
+    auto* vip = shop->vipContainer.Get();
+    ASSERT_NE(vip, nullptr);
+    auto* tab = vip->GetComponent<Panterra::Shop::ShopVipController>();
+    ASSERT_NE(tab, nullptr);
+    EXPECT_EQ(tab->updates, 1);
+    const auto views = ShopTesting::ShopRig::Events("view_daily_gift");
+    ASSERT_EQ(views.size(), 1u);
+    EXPECT_EQ(ShopTesting::ShopRig::Param(views[0], "tab"), "vip");
+
+    controller->ReleaseStack();
+    Hide(shop);
+    Open(3);
+    EXPECT_EQ(tab->updates, 1) << "the same tab again: its content keeps its state";
+
+    shop->diamond->SetIsOn(true);
+    EXPECT_EQ(shop->title->languageId, "shop_diamond_title");
+    EXPECT_FALSE(vip->activeSelf());
+    ASSERT_NE(shop->diamondContainer.Get(), nullptr);
+    shop->vip->SetIsOn(true);
+    EXPECT_EQ(tab->updates, 2) << "away and back";
+    EXPECT_EQ(shop->vipContainer.Get(), vip) << "built once";
+    EXPECT_EQ(shop->container->transform().childCount(), 2u);
+}
+
+TEST_F(ShopPopup, TheShopButtonWithItsBadgeShownOpensTabTwoAndCountsThePress) {
+    struct Case {
+        bool badge;
+        int expectedTab;
+    };
+    for (const Case c : {Case{true, 2}, Case{false, 1}}) {
+        SCOPED_TRACE(c.badge);
+        auto* go = Engine::GameObject::Create("ShopButton");
+        auto* badge = Engine::GameObject::Create("DailyGift");
+        badge->transform().SetParent(&go->transform());
+        auto* button = go->AddComponent<ShopButton>();
+        button->index = 1;
+        button->dailyGift = badge;
+        badge->SetActive(c.badge);
+        const int before = Engine::PlayerPrefs::GetInt(ShopButton::CountKey, 0);
+        button->TaskOnRelease();
+        world.RunFor(0.5f);
+        ASSERT_NE(menu->Shop.Get(), nullptr);
+        EXPECT_EQ(menu->Shop->indexTab, c.expectedTab);
+        EXPECT_EQ(Engine::PlayerPrefs::GetInt(ShopButton::CountKey, 0), before + 1);
+        controller->ReleaseStack();
+        Hide(menu->Shop.Get());
+        Engine::Destroy(go);
+        world.Step();
+    }
+}
+
+}  // namespace
