@@ -12,6 +12,11 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Toggle.h"
 #include "foundation/language/LanguageTextManager.h"
+#include "platform/store/LocalStore.h"
+#include "shop/BoosterView.h"
+#include "shop/DiamondView.h"
+#include "shop/IAPManager.h"
+#include "shop/PopupDiamondIBShop.h"
 #include "shop/PopupShop.h"
 #include "shop/ShopButton.h"
 #include "shop/ShopVipController.h"
@@ -200,6 +205,57 @@ TEST_F(ShopPopup, TheShopButtonWithItsBadgeShownOpensTabTwoAndCountsThePress) {
         Engine::Destroy(go);
         world.Step();
     }
+}
+
+TEST_F(ShopPopup, ABoosterShortOfDiamondsIsBoughtAfterAPackOnlyWhenThePackCoversIt) {
+    auto* iap = Engine::GameObject::Create("Purchases")->AddComponent<Panterra::Shop::IAPManager>();
+    world.Steps(2);
+    ASSERT_TRUE(iap->IsInitialized());
+    UDB::UpdateUserAssetPrimaryCurrency(100 - UDB::UserAssetPrimaryCurrency());
+    auto* item =
+        Engine::Instantiate(Engine::Prefab{"prefabs/shop/BoosterItem"})->GetComponent<Panterra::Shop::BoosterView>();
+    item->SetData(0, {1, "Avoid Burn", 3, 120, "AvoidBurn", ""}, "booster_avoidburn", "", nullptr);
+    const int owned = UDB::UserAssetBoosterValue("AvoidBurn");
+
+    item->DefaultBoosterPurchase();
+    world.RunFor(0.5f);
+    auto* popup = controller->DiamondIBShop.Get();
+    ASSERT_NE(popup, nullptr);
+    auto packs = [&] {
+        std::vector<Panterra::Shop::DiamondView*> out;
+        for (std::size_t i = 0; i < popup->content->transform().childCount(); ++i)
+            out.push_back(
+                popup->content->transform().GetChild(i)->gameObject().GetComponent<Panterra::Shop::DiamondView>());
+        return out;
+    };
+    ASSERT_EQ(packs().size(), 6u) << "every pack of at least the balance of 100";
+    EXPECT_EQ(packs()[0]->data.amount, 100);
+
+    // A failed pack buys nothing and leaves the popup up.
+    Platform::Store::LocalStore::Controls().next = Platform::Store::PurchaseScript::Fail;
+    packs()[0]->purchase->Release();
+    world.RunFor(0.5f);
+    EXPECT_TRUE(popup->gameObject().activeSelf());
+    EXPECT_EQ(UDB::UserAssetPrimaryCurrency(), 100);
+    EXPECT_EQ(UDB::UserAssetBoosterValue("AvoidBurn"), owned);
+
+    // The 100 pack: 200 cover the 120, so the booster is bought and 80 remain.
+    Platform::Store::LocalStore::Controls().next = Platform::Store::PurchaseScript::Buy;
+    packs()[0]->purchase->Release();
+    world.RunFor(0.5f);
+    EXPECT_FALSE(popup->gameObject().activeSelf());
+    EXPECT_EQ(UDB::UserAssetPrimaryCurrency(), 80);
+    EXPECT_EQ(UDB::UserAssetBoosterValue("AvoidBurn"), owned + 3);
+    EXPECT_EQ(Stack(), 0u);
+    EXPECT_EQ(Platform::Store::LocalStore::Purchases().size(), 1u) << "one charge: the failed one took nothing";
+
+    // At 700 the popup lists 1400, 3000 and 8000.
+    UDB::UpdateUserAssetPrimaryCurrency(700 - UDB::UserAssetPrimaryCurrency());
+    controller->ShowDiamondIBShop({}, {});
+    world.RunFor(0.5f);
+    std::vector<int> amounts;
+    for (auto* v : packs()) amounts.push_back(v->data.amount);
+    EXPECT_EQ(amounts, (std::vector<int>{1400, 3000, 8000}));
 }
 
 }  // namespace
