@@ -207,6 +207,49 @@ TEST_F(ShopPopup, TheShopButtonWithItsBadgeShownOpensTabTwoAndCountsThePress) {
     }
 }
 
+TEST_F(ShopPopup, TheShopButtonPressesItselfOnlyWithTheGiftReadyTheTutorialDoneNothingPlayingAndNoPopupUp) {
+    struct Case {
+        const char* what;
+        bool stepDone, playing, popupUp;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"the daily-gift tutorial not done", false, false, false, false},
+        {"everything ready", true, false, false, true},
+        {"a tutorial playing", true, true, false, false},
+        {"a popup up", true, false, true, false},
+    };
+    UDB::SetNextLevelMap(3);  // the daily panel waits for level three
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.stepDone) UDB::SetTutorialStepFinish("feature/daily_gift");
+        tutorial->isTutorialPlaying = c.playing;
+        if (c.popupUp) controller->ShowDiamondIBShop({}, {});
+        ASSERT_TRUE(UDB::IsDailyGiftReady());
+        const std::size_t stack = Stack();
+        auto* go = Engine::GameObject::Create("ShopButton");
+        auto* badge = Engine::GameObject::Create("DailyGift");
+        badge->transform().SetParent(&go->transform());
+        badge->SetActive(false);
+        auto* button = go->AddComponent<ShopButton>();
+        button->dailyGift = badge;
+        world.RunFor(3.5f);
+        EXPECT_TRUE(badge->activeSelf()) << "the badge shows at once";
+        EXPECT_EQ(Stack(), stack) << "not before 4 s";
+        world.RunFor(1.0f);
+        const bool opened = menu->Shop && menu->Shop->gameObject().activeSelf();
+        EXPECT_EQ(opened, c.opens);
+        if (opened) {
+            EXPECT_EQ(menu->Shop->indexTab, 2);
+        }
+        controller->ResetPopup();
+        world.Step();
+        tutorial->isTutorialPlaying = false;
+        Engine::Destroy(go);
+        world.Step();
+    }
+}
+
 TEST_F(ShopPopup, ABoosterShortOfDiamondsIsBoughtAfterAPackOnlyWhenThePackCoversIt) {
     auto* iap = Engine::GameObject::Create("Purchases")->AddComponent<Panterra::Shop::IAPManager>();
     world.Steps(2);
