@@ -381,6 +381,10 @@ int TutorialController::GetTotalClick() const {
 
 void TutorialController::CheckShowTutorialAfterActiveStartLevelPopUp(int) {}
 
+void TutorialController::CheckCallTutorialUpgrade(std::function<void()> callback) {
+    if (callback) callback();
+}
+
 ENGINE_COMPONENT(TutorialController)
 
 }  // namespace VeloraModule::Tutorial

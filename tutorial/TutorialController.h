@@ -143,6 +143,8 @@ public:
     // Runs `callback` (the second-chance offer) at once; 0.3 s later the second-chance tutorial shows over it
     // when due (a SecondChance booster in stock and unlocked). Shown, not stored as started.
     virtual void CheckCallTutorialSecondChance(std::function<void()> callback);
+    // After the shop closes: runs `callback` at once; the upgrade tutorial may take its place later.
+    virtual void CheckCallTutorialUpgrade(std::function<void()> callback);
 
 private:
     Engine::Task<> ShowRoutine(std::string key, std::function<void()> onSkipAction, std::uint64_t generation);
