@@ -1,9 +1,12 @@
 #include "app/LevelOption.h"
 
 #include "data/MenuController.h"
+#include "data/gamedata/ECountry.h"
 #include "data/gamedata/ERestaurant.h"
+#include "data/userdata/FirstVisitCountry.h"
 #include "data/userdata/UserDatabaseController.h"
 #include "engine/base/Enum.h"
+#include "engine/base/Log.h"
 #include "foundation/core/ServiceLocator.h"
 #include "level/LevelStarter.h"
 
@@ -28,6 +31,16 @@ const GD::LevelData* FindLevel(const std::vector<GD::RestaurantData>& restaurant
     why = restaurant + " has no level " + std::to_string(level) + " (its levels are " +
           std::to_string(data->startLevel) + " to " + std::to_string(data->endLevel) + ")";
     return nullptr;
+}
+
+std::string CountryOf(const std::string& restaurant) { return Panterra::UserData::CountryOfRestaurant(restaurant); }
+
+void EnterCountryOf(const std::string& restaurant) {
+    const auto country = Engine::EnumParse<GD::ECountry>(CountryOf(restaurant));
+    if (!country) return;
+    const Country* saved = UserDatabaseController::GetCountryDataByID(static_cast<int>(*country));
+    if (!saved) Engine::Log("--level: " + Engine::EnumName(*country) + " gets its first-visit record");
+    UserDatabaseController::SetUserCountryStateByData(saved ? *saved : Panterra::UserData::FirstVisitCountry(*country));
 }
 
 bool StartLevel(const std::string& restaurant, int level, std::string& why) {
