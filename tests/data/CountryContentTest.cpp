@@ -1,6 +1,7 @@
 // The authored content of every shipped country, table-driven: the packed text is what the sheet writes,
 // and the game-data rules that the level, the road and the upgrades rely on hold in every restaurant.
-// New York's tutorial-bound rules stay in NewYorkContentTest; each country's own rows are its table's.
+// New York's tutorial-bound rows and its road stay in NewYorkContentTest; the rules every country shares
+// are here.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -40,8 +41,8 @@ struct Restaurant {
 struct CountryCase {
     std::string country, sheet;
     std::vector<Restaurant> restaurants;
-    std::pair<int, int> foodIds, machineIds;  // the country's block of EFood and EMachine values
-    std::set<std::string> sisters;            // machines that follow another's upgrades
+    std::pair<int, int> foodIds, machineIds;     // the country's block of EFood and EMachine values
+    std::map<std::string, std::string> sisters;  // machines that follow another's upgrades -> their leader
 };
 
 const std::vector<CountryCase>& Countries() {
@@ -60,7 +61,7 @@ const std::vector<CountryCase>& Countries() {
          {{"PatisserieTruck", 5, 1, 40}, {"Cafe", 6, 41, 80}, {"FineDining", 7, 81, 120}},
          {33, 59},
          {25, 43},
-         {"MacaroonOvenPink", "MacaroonOvenGreen"}},
+         {{"MacaroonOvenPink", "MacaroonOvenBlue"}, {"MacaroonOvenGreen", "MacaroonOvenBlue"}}},
     };
     return cases;
 }
@@ -163,7 +164,6 @@ TEST_P(CountryContent, ItemsHoldTheirCountrysValuesThreeStepsAndSistersTheirLead
             EXPECT_LE(f.levelUnlock, r.endLevel);
             for (std::size_t k = 1; k < 3; ++k) EXPECT_GT(f.upgrade[k].profit, f.upgrade[k - 1].profit);
         }
-        const MachineData* leader = nullptr;
         for (const auto& m : r.machineData) {
             auto value = Engine::EnumParse<EMachine>(m.type);
             ASSERT_TRUE(value) << m.type;
@@ -173,8 +173,9 @@ TEST_P(CountryContent, ItemsHoldTheirCountrysValuesThreeStepsAndSistersTheirLead
             ASSERT_EQ(m.upgrade.size(), 3u) << m.type;
             for (const auto& u : m.upgrade) EXPECT_GE(u.slot, 1);
             if (!c.sisters.count(m.type)) continue;
+            const MachineData* leader = nullptr;
             for (const auto& other : r.machineData)
-                if (other.type == "MacaroonOvenBlue") leader = &other;
+                if (other.type == c.sisters.at(m.type)) leader = &other;
             ASSERT_NE(leader, nullptr) << m.type << " has no leader";
             EXPECT_EQ(Engine::ToJson(m.upgrade), Engine::ToJson(leader->upgrade)) << m.type;
         }
@@ -242,14 +243,21 @@ TEST_P(CountryContent, EveryLevelPlaysWithinTheLevelsRules) {
                         ++tickets;
                     }
                 }
+                EXPECT_GT(tier.orderTimePool, 0);
                 ASSERT_EQ(tier.attempt.size(), 3u);
                 for (const auto& a : tier.attempt) {
                     EXPECT_GE(a.customerMax, 1);
                     EXPECT_LE(a.customerMax, 4);
+                    EXPECT_GT(a.customerFillingTime, 0);
                     ASSERT_FALSE(a.foodOrder.empty());
-                    for (const auto& d : a.dishPerOrder) EXPECT_TRUE(d.key >= 1 && d.key <= 3) << d.key;
+                    ASSERT_FALSE(a.dishPerOrder.empty());
+                    for (const auto& d : a.dishPerOrder) {
+                        EXPECT_TRUE(d.key >= 1 && d.key <= 3) << d.key;
+                        EXPECT_GT(d.value, 0);
+                    }
                     const int at = level.level == 0 ? r.endLevel : level.level;
                     for (const auto& o : a.foodOrder) {
+                        EXPECT_GT(o.value, 0);
                         ASSERT_TRUE(unlockOf.count(o.key)) << "dish " << o.key << " is not the restaurant's";
                         EXPECT_LE(unlockOf[o.key], at) << "dish " << o.key;
                     }
@@ -257,6 +265,7 @@ TEST_P(CountryContent, EveryLevelPlaysWithinTheLevelsRules) {
             }
             if (level.level == 0) {
                 EXPECT_EQ(tickets, 0);
+                EXPECT_EQ(Kind(level.levelMission[0], 0), "Time");
             } else {
                 EXPECT_EQ(tickets, 1);
                 if (shift.count(level.level)) {
@@ -290,6 +299,7 @@ TEST_P(CountryContent, TheDesignedOrdersNameDishesInPlay) {
                 if (comma == std::string::npos) break;
                 start = comma + 1;
             }
+            EXPECT_GE(ids.size(), 1u);
             EXPECT_LE(ids.size(), 3u);
             for (int id : ids) {
                 auto p = std::find_if(r->productData.begin(), r->productData.end(),
