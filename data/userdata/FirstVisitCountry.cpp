@@ -1,56 +1,51 @@
 #include "data/userdata/FirstVisitCountry.h"
 
+#include <array>
+
 #include "data/gamedata/ERestaurant.h"
-#include "data/gamedata/EState.h"
+#include "data/userdata/UserDatabaseController.h"
 #include "engine/base/Enum.h"
 
 namespace Panterra::UserData {
 
-namespace GD = Panterra::GameData;
-
 namespace {
 
-// The first restaurant of each country; a country's restaurants follow it in ERestaurant order.
-struct Block {
-    GD::ECountry country;
-    GD::ERestaurant first;
-    int count;
-};
-constexpr Block kBlocks[] = {{GD::ECountry::NewYork, GD::ERestaurant::DonutTruck, 4},
-                             {GD::ECountry::Paris, GD::ERestaurant::PatisserieTruck, 3},
-                             {GD::ECountry::Japan, GD::ERestaurant::SushiBar, 3},
-                             {GD::ECountry::Italy, GD::ERestaurant::Pizzeria, 3}};
+using GameData::ECountry;
+using GameData::ERestaurant;
+
+std::optional<std::array<ERestaurant, 3>> RestaurantsOf(ECountry country) {
+    switch (country) {
+        case ECountry::Paris:
+            return std::array{ERestaurant::PatisserieTruck, ERestaurant::Cafe, ERestaurant::FineDining};
+        case ECountry::Japan: return std::array{ERestaurant::SushiBar, ERestaurant::Bento, ERestaurant::Seafood};
+        case ECountry::Italy: return std::array{ERestaurant::Pizzeria, ERestaurant::Caffe, ERestaurant::Ristorante};
+        default: return std::nullopt;
+    }
+}
 
 }  // namespace
 
-Country FirstVisitCountry(GD::ECountry country) {
-    Block block = kBlocks[1];  // the countries without restaurants take Paris's
-    for (const auto& b : kBlocks)
-        if (b.country == country) block = b;
+std::optional<Country> FirstVisitCountry(ECountry country) {
+    const auto restaurants = RestaurantsOf(country);
+    if (!restaurants) return std::nullopt;
     Country record;
     record.id = static_cast<int>(country);
-    record.countryName = std::string(Engine::EnumName(country));
-    record.currentMapLevel = 1;
-    record.nextMapLevel = 1;
-    for (int i = 0; i < block.count; ++i) {
-        const auto kind = static_cast<GD::ERestaurant>(static_cast<int>(block.first) + i);
-        Restaurant r{std::string(Engine::EnumName(kind))};
-        r.id = static_cast<int>(kind);
-        r.state = std::string(Engine::EnumName(i == 0 ? GD::EState::Current : GD::EState::Locked));
+    record.countryName = Engine::EnumName(country);
+    for (std::size_t i = 0; i < restaurants->size(); ++i) {
+        Restaurant r(Engine::EnumName((*restaurants)[i]));
+        r.id = static_cast<int>((*restaurants)[i]);
+        r.state = i == 0 ? "Current" : "Locked";
         record.restaurants.push_back(std::move(r));
     }
+    record.currentMapLevel = 1;
+    record.nextMapLevel = 1;
     record.currentRestaurant = record.restaurants.front().name;
     return record;
 }
 
-std::string CountryOfRestaurant(std::string_view restaurant) {
-    auto kind = Engine::EnumParse<GD::ERestaurant>(restaurant);
-    if (!kind) return "";
-    for (const auto& b : kBlocks) {
-        const int first = static_cast<int>(b.first), value = static_cast<int>(*kind);
-        if (first <= value && value < first + b.count) return std::string(Engine::EnumName(b.country));
-    }
-    return "";
+std::optional<Country> CountryForVisit(ECountry country) {
+    if (const Country* saved = UserDatabaseController::GetCountryDataByID(static_cast<int>(country))) return *saved;
+    return FirstVisitCountry(country);
 }
 
 }  // namespace Panterra::UserData

@@ -1,20 +1,22 @@
 #pragma once
-// The progress record a country gets on the player's first visit (a world-map tap, a --level start in
-// it): its three restaurants in place order, the first current and the others locked, on map level 1.
-// Every other field keeps the record's defaults.
-#include <string>
-#include <string_view>
+// The progress record a country gets on the player's first visit, built by whatever takes the player into a
+// country for the first time (the world map's country buttons, the next-world buttons, a level started
+// from the command line).
+#include <optional>
 
 #include "data/gamedata/ECountry.h"
 #include "data/userdata/Country.h"
 
 namespace Panterra::UserData {
 
-// The first-visit record of `country`. A country without restaurants of its own (Brazil, Russia,
-// Australia) gets Paris's layout, as their world-map buttons build it.
-Country FirstVisitCountry(Panterra::GameData::ECountry country);
-// The country whose road holds the restaurant (an ERestaurant name): "NewYork", "Paris", "Japan",
-// "Italy"; "" for a name that is no restaurant.
-std::string CountryOfRestaurant(std::string_view restaurant);
+// The first-visit record of a country with game data (Paris, Japan, Italy): its id and name, its three
+// restaurants in order (the first "Current", the others "Locked", no levels), the first restaurant current,
+// map levels 1; every other field keeps the record's default. None for New York (its record is made at
+// registration) and for the countries without game data (Brazil, Russia, Australia).
+std::optional<Country> FirstVisitCountry(GameData::ECountry country);
+
+// The saved record of the country, or its first-visit record when none is saved; none when the country has
+// neither. The saved data are not changed.
+std::optional<Country> CountryForVisit(GameData::ECountry country);
 
 }  // namespace Panterra::UserData

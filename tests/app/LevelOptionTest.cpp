@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/LevelOption.h"
 #include "engine/testing/TestWorld.h"
 #include "tests/app/PanterraRun.h"
 
@@ -124,4 +125,21 @@ TEST(LevelOption, AParisLevelOpensParisWithItsFirstVisitRecordAndTheSameSeedGive
     ASSERT_NE(first.find("\"order\""), std::string::npos) << first.substr(0, 400);
     EXPECT_EQ(first, second);
     EXPECT_NE(run("c", "8"), first);
+}
+
+TEST(LevelOption, EachRestaurantOpensItsOwnCountryAndOtherNamesNone) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"DonutTruck", "NewYork"},
+        {"SteakGrillTruck", "NewYork"},
+        {"PatisserieTruck", "Paris"},
+        {"FineDining", "Paris"},
+        {"SushiBar", "Japan"},
+        {"Seafood", "Japan"},
+        {"Pizzeria", "Italy"},
+        {"Ristorante", "Italy"},
+        {"PizzaBoat", ""},
+        {"cafe", ""},  // names are matched exactly
+    };
+    for (const auto& [restaurant, country] : cases)
+        EXPECT_EQ(Panterra::App::LevelOption::CountryOf(restaurant), country) << restaurant;
 }

@@ -49,7 +49,9 @@ struct TruckRig {
         if (country != UserDatabaseController::kFirstCountryName) {
             const auto id = Engine::EnumParse<GD::ECountry>(country);
             if (!id) throw std::invalid_argument("no country " + country);
-            UserDatabaseController::SetUserCountryStateByData(Panterra::UserData::FirstVisitCountry(*id));
+            const auto record = Panterra::UserData::FirstVisitCountry(*id);
+            if (!record) throw std::invalid_argument("no first-visit record of " + country);
+            UserDatabaseController::SetUserCountryStateByData(*record);
         }
         kit.menu->InitializeDataLevel();
         dataLoaded = kit.world.RunUntil([&] { return kit.menu->IsDataLoaded(); }, 5);

@@ -210,7 +210,7 @@ void CheckScene(const Truck& truck, const std::string& country) {
         LevelKit::LevelRig kit;
         if (country != Panterra::UserData::UserDatabaseController::kFirstCountryName)
             Panterra::UserData::UserDatabaseController::SetUserCountryStateByData(
-                Panterra::UserData::FirstVisitCountry(*Engine::EnumParse<GD::ECountry>(country)));
+                *Panterra::UserData::FirstVisitCountry(*Engine::EnumParse<GD::ECountry>(country)));
         // The kit's own small BurgerTruck gives way to the shipped one; the kit has registered the rest.
         const auto registered = RestaurantScenes::Register();
         EXPECT_NE(std::find(registered.begin(), registered.end(), name), registered.end()) << "no shipped description";
