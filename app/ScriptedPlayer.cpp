@@ -160,6 +160,14 @@ TrayCookProduct* ProductCooker(TrayContainer* tray) {
     return tray->As<TrayCookProduct>();
 }
 
+// Paris's stations that pass a cooked food on without being a product cooker (the custard cooler): the
+// tray, when it holds a food for `machineMoveTo`.
+TrayCook* OnwardStation(TrayContainer* tray) {
+    if (tray->As<TrayCookProduct>() || tray->As<TrayCookFood>()) return nullptr;
+    auto* station = tray->As<TrayCook>();
+    return station && station->machineMoveTo != GD::EMachine::None ? station : nullptr;
+}
+
 std::vector<Want> Wants() {
     std::vector<Want> wants;
     auto* customers = FindCache<CustomerController>();
@@ -221,8 +229,10 @@ std::optional<ScriptedPlayer::Tap> Advance(const Want& w, const std::vector<Want
     FoodProduct* dish = w.dish;
     TrayContainer* tray = k.TrayOf(dish);
     if (!tray) return std::nullopt;
-    // Still on the stove: wait for it, then move it to its plate.
-    if (TrayCookProduct* cooker = ProductCooker(tray)) {
+    // Still on the stove (or in the cooler): wait for it, then move it to its plate.
+    TrayCook* cooker = ProductCooker(tray);
+    if (!cooker) cooker = OnwardStation(tray);
+    if (cooker) {
         if (!cooker->CheckCanDoTask()) return std::nullopt;
         Machine* to = k.MachineOf(cooker->machineMoveTo);
         if (to && to->GetEmptyTray()) return Make(*cooker, "move " + dish->FoodTypeName() + " to its plate");

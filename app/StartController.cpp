@@ -25,7 +25,7 @@ ENGINE_COMPONENT(StartController)
 namespace {
 
 struct State {
-    std::function<void()> onReady;
+    std::function<void()> onReady, beforeCountryData;
     bool ready = false;
     std::string failure;
 };
@@ -50,6 +50,7 @@ void LoadOrRegisterPlayer(UserDataController& users) {
 }  // namespace
 
 void StartController::OnReady(std::function<void()> next) { S().onReady = std::move(next); }
+void StartController::BeforeCountryData(std::function<void()> hook) { S().beforeCountryData = std::move(hook); }
 bool StartController::IsReady() { return S().ready; }
 const std::string& StartController::Failure() { return S().failure; }
 
@@ -112,6 +113,7 @@ Engine::Task<> StartController::Boot() {
     if (auto* popups = FindService<PopupController>(); popups && popups->LivesManager)
         popups->LivesManager->Initialized();
 
+    if (auto hook = S().beforeCountryData) hook();
     menu->InitializeDataLevel();
     co_await Engine::WaitUntil([menu] { return menu->IsDataLoaded(); });
 

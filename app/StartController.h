@@ -26,6 +26,10 @@ public:
     // What runs, instead of loading nextScene, once the player and the country's data are ready. One
     // hook for the run; empty gives the menu back. Reset with every world.
     static void OnReady(std::function<void()> next);
+    // What runs once the player is loaded or registered, before the current country's data load (the
+    // --level start makes its restaurant's country current there). One hook for the run; reset with
+    // every world.
+    static void BeforeCountryData(std::function<void()> hook);
     // The start-up has finished (its hook ran or the menu load was asked for).
     static bool IsReady();
     // Why the start-up stopped the game (a start-up asset that cannot be read, named in one logged line,

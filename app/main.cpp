@@ -194,7 +194,8 @@ std::unique_ptr<CLI::App> MakeCommandLine(Options& o) {
         ->check(folder);
     app->add_option("--social-user", o.socialUser,
                     "The identity of the social stand-in that logins take (default: the first in its file)");
-    app->add_option("--level", o.level, "Start that level of the current country after start-up (DonutTruck 1)")
+    app->add_option("--level", o.level,
+                    "Start that level after start-up, in its restaurant's country (DonutTruck 1, Cafe 41)")
         ->expected(2)
         ->type_name("RESTAURANT LEVEL");
     app->add_option(
@@ -283,6 +284,8 @@ void ChooseWhatFollowsStartUp(const Options& o, bool headless, int& exitCode) {
         return;
     }
     if (o.level.size() != 2) return;
+    StartController::BeforeCountryData(
+        [restaurant = o.level[0]] { Panterra::App::LevelOption::EnterCountryOf(restaurant); });
     StartController::OnReady([restaurant = o.level[0], level = std::stoi(o.level[1]), &exitCode] {
         std::string why;
         if (Panterra::App::LevelOption::StartLevel(restaurant, level, why)) return;
@@ -341,8 +344,9 @@ int main(int argc, char** argv) {
         }
         // Checked against the shipped country data before anything is written or a frame runs; the
         // start checks it again against the data the country loads.
-        const auto shipped = Panterra::Controller::MenuController::ReadShippedRestaurants(
-            Panterra::UserData::UserDatabaseController::kFirstCountryName);
+        std::string country = Panterra::App::LevelOption::CountryOf(options.level[0]);
+        if (country.empty()) country = Panterra::UserData::UserDatabaseController::kFirstCountryName;
+        const auto shipped = Panterra::Controller::MenuController::ReadShippedRestaurants(country);
         std::string why;
         if (!shipped.empty() &&
             !Panterra::App::LevelOption::FindLevel(shipped, options.level[0], std::stoi(options.level[1]), why)) {

@@ -1,6 +1,7 @@
 // A whole New York level played headless by the scripted player, from the level's start to its win or lose
 // popup, as simulated seconds per wall-clock second; beside the bare frame loop of an empty world running
-// the same number of frames. Levels 1 (the donut truck) and 71 (the steak grill truck).
+// the same number of frames. Levels 1 (the donut truck) and 71 (the steak grill truck), and Paris's level
+// 81 (fine dining), whose argument is 81 + kParis since levels are numbered within their country.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -20,7 +21,10 @@ using namespace PlayerKit;
 constexpr float kFrame = 1.0f / 60;
 constexpr float kLimitSeconds = 600;
 
+constexpr int kParis = 1000;  // added to a Paris level's number in the benchmark's argument
+
 GD::ERestaurant TruckOf(int level) {
+    if (level > kParis) return GD::ERestaurant::FineDining;
     return level >= 71 ? GD::ERestaurant::SteakGrillTruck : GD::ERestaurant::DonutTruck;
 }
 
@@ -38,8 +42,8 @@ void BM_WholeLevelByTheScriptedPlayer(benchmark::State& state) {
     std::vector<double> frameNs;
     for (auto _ : state) {
         state.PauseTiming();
-        auto rig = std::make_unique<TruckRig>();
-        if (!rig->Play(TruckOf(level), level)) {
+        auto rig = std::make_unique<TruckRig>(level > kParis ? "Paris" : "NewYork");
+        if (!rig->Play(TruckOf(level), level > kParis ? level - kParis : level)) {
             state.SkipWithError("the level did not start");
             return;
         }
@@ -75,7 +79,12 @@ void BM_WholeLevelByTheScriptedPlayer(benchmark::State& state) {
     }
     state.counters["sim_s_per_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_WholeLevelByTheScriptedPlayer)->Arg(1)->Arg(71)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WholeLevelByTheScriptedPlayer)
+    ->Arg(1)
+    ->Arg(71)
+    ->Arg(kParis + 81)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 void BM_WholeLevelByTheScriptedPlayer_Baseline(benchmark::State& state) {
     Engine::LogSink::SetEcho(false, false);
@@ -99,7 +108,12 @@ void BM_WholeLevelByTheScriptedPlayer_Baseline(benchmark::State& state) {
     state.counters["frames"] = static_cast<double>(frames);
     state.counters["sim_s_per_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_WholeLevelByTheScriptedPlayer_Baseline)->Arg(1)->Arg(71)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WholeLevelByTheScriptedPlayer_Baseline)
+    ->Arg(1)
+    ->Arg(71)
+    ->Arg(kParis + 81)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace
 

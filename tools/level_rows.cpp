@@ -1,5 +1,6 @@
 // Writes a country's game data from its per-truck parameter sheet; pack the result with gamedata_pack.
 //   level_rows assets/gamedata/source/NewYorkTrucks.json assets/gamedata/source/NewYorkData.json
+//   level_rows assets/gamedata/source/ParisRestaurants.json assets/gamedata/source/ParisData.json
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -9,7 +10,7 @@
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: level_rows trucks.json out.json\n");
+        std::fprintf(stderr, "usage: level_rows restaurants.json out.json\n");
         return 2;
     }
     const std::string in = argv[1], out = argv[2];

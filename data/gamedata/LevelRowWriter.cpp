@@ -1,9 +1,12 @@
 #include "data/gamedata/LevelRowWriter.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <set>
+#include <type_traits>
 
 #include <fmt/format.h>
 
@@ -18,8 +21,11 @@ using Engine::Json;
 
 struct Item {
     int id = 0;
-    std::string name, type, kind;
+    std::string name, type, kind, sisterOf;
     int levelUnlock = 0;
+    // The item's own values per upgrade step, where the sheet sets them instead of its kind's.
+    std::optional<std::array<int, 3>> slot;
+    std::optional<std::array<float, 3>> timeCook, timeBurn;
 };
 
 struct Truck {
@@ -62,6 +68,19 @@ public:
             out.push_back(v.get<std::string>());
         }
         return out;
+    }
+    // A value per upgrade step: one number for all three, or a list of three.
+    template <class T>
+    std::array<T, 3> Steps(const Json& j, const char* key, const std::string& where) const {
+        const Json& v = At(j, key, where);
+        auto one = [&](const Json& x) {
+            if (!x.is_number() || (std::is_integral_v<T> && !x.is_number_integer()))
+                Fail(fmt::format("{}: '{}' holds {}", where, key, x.dump()));
+            return x.get<T>();
+        };
+        if (v.is_number()) return {one(v), one(v), one(v)};
+        if (!v.is_array() || v.size() != 3) Fail(fmt::format("{}: '{}' is neither a number nor three", where, key));
+        return {one(v[0]), one(v[1]), one(v[2])};
     }
     [[noreturn]] void Fail(const std::string& what) const { throw FieldError(asset_ + ": " + what); }
 
@@ -137,6 +156,11 @@ Truck ReadTruck(const Json& j, int rank, const Reader& r) {
             i.type = r.Text(e, "type", where);
             i.levelUnlock = r.Int(e, "levelUnlock", where);
             if (e.contains("kind")) i.kind = r.Text(e, "kind", where);
+            if (e.contains("sisterOf")) i.sisterOf = r.Text(e, "sisterOf", where);
+            const std::string what = fmt::format("{} {}", where, i.type);
+            if (e.contains("slot")) i.slot = r.Steps<int>(e, "slot", what);
+            if (e.contains("timeCook")) i.timeCook = r.Steps<float>(e, "timeCook", what);
+            if (e.contains("timeBurn")) i.timeBurn = r.Steps<float>(e, "timeBurn", what);
             out.push_back(i);
         }
     };
@@ -168,21 +192,47 @@ Truck ReadTruck(const Json& j, int rank, const Reader& r) {
         m.levelUnlock = i.levelUnlock;
         const int prices[3] = {0, Round5(150 * t.priceScale), Round5(450 * t.priceScale)};
         const int recommend[3] = {i.levelUnlock, i.levelUnlock + 2, i.levelUnlock + 8};
-        int slots[3] = {2, 3, 4};
-        float cook[3] = {0, 0, 0}, burn[3] = {0, 0, 0};
+        std::array<int, 3> slots{2, 3, 4};
+        std::array<float, 3> cook{0, 0, 0}, burn{0, 0, 0};
         if (i.kind == "fryer") {
-            cook[0] = 6, cook[1] = 5, cook[2] = 4;
-            burn[0] = 6, burn[1] = 7, burn[2] = 8;
+            cook = {6, 5, 4};
+            burn = {6, 7, 8};
         } else if (i.kind == "drink") {
-            slots[0] = 1, slots[1] = 2, slots[2] = 3;
-            cook[0] = 8, cook[1] = 6, cook[2] = 5;
-        } else if (i.kind != "plate") {
-            r.Fail(fmt::format("{}: machine {} has kind '{}' (plate, fryer or drink)", where, i.type, i.kind));
+            slots = {1, 2, 3};
+            cook = {8, 6, 5};
+        } else if (i.kind == "oven") {
+            cook = {7, 6, 5};
+            burn = {7, 8, 9};
+        } else if (i.kind == "cooler") {
+            cook = {5, 4, 3};  // cooled food keeps: no burn time
+        } else if (i.kind == "batch") {
+            slots = {1, 2, 3};
+            cook = {6, 5, 4};  // a click station's cook, or a self-refilling one's clock
+        } else if (i.kind != "plate" && !(i.kind.empty() && !i.sisterOf.empty())) {
+            r.Fail(fmt::format("{}: machine {} has kind '{}' (plate, fryer, drink, oven, cooler or batch)", where,
+                               i.type, i.kind));
         }
+        if (i.slot) slots = *i.slot;
+        if (i.timeCook) cook = *i.timeCook;
+        if (i.timeBurn) burn = *i.timeBurn;
         for (int s = 0; s < 3; ++s)
             m.upgrade.push_back({prices[s], slots[s], cook[s], burn[s], static_cast<int>(k) + 1, recommend[s]});
         d.machineData.push_back(m);
     }
+    // A sister follows its leader's upgrades, so it carries the leader's table.
+    auto copySisters = [&](const std::vector<Item>& items, auto& records) {
+        for (std::size_t k = 0; k < items.size(); ++k) {
+            if (items[k].sisterOf.empty()) continue;
+            auto leader = std::find_if(records.begin(), records.end(),
+                                       [&](const auto& x) { return x.type == items[k].sisterOf; });
+            if (leader == records.end() || !items[std::size_t(leader - records.begin())].sisterOf.empty())
+                r.Fail(fmt::format("{}: {} is a sister of {}, which is no leader of the restaurant", where,
+                                   items[k].type, items[k].sisterOf));
+            records[k].upgrade = leader->upgrade;
+        }
+    };
+    copySisters(t.foods, d.foodData);
+    copySisters(t.machines, d.machineData);
     for (const auto& e : r.At(j, "products", where)) {
         ProductData p;
         p.id = r.Int(e, "id", where);

@@ -7,6 +7,11 @@
 // does not name take their token from the truck's cycles. Every other number (targets, attempts,
 // patience, order weights, upgrade tables, the bonus level) follows from the truck's position in the
 // country and the level's place in the truck, so a retuned formula rewrites every level at once.
+//
+// A machine's `kind` gives its slots and times per upgrade step: "plate", "fryer" and "oven" (cook and
+// burn), "drink", "cooler" (never burns) or "batch" (a click or self-refilling station). Any item may set
+// its own "slot", "timeCook" or "timeBurn" (one number, or three), and "sisterOf" a leader of the same
+// restaurant whose upgrade table it copies (it follows the leader's upgrades in play).
 #include <string>
 #include <string_view>
 

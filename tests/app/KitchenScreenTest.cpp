@@ -1,5 +1,5 @@
-// The kitchens as a player sees them: each New York truck played a while by the scripted player, headless,
-// its layout file read back. Every station draws a picture, stations stand apart on the counter and clear of
+// The kitchens as a player sees them: each New York truck and Paris restaurant played a while by the scripted player,
+// headless, its layout file read back. Every station draws a picture, stations stand apart on the counter and clear of
 // the HUD's buttons, and what lies on a tray (food, its clock) draws over the tray's machine.
 #include <gtest/gtest.h>
 
@@ -54,15 +54,12 @@ bool DrawsOverTrays(const std::string& name) {
     return name.find("Clock") != std::string::npos || StartsWith(name, "Lock");
 }
 
-TEST(KitchenScreen, EveryTrucksKitchenSweepDrawsPicturesKeepsStationsApartAndFoodOverItsMachine) {
-    struct Case {
-        const char* restaurant;
-        int level;
-    };
-    // Each truck's first level and one with more of its stations unlocked.
-    const Case cases[] = {{"DonutTruck", 1},       {"DonutTruck", 10},           {"BurgerTruck", 11},
-                          {"BurgerTruck", 20},     {"BreakfastDinnerTruck", 32}, {"BreakfastDinnerTruck", 41},
-                          {"SteakGrillTruck", 71}, {"SteakGrillTruck", 80}};
+struct Case {
+    const char* restaurant;
+    int level;
+};
+
+void CheckKitchens(const std::vector<Case>& cases) {
     Engine::TestWorld world;
     std::map<std::string, int> foodsOf;
     for (const Case& c : cases) {
@@ -122,6 +119,28 @@ TEST(KitchenScreen, EveryTrucksKitchenSweepDrawsPicturesKeepsStationsApartAndFoo
             }
     }
     for (const auto& [restaurant, foods] : foodsOf) EXPECT_GT(foods, 0) << restaurant << ": no food on a tray seen";
+}
+
+TEST(KitchenScreen, EveryTrucksKitchenSweepDrawsPicturesKeepsStationsApartAndFoodOverItsMachine) {
+    // Each truck's first level and one with more of its stations unlocked.
+    CheckKitchens({{"DonutTruck", 1},
+                   {"DonutTruck", 10},
+                   {"BurgerTruck", 11},
+                   {"BurgerTruck", 20},
+                   {"BreakfastDinnerTruck", 32},
+                   {"BreakfastDinnerTruck", 41},
+                   {"SteakGrillTruck", 71},
+                   {"SteakGrillTruck", 80}});
+}
+
+TEST(KitchenScreen, EveryParisKitchenSweepDrawsPicturesKeepsStationsApartAndFoodOverItsMachine) {
+    // Each restaurant's first level and the one that brings its last station or food.
+    CheckKitchens({{"PatisserieTruck", 1},
+                   {"PatisserieTruck", 16},
+                   {"Cafe", 41},
+                   {"Cafe", 65},
+                   {"FineDining", 81},
+                   {"FineDining", 107}});
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/LevelOption.h"
 #include "engine/testing/TestWorld.h"
 #include "tests/app/PanterraRun.h"
 
@@ -65,6 +66,8 @@ TEST(LevelOption, AnUnknownRestaurantOrLevelIsOneLineAndCodeTwo) {
         {{"PizzaBoat", "1"}, "--level: no restaurant 'PizzaBoat' in this country (it has DonutTruck, "},
         {{"DonutTruck", "11"}, "--level: DonutTruck has no level 11 (its levels are 1 to 10)"},
         {{"SteakGrillTruck", "0"}, "--level: SteakGrillTruck has no level 0"},
+        // Levels are numbered within the restaurant's own country.
+        {{"Cafe", "12"}, "--level: Cafe has no level 12 (its levels are 41 to 80)"},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -105,4 +108,38 @@ TEST(LevelOption, TheSameSeedGivesTheSameLogByteForByteAndAnotherSeedAnotherLog)
     ASSERT_NE(first.find("\"order\""), std::string::npos) << first;
     EXPECT_EQ(first, second);
     EXPECT_NE(run("c", "8"), first) << "the seed does not reach the customers' orders";
+}
+
+TEST(LevelOption, AParisLevelOpensParisWithItsFirstVisitRecordAndTheSameSeedGivesTheSameLog) {
+    Engine::TestWorld world;
+    auto run = [&](const std::string& name, const std::string& seed) {
+        const fs::path data = world.dataDir() / name;
+        Outcome o = PanterraRun::Run(Headless(data, {"--frames", "2400", "--seed", seed, "--level", "Cafe", "41"}));
+        EXPECT_EQ(o.code, 0) << o.err;
+        const std::string log = PanterraRun::ReadFile(data / "panterra.log");
+        EXPECT_NE(log.find("--level: Paris gets its first-visit record"), std::string::npos);
+        return PanterraRun::ReadFile(data / "play-log.jsonl");
+    };
+    const std::string first = run("a", "7"), second = run("b", "7");
+    ASSERT_NE(first.find("\"level-start\""), std::string::npos) << first.substr(0, 400);
+    ASSERT_NE(first.find("\"order\""), std::string::npos) << first.substr(0, 400);
+    EXPECT_EQ(first, second);
+    EXPECT_NE(run("c", "8"), first);
+}
+
+TEST(LevelOption, EachRestaurantOpensItsOwnCountryAndOtherNamesNone) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"DonutTruck", "NewYork"},
+        {"SteakGrillTruck", "NewYork"},
+        {"PatisserieTruck", "Paris"},
+        {"FineDining", "Paris"},
+        {"SushiBar", "Japan"},
+        {"Seafood", "Japan"},
+        {"Pizzeria", "Italy"},
+        {"Ristorante", "Italy"},
+        {"PizzaBoat", ""},
+        {"cafe", ""},  // names are matched exactly
+    };
+    for (const auto& [restaurant, country] : cases)
+        EXPECT_EQ(Panterra::App::LevelOption::CountryOf(restaurant), country) << restaurant;
 }

@@ -68,6 +68,18 @@ TEST(ScriptedPlayerExecutable, AutoplayPlaysTheLevelOfLevelToItsEndAndTheRunEnds
     EXPECT_EQ(ends, 1);
 }
 
+TEST(ScriptedPlayerExecutable, AutoplayOnAParisLevelBootsANewPlayerIntoParisAndPrintsTheOutcome) {
+    Engine::TestWorld world;
+    const fs::path data = world.dataDir() / "install";
+    PanterraRun::Outcome o =
+        PanterraRun::Run({"--headless", "--level", "Cafe", "41", "--autoplay", "--data-dir", data.string()});
+    ASSERT_EQ(o.code, 0) << o.err;
+    const auto outcome = OutcomeLines(o.out);
+    ASSERT_EQ(outcome.size(), 1u) << o.out;
+    EXPECT_EQ(outcome.front().rfind("panterra: won, 1 star, ", 0), 0u) << outcome.front();
+    EXPECT_EQ(PanterraRun::Lines(o.err), 0) << o.err;
+}
+
 TEST(ScriptedPlayerExecutable, AutoplayWithoutALevelPlaysTheFirstLevelNotYetWonAndEndsWithItsOutcome) {
     Engine::TestWorld world;
     const fs::path data = world.dataDir() / "install";

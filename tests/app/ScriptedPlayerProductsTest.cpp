@@ -1,7 +1,7 @@
-// Every product of every New York truck, at the level that unlocks it and with the truck's upgrades at 1 and
-// at their maximum: customers order only those products, the scripted player builds each one in the real
-// kitchen by its taps and hands it to a customer whose order holds it, and on Coin levels each customer
-// pays its products' food profits plus its tip (combo coins apart).
+// Every product of every New York truck and every Paris restaurant, at the level that unlocks it and with the truck's
+// upgrades at 1 and at their maximum: customers order only those products, the scripted player builds each one in the
+// real kitchen by its taps and hands it to a customer whose order holds it, and on Coin levels each customer pays its
+// products' food profits plus its tip (combo coins apart).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,9 +28,9 @@ struct Unlock {
 };
 
 // Groups each truck's products by the level that unlocks their last food, read from the real data.
-std::vector<Unlock> Unlocks(const std::vector<GD::RestaurantData>& restaurants) {
+std::vector<Unlock> Unlocks(const std::vector<GD::RestaurantData>& restaurants, const std::string& country) {
     std::vector<Unlock> out;
-    for (const Truck& truck : Trucks()) {
+    for (const Truck& truck : Trucks(country)) {
         const std::string name(Engine::EnumName(truck.restaurant));
         for (const auto& r : restaurants) {
             if (r.type != name) continue;
@@ -95,20 +95,21 @@ struct ServeProbe {
     }
 };
 
-TEST(ScriptedPlayerProducts, EveryProductIsBuiltByTapsAndServedAtItsUnlockLevelAtUpgradeOneAndMaximum) {
+// Plays every unlock level of the country's restaurants, at upgrades 1 and 3 (`count` unlock levels).
+void PlayEveryProduct(const std::string& country, std::size_t count) {
     std::vector<Unlock> unlocks;
     {
-        TruckRig data;
-        unlocks = Unlocks(data.kit.menu->restaurantDatas);
+        TruckRig data(country);
+        unlocks = Unlocks(data.kit.menu->restaurantDatas, country);
     }
     if (const char* only = std::getenv("ONLY_LEVEL"))
         std::erase_if(unlocks, [&](const Unlock& u) { return u.level != std::atoi(only); });
-    else ASSERT_EQ(unlocks.size(), 22u) << "the New York trucks' unlock levels";
+    else ASSERT_EQ(unlocks.size(), count) << "the " << country << " restaurants' unlock levels";
     for (const Unlock& u : unlocks)
         for (int upgrade : {1, 3}) {
             SCOPED_TRACE(std::string(Engine::EnumName(u.restaurant)) + " level " + std::to_string(u.level) +
                          " upgrade " + std::to_string(upgrade));
-            TruckRig rig;
+            TruckRig rig(country);
             rig.Upgrade(u.restaurant, u.level, upgrade);
             // Customers one after another, each ordering one of the products under test.
             GD::LevelData& data = rig.LevelData(u.restaurant, u.level);
@@ -134,6 +135,14 @@ TEST(ScriptedPlayerProducts, EveryProductIsBuiltByTapsAndServedAtItsUnlockLevelA
             for (const auto& fault : probe.payFaults) ADD_FAILURE() << fault;
             EXPECT_GT(rig.player->taps(), 0);
         }
+}
+
+TEST(ScriptedPlayerProducts, EveryProductIsBuiltByTapsAndServedAtItsUnlockLevelAtUpgradeOneAndMaximum) {
+    PlayEveryProduct("NewYork", 22);
+}
+
+TEST(ScriptedPlayerProducts, EveryParisProductIsBuiltByTapsAndServedAtItsUnlockLevelAtUpgradeOneAndMaximum) {
+    PlayEveryProduct("Paris", 20);
 }
 
 }  // namespace

@@ -1,12 +1,13 @@
 #pragma once
-// The scripted player on New York's real trucks: the level kit's world with the shipped restaurant scenes
-// and the real country data, the player's progress and upgrades set through the data facade, a level
-// started as the road map starts it, and the scripted player at the controls.
+// The scripted player on a country's real restaurants (New York's trucks unless a country is named): the
+// level kit's world with the shipped restaurant scenes and the real country data, the player's progress and upgrades
+// set through the data facade, a level started as the road map starts it, and the scripted player at the controls.
 #include <string>
 #include <vector>
 
 #include "app/RestaurantScenes.h"
 #include "app/ScriptedPlayer.h"
+#include "data/userdata/FirstVisitCountry.h"
 #include "data/userdata/UserDatabaseController.h"
 #include "engine/base/Enum.h"
 #include "level/LevelStarter.h"
@@ -19,16 +20,20 @@ using LevelKit::LevelRig;
 using Panterra::App::ScriptedPlayer;
 using Panterra::UserData::UserDatabaseController;
 
-// The first level of each truck.
+// The first level of each truck (or restaurant) of a country.
 struct Truck {
     GD::ERestaurant restaurant;
     int firstLevel;
 };
-inline const std::vector<Truck>& Trucks() {
+inline const std::vector<Truck>& Trucks(const std::string& country = "NewYork") {
     static const std::vector<Truck> trucks{{GD::ERestaurant::DonutTruck, 1},
                                            {GD::ERestaurant::BurgerTruck, 11},
                                            {GD::ERestaurant::BreakfastDinnerTruck, 32},
                                            {GD::ERestaurant::SteakGrillTruck, 71}};
+    static const std::vector<Truck> paris{
+        {GD::ERestaurant::PatisserieTruck, 1}, {GD::ERestaurant::Cafe, 41}, {GD::ERestaurant::FineDining, 81}};
+    if (country == "Paris") return paris;
+    if (country != "NewYork") throw std::invalid_argument("no rig for the country " + country);
     return trucks;
 }
 
@@ -37,9 +42,17 @@ struct TruckRig {
     ScriptedPlayer* player = nullptr;
     bool dataLoaded = false;
 
-    // The real country data loaded, the shipped kitchens in place of the kit's own.
-    TruckRig() {
+    // The real country data loaded, the shipped kitchens in place of the kit's own. Another country than
+    // New York becomes current first, with its first-visit record.
+    explicit TruckRig(const std::string& country = "NewYork") {
         Panterra::App::RestaurantScenes::Register();
+        if (country != UserDatabaseController::kFirstCountryName) {
+            const auto id = Engine::EnumParse<GD::ECountry>(country);
+            if (!id) throw std::invalid_argument("no country " + country);
+            const auto record = Panterra::UserData::FirstVisitCountry(*id);
+            if (!record) throw std::invalid_argument("no first-visit record of " + country);
+            UserDatabaseController::SetUserCountryStateByData(*record);
+        }
         kit.menu->InitializeDataLevel();
         dataLoaded = kit.world.RunUntil([&] { return kit.menu->IsDataLoaded(); }, 5);
     }

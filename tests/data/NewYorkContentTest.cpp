@@ -1,5 +1,6 @@
-// The authored New York content: it loads through the real loader, the packed text is what the sheet
-// writes, and the rules that the level, the road and the tutorials rely on hold for every level.
+// The authored New York content: it loads through the real loader, and the rows that the road and the
+// tutorials rely on hold. The rules every country shares (the packed text is what the sheet writes, every
+// level plays within the level's rules, the designed orders name dishes in play) are CountryContentTest's.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -49,10 +50,6 @@ using Panterra::Controller::MenuController;
 using VeloraModule::Utility::JsonHelper;
 
 namespace {
-
-const char* kSheet = "gamedata/source/NewYorkTrucks.json";
-const char* kReadable = "gamedata/source/NewYorkData.json";
-const char* kPacked = "gamedata/NewYorkData.txt";
 
 // The country as the game loads it: the packed text through the real MenuController.
 class NewYork : public ::testing::Test {
@@ -134,22 +131,6 @@ protected:
 };
 
 }  // namespace
-
-TEST(NewYorkAssets, ThePackedTextIsWhatTheSheetWrites) {
-    Engine::TestWorld world;
-    auto sheet = Engine::Assets::ReadText(kSheet);
-    auto readable = Engine::Assets::ReadText(kReadable);
-    auto packed = Engine::Assets::ReadText(kPacked);
-    ASSERT_TRUE(sheet && readable && packed);
-    EXPECT_EQ(WriteCountryRows(*sheet, kSheet), *readable) << "run level_rows on the sheet again";
-    EXPECT_EQ(Engine::ParseJson(CompressData::UnCompress(*packed), kPacked), Engine::ParseJson(*readable, kReadable))
-        << "run gamedata_pack on the readable JSON again";
-    // Every key of the readable text is a field of the records.
-    EXPECT_NO_THROW(PackGameData(*readable, kReadable, "CountryData"));
-    auto orderText = Engine::Assets::ReadText("gamedata/NewYorkCustomerOrder");
-    ASSERT_TRUE(orderText);
-    EXPECT_NO_THROW(PackGameData(*orderText, "NewYorkCustomerOrder", "CustomerOrderData"));
-}
 
 TEST(NewYorkAssets, TheSharedTablesLoad) {
     Engine::TestWorld world;
@@ -289,97 +270,6 @@ TEST_F(NewYork, DishesAreBuiltFromTheirTrucksFoodsOnABase) {
     EXPECT_TRUE(holds(18, "PancakeSyrup"));
     EXPECT_TRUE(holds(29, "SoupVegetable"));
     for (int single : {15, 16, 17, 22}) EXPECT_EQ(Foods(Product(single)).size(), 1u) << single;
-}
-
-TEST_F(NewYork, EveryLevelPlaysWithinTheLevelsRules) {
-    for (const auto& r : *restaurants) {
-        std::set<int> shift;
-        for (const auto& s : r.shiftLevelRange)
-            for (int l = s.minLevel; l <= s.maxLevel; ++l) shift.insert(l);
-        std::vector<LevelData> all = r.levels;
-        all.push_back(r.bonusLevel);
-        for (const auto& level : all) {
-            SCOPED_TRACE(r.type + " level " + std::to_string(level.level));
-            ASSERT_EQ(level.levelMission.size(), 3u);
-            int tickets = 0;
-            for (const auto& tier : level.levelMission) {
-                ASSERT_GE(tier.mission.size(), 2u);
-                const std::string first = Kind(tier, 0), second = Kind(tier, 1);
-                EXPECT_TRUE(first == "Time" || first == "Customer") << first;
-                EXPECT_TRUE(second == "Coin" || second == "Like" || second == "Dish") << second;
-                if (tier.mission.size() > 2) {
-                    const std::string third = Kind(tier, 2);
-                    EXPECT_TRUE(level.level == 0 ? third == "Bonus"
-                                                 : (third == "Burn" || third == "Trash" || third == "Leave"))
-                        << third;
-                }
-                for (const auto& m : tier.mission) EXPECT_TRUE(Engine::EnumParse<EMission>(m.key)) << m.key;
-                if (second == "Dish" && first == "Time") {
-                    EXPECT_GE(tier.mission[0].value, 5);
-                }
-                for (const auto& w : tier.reward) {
-                    EXPECT_TRUE(w.key == "Ticket" || w.key == "Diamond") << w.key;
-                    if (w.key == "Ticket") {
-                        EXPECT_EQ(w.value, 1);
-                        ++tickets;
-                    }
-                }
-                EXPECT_GT(tier.orderTimePool, 0);
-                ASSERT_EQ(tier.attempt.size(), 3u);
-                for (const auto& a : tier.attempt) {
-                    EXPECT_GE(a.customerMax, 1);
-                    EXPECT_LE(a.customerMax, 4);
-                    EXPECT_GT(a.customerFillingTime, 0);
-                    ASSERT_FALSE(a.foodOrder.empty());
-                    ASSERT_FALSE(a.dishPerOrder.empty());
-                    for (const auto& d : a.dishPerOrder) {
-                        EXPECT_GE(d.key, 1);
-                        EXPECT_LE(d.key, 3);
-                        EXPECT_GT(d.value, 0);
-                    }
-                    for (const auto& o : a.foodOrder) {
-                        EXPECT_GT(o.value, 0);
-                        const int at = level.level == 0 ? r.endLevel : level.level;
-                        EXPECT_TRUE(ProductInPlay(Product(o.key), at)) << "dish " << o.key;
-                    }
-                }
-            }
-            if (level.level == 0) {
-                EXPECT_EQ(tickets, 0);
-                EXPECT_EQ(Kind(level.levelMission[0], 0), "Time");
-            } else {
-                EXPECT_EQ(tickets, 1);
-                // A shift replay plays the ticket tier: every level a range can draw has one.
-                if (shift.count(level.level)) {
-                    EXPECT_GE(level.GetStateContainTicket(), 3);
-                }
-            }
-        }
-    }
-}
-
-TEST_F(NewYork, TheDesignedOrdersNameDishesInPlay) {
-    ASSERT_FALSE(orders->CustomerOrder.empty());
-    for (const auto& row : orders->CustomerOrder) {
-        SCOPED_TRACE(row.Level);
-        const int level = std::stoi(row.Level.substr(0, row.Level.find('-')));
-        EXPECT_TRUE(row.Res.empty());
-        ASSERT_FALSE(row.listOrder.empty());
-        for (const auto& order : row.listOrder) {
-            if (order.empty()) break;  // the first empty order ends the list
-            std::vector<int> ids;
-            std::size_t start = 0;
-            while (start <= order.size()) {
-                auto comma = order.find(',', start);
-                ids.push_back(std::stoi(order.substr(start, comma - start)));
-                if (comma == std::string::npos) break;
-                start = comma + 1;
-            }
-            EXPECT_GE(ids.size(), 1u);
-            EXPECT_LE(ids.size(), 3u);
-            for (int id : ids) EXPECT_TRUE(ProductInPlay(Product(id), level)) << id;
-        }
-    }
 }
 
 TEST_F(NewYork, TheTutorialsFindWhatTheyNeed) {

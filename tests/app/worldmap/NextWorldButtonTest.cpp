@@ -121,7 +121,6 @@ TEST(NextWorldButton, TheBoatLeavesAtTheEndOfItsRunAndThenParisIsEnteredWithItsF
     EXPECT_EQ(*paris, *Panterra::UserData::FirstVisitCountry(GD::ECountry::Paris));
     EXPECT_FALSE(end.road.kit.menu->isWorldMap) << "raised, then cleared by the country switch";
     ASSERT_TRUE(end.world().RunUntil([&] { return end.road.kit.menuLoads == 1; }));
-    end.world().ExpectLogged(Engine::LogLevel::Error, "Paris");
 }
 
 TEST(NextWorldButton, ASecondDepartureReusesTheSavedRecord) {
@@ -137,7 +136,6 @@ TEST(NextWorldButton, ASecondDepartureReusesTheSavedRecord) {
     EXPECT_EQ(*UDB::GetCountryDataByID(2), saved);
     EXPECT_EQ(Rig::Countries().size(), 2u);
     end.world().RunFor(1);
-    end.world().ExpectLogged(Engine::LogLevel::Error, "Paris");
 }
 
 TEST(NextWorldButton, ParisLeavesAtOnceAndAButtonLeadingElsewhereDoesNothing) {

@@ -117,7 +117,6 @@ TEST(WorldButton, ShowsItselfLockedBelowItsTicketsOrWhenForcedAndOnlyAnUnlockedO
         const bool enters = c.tickets >= 110;
         EXPECT_EQ(UDB::UserAssetCurrentCountry(), enters ? "Paris" : "NewYork");
         EXPECT_EQ(rig.bundles.requested.size(), enters ? 1u : 0u);
-        if (enters) rig.world().ExpectLogged(Engine::LogLevel::Error, "Paris");  // its data do not ship here
     }
 }
 
@@ -163,7 +162,8 @@ TEST(WorldButton, AFirstVisitBuildsTheCountrysRecordAndLoadsItsRoadMap) {
         EXPECT_EQ(UDB::UserAssetCurrentCountry(), name);
         EXPECT_FALSE(rig.kit.menu->isWorldMap);
         ASSERT_TRUE(rig.world().RunUntil([&] { return rig.kit.menuLoads == 1 && !rig.kit.menu->IsInitLevelMap(); }));
-        rig.world().ExpectLogged(Engine::LogLevel::Error, name);
+        // Paris's game data ship; the other countries' do not, and their loads say so.
+        if (c.country != GD::ECountry::Paris) rig.world().ExpectLogged(Engine::LogLevel::Error, name);
     }
 }
 
@@ -214,7 +214,6 @@ TEST(WorldButton, ParisEntersOnlyOnceItsBundleIsInAndAFailedDownloadWritesNothin
         EXPECT_EQ(UDB::UserAssetCurrentCountry(), "Paris");
         EXPECT_NE(Saved(GD::ECountry::Paris), nullptr);
         ASSERT_TRUE(rig.world().RunUntil([&] { return rig.kit.menuLoads == 1 && !rig.kit.menu->IsInitLevelMap(); }));
-        rig.world().ExpectLogged(Engine::LogLevel::Error, "Paris");
     }
     Rig failing;
     Rig::SetTotalTickets(110);

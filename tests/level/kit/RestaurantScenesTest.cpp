@@ -1,6 +1,7 @@
-// The shipped restaurant scenes: each truck's first level starts on New York's real data the way the road
-// map starts it, its scene comes in through the loader by the restaurant's name, and every station, tray,
-// dispenser and template the tutorials address sits at its index with the class they rely on.
+// The shipped restaurant scenes: each restaurant's first level starts on its country's real data the way
+// the road map starts it, its scene comes in through the loader by the restaurant's name, and every
+// station, tray, dispenser and template the tutorials (or the country's own stations) address sits at its
+// index with the class they rely on.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,14 +13,21 @@
 #include <vector>
 
 #include "app/RestaurantScenes.h"
+#include "data/userdata/FirstVisitCountry.h"
+#include "data/userdata/UserDatabaseController.h"
+#include "engine/assets/Assets.h"
+#include "engine/base/Json.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/EventSystem.h"
 #include "foundation/button/BaseButton.h"
 #include "foundation/core/ServiceLocator.h"
+#include "kitchen/food/ChangeShapeFood.h"
 #include "kitchen/food/Donut.h"
 #include "kitchen/food/FoodMix.h"
 #include "kitchen/food/FoodProductCook.h"
+#include "kitchen/food/FrogLegs.h"
 #include "kitchen/food/Pancake.h"
+#include "kitchen/food/TomatoSauce.h"
 #include "kitchen/machine/CheeseCakeOvenMachine.h"
 #include "kitchen/machine/CocaMachine.h"
 #include "kitchen/machine/CoffeeMachine.h"
@@ -28,8 +36,10 @@
 #include "kitchen/machine/FoodController.h"
 #include "kitchen/machine/Machine.h"
 #include "kitchen/machine/MachineController.h"
+#include "kitchen/machine/MaracoonOven.h"
 #include "kitchen/machine/MilkShakerMachine.h"
 #include "kitchen/machine/OrangeMachine.h"
+#include "kitchen/machine/PanMachine.h"
 #include "kitchen/machine/SoupPotMachine.h"
 #include "kitchen/machine/SpawnFoodContainer.h"
 #include "kitchen/machine/SpawnFoodMachine.h"
@@ -42,7 +52,12 @@
 #include "kitchen/tray/TrayDonutBox.h"
 #include "kitchen/tray/TrayDonutFryer.h"
 #include "kitchen/tray/TrayEggsFryer.h"
+#include "kitchen/tray/TrayEscargotPan.h"
+#include "kitchen/tray/TrayFrogPan.h"
 #include "kitchen/tray/TrayGive.h"
+#include "kitchen/tray/TrayJuiceMachine.h"
+#include "kitchen/tray/TrayMarzipanCatCooler.h"
+#include "kitchen/tray/TrayPatisserieOven.h"
 #include "level/LevelStarter.h"
 #include "tests/level/kit/LevelKit.h"
 
@@ -135,18 +150,67 @@ const std::vector<Truck>& Trucks() {
     return trucks;
 }
 
+// Paris's stations, by the scene's order: each machine with the station class its trays rely on.
+const std::vector<Truck>& ParisRestaurants() {
+    static const std::vector<Truck> restaurants{
+        {GD::ERestaurant::PatisserieTruck,
+         6,
+         7,
+         {{Part::Tray, 0, 0, "the croissant oven", Exactly<TrayPatisserieOven>()},
+          {Part::Tray, 1, 0, "the croissant plate", Exactly<TrayGive>()},
+          {Part::Tray, 2, 0, "the custard cooler", Exactly<TrayMarzipanCatCooler>()},
+          {Part::Tray, 3, 0, "the custard plate", Exactly<TrayGive>()},
+          {Part::Machine, 4, 0, "the hot chocolate machine", Exactly<M::CoffeeMachine>()},
+          {Part::Tray, 4, 0, "the hot chocolate tray", Exactly<TrayCoffeeMachine>()},
+          {Part::Dispenser, 0, 0, "the croissant", Exactly<SpawnFoodMachine>(), "Croissant"},
+          {Part::Template, 0, 0, "the croissant", Exactly<F::FoodProductCook>(), "Croissant"}}},
+        {GD::ERestaurant::Cafe,
+         9,
+         10,
+         {{Part::Machine, 0, 0, "the frog legs pan", Exactly<FrogLegsPan>()},
+          {Part::Tray, 0, 0, "the frog legs pan's tray", Exactly<TrayFrogPan>()},
+          {Part::Tray, 1, 0, "the frog legs plate", Exactly<TrayGive>()},
+          {Part::Machine, 2, 0, "the escargot pan", Exactly<ChangeColorPan>()},
+          {Part::Tray, 2, 0, "the escargot pan's tray", Exactly<TrayEscargotPan>()},
+          {Part::Machine, 4, 0, "the juice machine", Exactly<M::AutoSpawnMachineMultipleClock>()},
+          {Part::Tray, 4, 0, "the juice tray", Exactly<TrayJuiceMachine>()},
+          {Part::Machine, 5, 0, "the blue macaroon oven", Exactly<M::MaracoonOven>()},
+          {Part::Machine, 6, 0, "the pink macaroon oven", Exactly<M::MaracoonOven>()},
+          {Part::Machine, 7, 0, "the green macaroon oven", Exactly<M::MaracoonOven>()},
+          {Part::Template, 0, 0, "the frog legs", Exactly<F::FrogLegs>(), "FrogLegs"},
+          {Part::Template, 3, 0, "the escargot", Exactly<F::ChangeShapeFood>(), "Escargot"},
+          {Part::Template, 5, 0, "the tomato sauce", Exactly<F::TomatoSauce>(), "TomatoSauce"}}},
+        {GD::ERestaurant::FineDining,
+         7,
+         10,
+         {{Part::Tray, 0, 0, "the confit pan", Exactly<TrayCookProduct>()},
+          {Part::Tray, 2, 0, "the tartare fridge", Exactly<TrayCookProduct>()},
+          {Part::Machine, 4, 0, "the juice shaker", Exactly<M::AutoSpawnMachineMultipleClock>()},
+          {Part::Tray, 4, 0, "the mocktail tray", Exactly<TrayCookGive>()},
+          {Part::Tray, 5, 0, "the cheese plate", Exactly<TrayGive>()},
+          {Part::Dispenser, 6, 0, "the cheese", Exactly<SpawnFoodMachine>(), "CheesePiece"},
+          {Part::Template, 0, 0, "the duck confit", Exactly<F::ChangeShapeFood>(), "DuckConfit"},
+          {Part::Template, 3, 0, "the tuna tartare", Exactly<F::ChangeShapeFood>(), "TunaTartare"},
+          {Part::Template, 4, 0, "the avocado", Exactly<F::FoodMix>(), "Avocado"}}},
+    };
+    return restaurants;
+}
+
 template <class T>
 T* Level() {
     return FindCache<T>();
 }
 
-}  // namespace
-
-TEST(RestaurantScenes, EachTruckLoadsByNameOnTheRealDataWithTheTutorialsPartsAtTheirIndices) {
-    for (const Truck& truck : Trucks()) {
+// The restaurant's first level on its country's real data: its scene by name, the table's parts at their
+// indices, a station for every machine of the data, and every part in reach of a finger.
+void CheckScene(const Truck& truck, const std::string& country) {
+    {
         const std::string name(Engine::EnumName(truck.restaurant));
         SCOPED_TRACE(name);
         LevelKit::LevelRig kit;
+        if (country != Panterra::UserData::UserDatabaseController::kFirstCountryName)
+            Panterra::UserData::UserDatabaseController::SetUserCountryStateByData(
+                *Panterra::UserData::FirstVisitCountry(*Engine::EnumParse<GD::ECountry>(country)));
         // The kit's own small BurgerTruck gives way to the shipped one; the kit has registered the rest.
         const auto registered = RestaurantScenes::Register();
         EXPECT_NE(std::find(registered.begin(), registered.end(), name), registered.end()) << "no shipped description";
@@ -232,7 +296,8 @@ TEST(RestaurantScenes, EachTruckLoadsByNameOnTheRealDataWithTheTutorialsPartsAtT
         }
 
         // A finger reaches every tray, dispenser and machine button the level shows: each is the topmost
-        // object at its own screen point, on screen.
+        // object at its own screen point, on screen, once the first unlocks have popped in.
+        kit.world.RunFor(2.5f);
         std::vector<const Engine::GameObject*> touchable;
         for (const auto& ref : machines->machines) {
             auto* m = ref.Get();
@@ -256,5 +321,26 @@ TEST(RestaurantScenes, EachTruckLoadsByNameOnTheRealDataWithTheTutorialsPartsAtT
         // The level plays on: the first customers come and order from the real dishes.
         EXPECT_TRUE(kit.world.RunUntil([] { return LevelKit::LevelRig::Level()->CurrentCustomer > 0; }, 15));
         kit.world.RunFor(3);
+    }
+}
+
+}  // namespace
+
+TEST(RestaurantScenes, EachTruckLoadsByNameOnTheRealDataWithTheTutorialsPartsAtTheirIndices) {
+    for (const Truck& truck : Trucks()) CheckScene(truck, "NewYork");
+}
+
+TEST(RestaurantScenes, EachParisRestaurantLoadsByNameWithItsStationsInPlaceAndEveryPartReachable) {
+    for (const Truck& truck : ParisRestaurants()) CheckScene(truck, "Paris");
+}
+
+// Tomato sauce goes onto dishes only: a dispenser that sent it to a tray would leave it there for ever.
+TEST(RestaurantScenes, NoParisDispenserPutsTomatoSauceOnATray) {
+    for (const char* name : {"PatisserieTruck", "Cafe", "FineDining"}) {
+        const Engine::Json& layout = Engine::Assets::LoadJson(RestaurantScenes::LayoutKey(name));
+        for (const auto& d : layout.at("dispensers"))
+            if (d.at("foodType") == "TomatoSauce") {
+                EXPECT_FALSE(d.value("isToTray", false)) << name << "'s " << d.at("name");
+            }
     }
 }
