@@ -305,9 +305,25 @@ std::uint64_t KitchenFingerprint() {
 // the plan of the last one. Authored settings (what a dispenser makes, where a stove sends its food) and
 // the customers' patience, beyond the order it puts them in, are left out. Objects are named by instance
 // id, which no later object reuses.
+// Appends by index into the vector's kept length: a snapshot is read every frame the player thinks, and
+// this keeps each value a store instead of a call.
+struct SnapshotSink {
+    std::vector<std::uint64_t>& out;
+    std::size_t n = 0;
+    explicit SnapshotSink(std::vector<std::uint64_t>& v) : out(v) {}
+    ~SnapshotSink() { out.resize(n); }
+    SnapshotSink(const SnapshotSink&) = delete;
+    SnapshotSink& operator=(const SnapshotSink&) = delete;
+    [[gnu::always_inline]] void Put(std::uint64_t v) {
+        if (n == out.size()) [[unlikely]]
+            out.resize(std::max<std::size_t>(256, out.size() * 2));
+        out[n++] = v;
+    }
+};
+
 void ReadSnapshot(std::vector<std::uint64_t>& out) {
-    out.clear();
-    auto put = [&out](std::uint64_t v) { out.push_back(v); };
+    SnapshotSink sink(out);
+    auto put = [&sink](std::uint64_t v) { sink.Put(v); };
     auto id = [](const Engine::Component* c) -> std::uint64_t { return c ? c->gameObject().GetInstanceID() : 0; };
     auto text = [&put](const std::vector<std::string>& list) {
         put(list.size());
