@@ -315,43 +315,58 @@ std::uint64_t KitchenFingerprint() {
 // the plan of the last one. Authored settings (what a dispenser makes, where a stove sends its food) and
 // the customers' patience, beyond the order it puts them in, are left out. Objects are named by instance
 // id, which no later object reuses.
+// Appends by index into the vector's kept length: a snapshot is read every frame the player thinks, and
+// this keeps each value a store instead of a call.
+struct SnapshotSink {
+    std::vector<std::uint64_t>& out;
+    std::size_t n = 0;
+    explicit SnapshotSink(std::vector<std::uint64_t>& v) : out(v) {}
+    ~SnapshotSink() { out.resize(n); }
+    SnapshotSink(const SnapshotSink&) = delete;
+    SnapshotSink& operator=(const SnapshotSink&) = delete;
+    [[gnu::always_inline]] void Put(std::uint64_t v) {
+        if (n == out.size()) [[unlikely]]
+            out.resize(std::max<std::size_t>(256, out.size() * 2));
+        out[n++] = v;
+    }
+};
+
 void ReadSnapshot(std::vector<std::uint64_t>& out) {
-    out.clear();
-    auto put = [&out](std::uint64_t v) { out.push_back(v); };
+    SnapshotSink sink(out);
     auto id = [](const Engine::Component* c) -> std::uint64_t { return c ? c->gameObject().GetInstanceID() : 0; };
-    auto text = [&put](const std::vector<std::string>& list) {
-        put(list.size());
-        for (const std::string& name : list) put(std::hash<std::string_view>{}(name));
+    auto text = [&sink](const std::vector<std::string>& list) {
+        sink.Put(list.size());
+        for (const std::string& name : list) sink.Put(std::hash<std::string_view>{}(name));
     };
     auto* level = FindCache<GameplayController>();
-    put(id(level));
+    sink.Put(id(level));
     if (!level) return;
-    put(static_cast<std::uint64_t>(level->GameState));
+    sink.Put(static_cast<std::uint64_t>(level->GameState));
     if (level->GameState != Controller::EGameplayState::Playing) return;
-    for (const auto& r : level->listTrayGive) put(id(r.Get()));
+    for (const auto& r : level->listTrayGive) sink.Put(id(r.Get()));
     auto* machines = FindCache<MachineController>();
-    put(id(machines));
+    sink.Put(id(machines));
     if (machines)
         for (const auto& ref : machines->machines) {
             Machine* m = ref.Get();
-            put(id(m));
+            sink.Put(id(m));
             if (!m) continue;
-            put(m->IsTakingPart() | m->gameObject().activeInHierarchy() << 1);
+            sink.Put(m->IsTakingPart() | m->gameObject().activeInHierarchy() << 1);
             if (auto* click = m->As<ClickSpawnMachineOneClock>()) {
                 BaseButton* button = click->baseButton.Get();
                 if (!button) button = click->GetComponent<BaseButton>();
-                put(click->IsCanNotSpawn() | Usable(button) << 1);
+                sink.Put(click->IsCanNotSpawn() | Usable(button) << 1);
             }
             for (const auto& t : m->listTray) {
                 TrayContainer* tray = t.Get();
-                put(id(tray));
+                sink.Put(id(tray));
                 if (!tray) continue;
-                put(tray->IsUnlocked | tray->gameObject().activeInHierarchy() << 1);
-                if (auto* cookGive = tray->As<TrayCookGive>()) put(cookGive->IsGiving());
+                sink.Put(tray->IsUnlocked | tray->gameObject().activeInHierarchy() << 1);
+                if (auto* cookGive = tray->As<TrayCookGive>()) sink.Put(cookGive->IsGiving());
                 FoodBase* food = tray->Food();
-                put(id(food));
+                sink.Put(id(food));
                 if (!food) continue;
-                put(static_cast<std::uint64_t>(StateOf(food)));
+                sink.Put(static_cast<std::uint64_t>(StateOf(food)));
                 if (auto* dish = food->As<FoodProduct>()) {
                     text(dish->ListFoodAdded);
                     text(dish->listFoodComponents);
@@ -361,12 +376,12 @@ void ReadSnapshot(std::vector<std::uint64_t>& out) {
     if (auto* container = FindCache<SpawnFoodContainer>())
         for (const auto& ref : container->spawnFoods) {
             SpawnFoodMachine* d = ref.Get();
-            put(id(d));
-            if (d) put(d->isUnlock | Usable(d) << 1);
+            sink.Put(id(d));
+            if (d) sink.Put(d->isUnlock | Usable(d) << 1);
         }
     // The standing customers in the order Wants puts them, with what they still wait for.
     if (auto* customers = FindCache<CustomerController>()) {
-        put(1);
+        sink.Put(1);
         static std::vector<Customer*> standing;  // kept between frames: the snapshot allocates nothing
         standing.clear();
         for (const auto& r : customers->ListStandingCustomer.Raw())
@@ -374,9 +389,9 @@ void ReadSnapshot(std::vector<std::uint64_t>& out) {
         std::stable_sort(standing.begin(), standing.end(),
                          [](const Customer* a, const Customer* b) { return a->GetWaitTime() < b->GetWaitTime(); });
         for (Customer* c : standing) {
-            put(id(c));
-            put(c->isOrdered);
-            put(c->FoodOrder.size());
+            sink.Put(id(c));
+            sink.Put(c->isOrdered);
+            sink.Put(c->FoodOrder.size());
             for (const auto& item : c->FoodOrder) {
                 text(item.elements);
                 text(item.staticChain);

@@ -261,6 +261,8 @@ static void BM_GetComponentOfTwentyParts(benchmark::State& state) {
     AddParts(*g, std::make_integer_sequence<int, kParts>{});
     for (auto _ : state)
         for (int i = 0; i < kLookUps; ++i) {
+            // As on the bare side: memory may have changed, so each look-up walks the parts again.
+            benchmark::ClobberMemory();
             auto* part = g->GetComponent<FrameBench::Part<kParts - 1>>();
             benchmark::DoNotOptimize(part);
         }
@@ -275,11 +277,16 @@ static void BM_GetComponentOfTwentyParts_Baseline(benchmark::State& state) {
         parts.push_back(std::make_unique<FrameBench::Tagged>());
         parts.back()->tag = i;
     }
+    int wanted = kParts - 1;
     for (auto _ : state)
         for (int i = 0; i < kLookUps; ++i) {
+            // Without these the compiler may hoist the unchanging search out of the loop, and the figure
+            // measures nothing: the tag and the parts are re-read for each look-up, as the engine's are.
+            benchmark::ClobberMemory();
+            benchmark::DoNotOptimize(wanted);
             FrameBench::Tagged* found = nullptr;
             for (auto& p : parts)
-                if (p->tag == kParts - 1) {
+                if (p->tag == wanted) {
                     found = p.get();
                     break;
                 }

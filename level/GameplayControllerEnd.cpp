@@ -170,6 +170,7 @@ void GameplayController::CheckWinLose() {
         UserDatabaseController::SetBonusLevelUserData(countryId, restaurantId, _currentCoin);
         Engine::PlayLog::Write("level-end",
                                {{"result", "won"}, {"reason", "Bonus"}, {"level", 0}, {"coins", _currentCoin}});
+        Engine::PlayLog::Flush();
         Engine::Invoke(
             WinPopupDelay, [this] { ShowBonusWinPopup(); }, this);
     } else if (progress < data->MissionTier2.value) {
@@ -240,6 +241,7 @@ void GameplayController::WinLevel(const RestaurantLevel* r0) {
                                          {"level", level},
                                          {"stars", after ? after->star : 1},
                                          {"coins", _currentCoin}});
+    Engine::PlayLog::Flush();
     Engine::Invoke(
         WinPopupDelay,
         [this, level, stars, coinValue, diamonds, ticket] { ShowWinPopup(level, stars, coinValue, diamonds, ticket); },
@@ -452,6 +454,7 @@ void GameplayController::ShowLosePopup(const std::string& mission) {
                             {"reason", mission.empty() ? std::string(Engine::EnumName(data->EMissionTier1)) : mission},
                             {"level", level},
                             {"coins", _currentCoin}});
+    Engine::PlayLog::Flush();
 
     Engine::Ref<GameplayController> self(this);
     Engine::Ref<GameData::GameplayDataHandle> handle(data);

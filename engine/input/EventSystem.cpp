@@ -1,5 +1,7 @@
 #include "engine/input/EventSystem.h"
 
+#include <string>
+
 #include "engine/base/StaticReset.h"
 #include "engine/core/ComponentRegistrar.h"
 #include "engine/core/World.h"
@@ -7,6 +9,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/PointerArea.h"
 #include "engine/input/StandaloneInputModule.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/UiRaycast.h"
 
@@ -26,6 +29,9 @@ EventSystem* EventSystem::current() {
 }
 void EventSystem::OnEnable() {
     if (!g_current.IsLive()) g_current = this;
+    // The placeholder art's sizes are read once per process: here, as the scene loads, rather than at the
+    // first tap's hit test in the middle of play.
+    Sprites::SizeOf(std::string());
 }
 void EventSystem::OnDisable() {
     if (g_current.Get() == this) g_current = nullptr;

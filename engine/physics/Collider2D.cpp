@@ -77,15 +77,19 @@ namespace Physics2D {
 void Simulate() {
     auto& all = Colliders();
     std::erase_if(all, [](const Ref<Collider2D>& r) { return !r; });
-    std::vector<Collider2D*> live;
-    std::vector<Bounds2D> boxes;
+    // Kept from frame to frame, so that a frame allocates nothing here once the lists have grown.
+    static std::vector<Collider2D*> live;
+    static std::vector<Bounds2D> boxes;
+    static std::vector<Contact> now, before;
+    live.clear();
+    boxes.clear();
+    now.clear();
     for (auto& r : all)
         if (Collider2D* c = r.Get(); Takes(c)) {
             live.push_back(c);
             boxes.push_back(c->bounds());
         }
 
-    std::vector<Contact> now;
     for (std::size_t i = 0; i < live.size(); ++i)
         for (std::size_t j = i + 1; j < live.size(); ++j) {
             if (!live[i]->isTrigger && !live[j]->isTrigger) continue;
@@ -94,8 +98,8 @@ void Simulate() {
         }
 
     // Ended first (so a collider that moved from one wall to the next leaves before it enters), then new.
-    std::vector<Contact> before = std::move(Contacts());
-    Contacts() = now;
+    before.swap(Contacts());
+    Contacts().assign(now.begin(), now.end());
     for (auto& old : before) {
         bool still =
             std::any_of(now.begin(), now.end(), [&](const Contact& c) { return Same(c, old.a.Get(), old.b.Get()); });

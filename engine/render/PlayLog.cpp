@@ -11,9 +11,14 @@
 #include "engine/base/StaticReset.h"
 #include "engine/core/Application.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 
 namespace Engine::PlayLog {
 namespace {
+
+// Lines wait in memory for a few frames: one write for many events instead of a system call each.
+constexpr long kFlushFrames = 15;
+constexpr std::size_t kFlushBytes = 16 * 1024;
 
 struct State {
     std::mutex mutex;
@@ -21,14 +26,35 @@ struct State {
     bool opened = false;
     bool failed = false;
     std::filesystem::path file;
+    std::string pending;
+    long flushedAt = 0;  // frame of the last flush
     std::function<void(std::string_view)> listener;
+
+    ~State() { FlushLocked(); }
+
+    // Whole lines only, so a run killed between two flushes leaves a file that reads up to the last one.
+    void FlushLocked() {
+        flushedAt = Time::frameCount;
+        if (pending.empty() || fd < 0) return;
+        std::string_view left = pending;
+        while (!left.empty()) {
+            const ssize_t n = ::write(fd, left.data(), left.size());
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            left.remove_prefix(static_cast<std::size_t>(n));
+        }
+        pending.clear();
+    }
 
     void Reset() {
         std::lock_guard lock(mutex);
+        FlushLocked();
         if (fd >= 0) ::close(fd);
         fd = -1;
         opened = failed = false;
         file.clear();
+        pending.clear();
+        flushedAt = 0;
         listener = nullptr;
     }
 };
@@ -39,9 +65,33 @@ State& S() {
 }
 StaticReset reset{[] { S().Reset(); }};
 
+// At the end of a frame, once a few frames have passed since the last flush, or when the app is about to
+// quit or go to the background (where it may be killed without another frame).
+void FlushWhenDue() {
+    auto& s = S();
+    std::lock_guard lock(s.mutex);
+    if (s.pending.empty()) return;
+    if (Time::frameCount - s.flushedAt >= kFlushFrames || Application::quitRequested() || Application::isPaused())
+        s.FlushLocked();
+}
+FrameSystem flushSystem{FramePhase::EndOfFrame, 100, &FlushWhenDue};
+
 }  // namespace
 
-std::filesystem::path File() { return std::filesystem::path(Application::persistentDataPath()) / kFileName; }
+void Flush() {
+    auto& s = S();
+    std::lock_guard lock(s.mutex);
+    s.FlushLocked();
+}
+
+namespace {
+std::filesystem::path PathOfFile() { return std::filesystem::path(Application::persistentDataPath()) / kFileName; }
+}  // namespace
+
+std::filesystem::path File() {
+    Flush();
+    return PathOfFile();
+}
 
 void Write(std::string_view event, std::initializer_list<PlayLogField> fields) {
     Json line = Json::object();
@@ -54,7 +104,7 @@ void Write(std::string_view event, std::initializer_list<PlayLogField> fields) {
         std::lock_guard lock(s.mutex);
         if (!s.opened) {
             s.opened = true;
-            s.file = File();
+            s.file = PathOfFile();
             std::string why;
             s.fd = Files::OpenForWriting(s.file, Files::OpenMode::Truncate, Files::kShared, &why);
             if (s.fd < 0) {
@@ -63,10 +113,9 @@ void Write(std::string_view event, std::initializer_list<PlayLogField> fields) {
             }
         }
         if (!s.failed) {
-            const std::string text = JsonText(line) + '\n';
-            ssize_t n = 0;
-            do n = ::write(s.fd, text.data(), text.size());
-            while (n < 0 && errno == EINTR);
+            s.pending += JsonText(line);
+            s.pending += '\n';
+            if (s.pending.size() >= kFlushBytes) s.FlushLocked();
         }
         listener = s.listener;
     }

@@ -25,12 +25,12 @@ StaticReset reset{[] { Table().clear(); }};
 // and a test world's reset must not send the first tap of every level back to the disk.
 const std::map<std::string, Vector2>& Generated() {
     static std::map<std::string, Vector2> sizes;
-    static std::filesystem::path readFrom;
+    static std::string readFrom;  // the art folder it was read for, compared as text: a tap's hit test asks
     static bool read = false;
-    const std::filesystem::path file = Assets::Root() / "generated" / "sizes.json";
-    if (read && file == readFrom) return sizes;
+    if (read && Assets::Root().native() == readFrom) return sizes;
     read = true;
-    readFrom = file;
+    readFrom = Assets::Root().native();
+    const std::filesystem::path file = Assets::Root() / "generated" / "sizes.json";
     sizes.clear();
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) return sizes;  // a build without the art: the default square

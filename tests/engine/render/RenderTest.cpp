@@ -242,6 +242,33 @@ TEST(PlayLog, WritesOneLinePerEventWithItsFrameAndStartsAnewEachRun) {
     EXPECT_EQ(lines[0]["event"], "order");
 }
 
+TEST(PlayLog, WritesWholeLinesInBatchesAtFrameEndsAtFlushAndWhenTheRunEnds) {
+    TestWorld world;
+    const auto file = world.dataDir() / PlayLog::kFileName;  // by its path: File() would write what is held
+    PlayLog::Write("tap", {{"object", "A"}});
+    world.Steps(14);
+    PlayLog::Write("tap", {{"object", "B"}});
+    EXPECT_EQ(Lines(file).size(), 0u) << "held until a batch is due";
+    world.Step();  // the 15th frame since the log began: its end writes the batch
+    const auto batch = Lines(file);
+    ASSERT_EQ(batch.size(), 2u);
+    EXPECT_EQ(batch[1]["object"], "B");
+
+    PlayLog::Write("serve");
+    world.Step();
+    EXPECT_EQ(Lines(file).size(), 2u);
+    PlayLog::Flush();  // as the level's end does
+    EXPECT_EQ(Lines(file).size(), 3u);
+
+    PlayLog::Write("coins", {{"amount", 5}});
+    world.Step();
+    // A restart, as a relaunch of the game: the last run's held lines are written as it ends.
+    world.Restart();
+    const auto all = Lines(file);
+    ASSERT_EQ(all.size(), 4u);
+    EXPECT_EQ(all[3]["event"], "coins");
+}
+
 TEST(LayoutFile, ListsWhatDrawsInScreenPixelsAndIsRewrittenOnlyOnChangeNeverFlushedToTheDisk) {
     TestWorld world;
     world.Step();
