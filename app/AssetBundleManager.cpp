@@ -34,6 +34,17 @@ Engine::GameObject* AssetBundleManager::BundleObject::Instantiate(Engine::Transf
     return Engine::InstantiateDocument(document(), bundle->name() + "/" + name, parent);
 }
 
+void AssetBundleManager::RequestCountryBundle(const std::string& who, const std::string& bundleName,
+                                              std::function<void()> onFinishDownload, std::function<void()> onFailed) {
+    auto* bundles = FindService<AssetBundleManager>();
+    if (!bundles) {
+        Engine::LogError(who + ": no bundle service to fetch \"" + bundleName + "\"");
+        if (onFailed) onFailed();
+        return;
+    }
+    bundles->StartLoadAssetBundle(bundleName, std::move(onFinishDownload), true, std::move(onFailed));
+}
+
 std::string AssetBundleManager::MenuObjectName(const std::string& bundleName) {
     if (bundleName == "parisbundle") return "ParisMenu";
     if (bundleName == "japanbundle") return "JapanMenu";

@@ -77,6 +77,10 @@ public:
     // onFailed (may be empty) runs when the request fails. showPopup opens the download popup.
     void StartLoadAssetBundle(const std::string& bundleName, std::function<void()> onFinishDownload, bool showPopup,
                               std::function<void()> onFailed = nullptr);
+    // StartLoadAssetBundle with the download popup on the registered manager; with none, logs an error naming
+    // `who` and runs onFailed.
+    static void RequestCountryBundle(const std::string& who, const std::string& bundleName,
+                                     std::function<void()> onFinishDownload, std::function<void()> onFailed);
     // Whether the bundle's own menu object and its own scene file are loaded.
     bool CheckCache(const std::string& bundleName) const;
     // Clears both counters, the callbacks and the request's end flags.

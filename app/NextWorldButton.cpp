@@ -29,12 +29,7 @@ void Notice(const char* title, const char* message, bool comingSoon) {
         Engine::LogError(std::string("NextWorldButton: no popup controller for the notice \"") + title + "\"");
         return;
     }
-    Engine::Ref<PopupController> ref(popups);
-    auto release = [ref] {
-        if (ref) ref->ReleaseStack();
-    };
-    if (comingSoon) popups->ShowComingSoonNotification(title, {}, message, {}, release);
-    else popups->ShowNotification(title, {}, message, {}, release, false);
+    popups->ShowReleasingNotice(title, message, comingSoon);
 }
 
 void PlayBalloon(Engine::SkeletonGraphic* balloon, bool complete) {
@@ -207,13 +202,7 @@ Engine::Task<> NextWorldButton::PressAfter(Engine::Ref<Panterra::Utility::BaseBu
 
 void NextWorldButton::StartLoadBundle(const std::string& bundleName, std::function<void()> onFinish,
                                       std::function<void()> onFailed) {
-    auto* bundles = FindService<AssetBundleManager>();
-    if (!bundles) {
-        Engine::LogError("NextWorldButton: no bundle service to fetch \"" + bundleName + "\"");
-        if (onFailed) onFailed();
-        return;
-    }
-    bundles->StartLoadAssetBundle(bundleName, std::move(onFinish), true, std::move(onFailed));
+    AssetBundleManager::RequestCountryBundle("NextWorldButton", bundleName, std::move(onFinish), std::move(onFailed));
 }
 
 bool NextWorldButton::HasGameData() const {

@@ -20,14 +20,8 @@ void PopupFreeCoinUpgrade::OnClaimButtonClick() {
         auto* popups = FindService<PopupController>();
         if (!popups) return;
         popups->ReleaseStack();
-        Engine::Ref<PopupController> ref(popups);
         if (!VeloraModule::Utility::Util::HasInternet()) {
-            popups->ShowNotification(
-                "noti_no_internet_title", {}, "noti_no_internet_message", {},
-                [ref] {
-                    if (ref) ref->ReleaseStack();
-                },
-                false);
+            popups->ShowNoInternetNotice();
             return;
         }
         // With no video ready nothing follows: the popup is already gone.

@@ -26,14 +26,8 @@ std::int64_t PopupFreeDiamond::LastClaimTicks() const { return UserDatabaseContr
 void PopupFreeDiamond::OnClaimButtonClick() {
     auto* popups = FindService<PopupController>();
     if (!popups) return;
-    Engine::Ref<PopupController> ref(popups);
     if (!VeloraModule::Utility::Util::HasInternet()) {
-        popups->ShowNotification(
-            "noti_no_internet_title", {}, "noti_no_internet_message", {},
-            [ref] {
-                if (ref) ref->ReleaseStack();
-            },
-            false);
+        popups->ShowNoInternetNotice();
         return;
     }
     Engine::Ref<PopupFreeDiamond> self(this);

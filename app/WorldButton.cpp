@@ -19,12 +19,7 @@ void Notice(const char* title, const char* message, bool comingSoon) {
         Engine::LogError(std::string("WorldButton: no popup controller for the notice \"") + title + "\"");
         return;
     }
-    Engine::Ref<PopupController> ref(popups);
-    auto release = [ref] {
-        if (ref) ref->ReleaseStack();
-    };
-    if (comingSoon) popups->ShowComingSoonNotification(title, {}, message, {}, release);
-    else popups->ShowNotification(title, {}, message, {}, release, false);
+    popups->ShowReleasingNotice(title, message, comingSoon);
 }
 
 }  // namespace
@@ -89,13 +84,7 @@ void WorldButton::EnterVisitedCountry() {
 
 void WorldButton::StartLoadBundle(const std::string& bundleName, std::function<void()> onFinish,
                                   std::function<void()> onFailed) {
-    auto* bundles = FindService<AssetBundleManager>();
-    if (!bundles) {
-        Engine::LogError("WorldButton: no bundle service to fetch \"" + bundleName + "\"");
-        if (onFailed) onFailed();
-        return;
-    }
-    bundles->StartLoadAssetBundle(bundleName, std::move(onFinish), true, std::move(onFailed));
+    AssetBundleManager::RequestCountryBundle("WorldButton", bundleName, std::move(onFinish), std::move(onFailed));
 }
 
 bool WorldButton::HasGameData() const {

@@ -73,30 +73,15 @@ void MenuCreatCoinGemHandle::CollectTicket(Engine::Transform* start, int addAmou
 }
 
 void MenuCreatCoinGemHandle::CollectBooster(Engine::Transform* start, std::vector<StringIntSerialize> list, bool add) {
-    std::vector<RewardFlight::Icon> icons;
-    std::vector<std::pair<EBooster, int>> credits;
-    for (const auto& pair : list) {
-        const auto booster = Engine::EnumParseNameOrNumber<EBooster>(pair.key);
-        if (!booster || !Engine::EnumIsDefined(*booster)) {
-            Engine::LogError("MenuCreatCoinGemHandle: '" + pair.key + "' names no booster; the flight ends there");
-            add = false;
-            break;
-        }
-        const auto i = static_cast<std::size_t>(static_cast<int>(*booster) - 1);
-        const std::string sprite = i < boosterSprite.data.size() ? boosterSprite.data[i] : std::string();
-        const auto target = *booster == EBooster::InfinityLive ? infinityLife : boosterUI;
-        for (int n = 0; n < pair.value; ++n) icons.push_back({sprite, target});
-        credits.emplace_back(*booster, pair.value);
-    }
-    auto flight = [](MenuCreatCoinGemHandle* self, Engine::Vector3 from, std::vector<RewardFlight::Icon> icons,
-                     std::vector<std::pair<EBooster, int>> credits, bool add) -> Engine::Task<> {
-        auto fly = RewardFlight::Fly(self->collectItem, self->content, from, std::move(icons), false);
+    auto boosters =
+        RewardFlight::BoostersToFly("MenuCreatCoinGemHandle", list, boosterSprite.data, boosterUI, infinityLife);
+    auto flight = [](MenuCreatCoinGemHandle* self, Engine::Vector3 from, RewardFlight::BoosterIcons boosters,
+                     bool add) -> Engine::Task<> {
+        auto fly = RewardFlight::Fly(self->collectItem, self->content, from, std::move(boosters.icons), false);
         co_await fly;
-        if (!add || !Panterra::UserData::MainPlayerData::currentPlayer) co_return;
-        for (const auto& [booster, value] : credits)
-            UserDatabaseController::SetUserAssetBooster(Engine::EnumName(booster), value);
+        if (add && boosters.ok) RewardFlight::CreditBoosters(boosters.credits);
     };
-    Engine::Run(flight(this, Origin(start, content), std::move(icons), std::move(credits), add), this);
+    Engine::Run(flight(this, Origin(start, content), std::move(boosters), add), this);
 }
 
 void MenuCreatCoinGemHandle::CreatCoinBonusLevel(Engine::Transform* transform, int amountCoin) {

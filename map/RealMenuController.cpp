@@ -185,13 +185,7 @@ void RealMenuController::OnFreRewardClick() {
         popups->ShowFreeReward();
         return;
     }
-    Engine::Ref<PopupController> p(popups);
-    popups->ShowNotification(
-        "noti_no_internet_title", {}, "noti_no_internet_message", {},
-        [p] {
-            if (p) p->ReleaseStack();
-        },
-        false);
+    popups->ShowNoInternetNotice();
 }
 
 void RealMenuController::ShowWorldMap() {

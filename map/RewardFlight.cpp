@@ -1,5 +1,10 @@
 #include "map/RewardFlight.h"
 
+#include "data/gamedata/EBooster.h"
+#include "data/gamedata/StringIntSerialize.h"
+#include "data/userdata/MainPlayerData.h"
+#include "data/userdata/UserDatabaseController.h"
+#include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/ui/Image.h"
 #include "foundation/tween/SequenceExtension.h"
@@ -13,6 +18,33 @@ Engine::SequenceRef Move(Engine::Transform* t, Engine::Vector3 to, Engine::Ease 
                                                                 Panterra::GameData::ESequenceType::Move);
 }
 }  // namespace
+
+BoosterIcons BoostersToFly(const std::string& who, const std::vector<Panterra::GameData::StringIntSerialize>& list,
+                           const std::vector<std::string>& sprites, Engine::Ref<Engine::GameObject> target,
+                           Engine::Ref<Engine::GameObject> infinityLife) {
+    using Panterra::GameData::EBooster;
+    BoosterIcons out;
+    for (const auto& pair : list) {
+        const auto booster = Engine::EnumParseNameOrNumber<EBooster>(pair.key);
+        if (!booster || !Engine::EnumIsDefined(*booster)) {
+            Engine::LogError(who + ": '" + pair.key + "' names no booster; the flight ends there");
+            out.ok = false;
+            break;
+        }
+        const auto i = static_cast<std::size_t>(static_cast<int>(*booster) - 1);
+        const std::string sprite = i < sprites.size() ? sprites[i] : std::string();
+        const auto to = *booster == EBooster::InfinityLive ? infinityLife : target;
+        for (int n = 0; n < pair.value; ++n) out.icons.push_back({sprite, to});
+        out.credits.emplace_back(Engine::EnumName(*booster), pair.value);
+    }
+    return out;
+}
+
+void CreditBoosters(const std::vector<std::pair<std::string, int>>& credits) {
+    if (!Panterra::UserData::MainPlayerData::currentPlayer) return;
+    for (const auto& [booster, value] : credits)
+        Panterra::UserData::UserDatabaseController::SetUserAssetBooster(booster, value);
+}
 
 Engine::Task<> Fly(const Engine::Prefab& collectItem, Engine::Ref<Engine::GameObject> content, Engine::Vector3 from,
                    std::vector<Icon> icons, bool staggered) {

@@ -3,10 +3,15 @@
 // are destroyed there. The caller credits when the returned task ends; a flight whose owner goes first ends
 // without that, so what it was to pay stays where it was.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/task/Task.h"
+
+namespace Panterra::GameData {
+struct StringIntSerialize;
+}
 
 namespace RewardFlight {
 
@@ -25,6 +30,20 @@ struct Icon {
 // icons, the same waits.
 Engine::Task<> Fly(const Engine::Prefab& collectItem, Engine::Ref<Engine::GameObject> content, Engine::Vector3 from,
                    std::vector<Icon> icons, bool staggered);
+
+// A booster reward's icons: one per unit, each with its picture from `sprites` (by booster number), flying to
+// `infinityLife` for infinite lives, else to `target`. A key that names no booster ends the list there: it is
+// logged under `who`, the icons so far still fly, and nothing is to be credited.
+struct BoosterIcons {
+    std::vector<Icon> icons;
+    std::vector<std::pair<std::string, int>> credits;  // booster name, amount
+    bool ok = true;
+};
+BoosterIcons BoostersToFly(const std::string& who, const std::vector<Panterra::GameData::StringIntSerialize>& list,
+                           const std::vector<std::string>& sprites, Engine::Ref<Engine::GameObject> target,
+                           Engine::Ref<Engine::GameObject> infinityLife);
+// Credits the boosters by name, when a player is current.
+void CreditBoosters(const std::vector<std::pair<std::string, int>>& credits);
 
 // Icon counts of the map and of the game-wide service.
 int MapCoinIcons(std::int64_t coins);         // 6 up to 600, 10 up to 1000, 13 above

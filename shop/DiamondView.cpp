@@ -124,15 +124,7 @@ void DiamondView::AddBuyListener(std::function<void()> action) {
             else Engine::LogError("shop: no purchase service runs; the pack cannot be bought");
             return;
         }
-        auto* popups = FindService<PopupController>();
-        if (!popups) return;
-        Engine::Ref<PopupController> ref(popups);
-        popups->ShowNotification(
-            "noti_no_internet_title", {}, "noti_no_internet_message", {},
-            [ref] {
-                if (ref) ref->ReleaseStack();
-            },
-            false);
+        if (auto* popups = FindService<PopupController>()) popups->ShowNoInternetNotice();
     });
 }
 

@@ -527,14 +527,7 @@ void IAPManager::ShowVipInShop() {
 }
 void IAPManager::ShowNoInternetNotice() {
     auto* popups = FindService<PopupController>();
-    if (!popups) return;
-    Engine::Ref<PopupController> ref(popups);
-    popups->ShowNotification(
-        "noti_no_internet_title", {}, "noti_no_internet_message", {},
-        [ref] {
-            if (ref) ref->ReleaseStack();
-        },
-        false);
+    if (popups) popups->ShowNoInternetNotice();
 }
 
 }  // namespace Panterra::Shop

@@ -162,7 +162,7 @@ void PopupController::ShowWin(int level, const std::string& title, bool isDouble
                 if (self) self->ReleaseStack();
             };
             if (!VeloraModule::Utility::Util::HasInternet()) {
-                self->ShowNotification("noti_no_internet_title", {}, "noti_no_internet_message", {}, release, false);
+                self->ShowNoInternetNotice();
                 return;
             }
             self->ShowRewardVideo(

@@ -209,6 +209,19 @@ void PopupController::ShowNotification(const std::string& keyTitle, Params title
     ShowStacked(*notice);
 }
 
+void PopupController::ShowReleasingNotice(const std::string& keyTitle, const std::string& keyMessage, bool comingSoon) {
+    Engine::Ref<PopupController> self(this);
+    auto release = [self] {
+        if (self) self->ReleaseStack();
+    };
+    if (comingSoon) ShowComingSoonNotification(keyTitle, {}, keyMessage, {}, release);
+    else ShowNotification(keyTitle, {}, keyMessage, {}, release, false);
+}
+
+void PopupController::ShowNoInternetNotice() {
+    ShowReleasingNotice("noti_no_internet_title", "noti_no_internet_message");
+}
+
 void PopupController::ShowComingSoonNotification(const std::string& keyTitle, Params titleMultilangParams,
                                                  const std::string& keyMessage, Params messageMultilangParams,
                                                  Action actionOk) {

@@ -113,6 +113,9 @@ public:
     void ShowNotification(const std::string& keyTitle, Params titleMultilangParams, const std::string& keyMessage,
                           Params messageMultilangParams, const std::string& button, Params buttonParams,
                           Action actionOk);
+    // A notice whose OK releases its stack entry (the coming-soon notice with `comingSoon`).
+    void ShowReleasingNotice(const std::string& keyTitle, const std::string& keyMessage, bool comingSoon = false);
+    void ShowNoInternetNotice();  // "noti_no_internet_title", released on OK
     void ShowComingSoonNotification(const std::string& keyTitle, Params titleMultilangParams,
                                     const std::string& keyMessage, Params messageMultilangParams, Action actionOk);
     // The save conflict: each choice runs its action, releases the stack and shows the data lock again.
