@@ -104,8 +104,10 @@ std::string MakeDemoFolder() {
 // Hands every level of the run to the scripted player. Headless, the run ends with the level; in the
 // window the player leaves through the end popup and the menu stays up.
 // A window run leaves the level at its end, unless it takes a screenshot (of the end popup, for reviews).
-void StartAutoplay(bool headless, bool stay, bool& ended) {
+// In the window without --level the player starts the levels from the road, one after another.
+void StartAutoplay(bool headless, bool stay, bool fromRoad, bool& ended) {
     Panterra::App::ScriptedPlayer::Settings settings;
+    settings.fromRoad = fromRoad;
     settings.atEnd =
         headless || stay ? Panterra::App::ScriptedPlayer::AtEnd::Stay : Panterra::App::ScriptedPlayer::AtEnd::Leave;
     auto* player = Panterra::App::ScriptedPlayer::Create(settings);
@@ -399,7 +401,8 @@ int main(int argc, char** argv) {
     // A headless run that nothing ends says how to end it, once it runs.
     const bool runsUntilStopped = !window.window && options.frames < 0 && !options.autoplay;
     bool levelEnded = false;
-    if (options.autoplay) StartAutoplay(!window.window, !window.screenshot.empty(), levelEnded);
+    if (options.autoplay)
+        StartAutoplay(!window.window, !window.screenshot.empty(), window.window && options.level.empty(), levelEnded);
     try {
         if (window.scene.empty()) Engine::SceneManager::LoadNow("boot");
         else Panterra::App::StartScene::Load(window.scene);
