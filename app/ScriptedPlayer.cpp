@@ -558,7 +558,7 @@ void ScriptedPlayer::PlayFromRoad() {
     if (!menu) return;
     const Engine::Ref<PopupStartLevel>& popup = menu->StartLevel;
     if (popup.IsLive() && popup->gameObject().activeInHierarchy()) {
-        if (!Open(popup)) return;
+        if (!Open(popup) || !popup->finishShow) return;
         if (Engine::GameObject* close = ObjectOf(popup->closeBoosterAnim)) {
             Press(close);
             return;

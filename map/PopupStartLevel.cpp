@@ -15,6 +15,7 @@
 #include "engine/core/ComponentRegistrar.h"
 #include "engine/core/Find.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/PlayLog.h"
 #include "engine/rx/ReactiveProperty.h"
 #include "engine/task/WhenAll.h"
 #include "engine/tween/Tween.h"
@@ -92,6 +93,16 @@ void PopupStartLevel::Awake() {
 void PopupStartLevel::Start() { GetLeaderboardStatus(); }
 
 void PopupStartLevel::OnDisable() { DisableGoalBoardTooltip(); }
+
+void PopupStartLevel::Show(IPopupOfController* iPopup, PopupController* popupController, Action callback) {
+    static constexpr const char* kLayouts[] = {"none",        "normal",        "extra-shift",
+                                               "bonus-ready", "bonus-waiting", "find-a-job"};
+    Engine::Ref<PopupStartLevel> self(this);
+    PopupBase::Show(iPopup, popupController, [self, callback = std::move(callback)] {
+        if (callback) callback();
+        if (self) Engine::PlayLog::Write("start-level-shown", {{"layout", kLayouts[static_cast<int>(self->layout)]}});
+    });
+}
 
 void PopupStartLevel::SetMultiLanguageParam(Params titleParam, Params goalParam) {
     titleMultilangueParams = std::move(titleParam);

@@ -105,6 +105,9 @@ public:
     void Awake() override;
     void Start() override;
     void OnDisable() override;
+    // Once the scale-in is over the play log notes "start-level-shown" with the layout.
+    void Show(IPopupOfController* iPopup, PopupController* popupController, Action callback) override;
+    using PopupBase::Show;
 
     // What the last opening gave it.
     Layout layout = Layout::None;
