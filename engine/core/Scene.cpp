@@ -231,7 +231,13 @@ void SceneLoader::Wake(GameObject& root) {
                 world.QueueStart(*c);
             }
         }
-        for (std::size_t i = 0; i < g.children_.size(); ++i) wake(*g.children_[i]);
+        // An Awake may reorder its siblings (SetAsLastSibling) or move objects away: the children are taken
+        // as they stood before their first wake, by handle, so none is skipped or woken twice.
+        std::vector<Ref<GameObject>> kids;
+        kids.reserve(g.children_.size());
+        for (auto& k : g.children_) kids.emplace_back(k.get());
+        for (auto& k : kids)
+            if (GameObject* child = k.Get(); child && !child->woken_) wake(*child);
     };
     wake(root);
 }

@@ -31,6 +31,16 @@ public:
     ENGINE_FIELDS(SpawnCounter, link)
 };
 
+// Puts itself last among its siblings when it wakes, as a long-lived service does.
+class MovesLastOnWake : public Component {
+public:
+    void Awake() override {
+        g_woken.push_back(gameObject().Path());
+        transform().SetAsLastSibling();
+    }
+    ENGINE_FIELDS(MovesLastOnWake)
+};
+
 using EngineProbes::OnFirstUpdate;
 
 Task<> LoadMenuNextFrame() {
@@ -63,6 +73,7 @@ struct InstantiateTest : ::testing::Test {
 }  // namespace
 
 ENGINE_COMPONENT(SpawnCounter)
+ENGINE_COMPONENT(MovesLastOnWake)
 
 TEST_F(InstantiateTest, ABrokenPrefabThrowsItsErrorAndLeavesNothingBehind) {
     struct Case {
@@ -155,6 +166,16 @@ TEST_F(InstantiateTest, AnInactivePrefabInstanceKeepsItsChildrenAsleep) {
     scene.FindByPath("Off")->SetActive(true);
     world.Step();
     EXPECT_EQ(bulb->updates, 1);
+}
+
+TEST_F(InstantiateTest, EveryChildWakesOnceEvenWhenAnEarlierOneMovesItselfLastOnWaking) {
+    Asset("prefabs/services", R"({"name":"Services","children":[
+        {"name":"A","components":[{"type":"SpawnCounter"}]},
+        {"name":"Mover","components":[{"type":"MovesLastOnWake"}]},
+        {"name":"B","components":[{"type":"SpawnCounter"}]},
+        {"name":"C","components":[{"type":"SpawnCounter"}]}]})");
+    Instantiate(Prefab{"prefabs/services"});
+    EXPECT_EQ(g_woken, (std::vector<std::string>{"Services/A", "Services/Mover", "Services/B", "Services/C"}));
 }
 
 TEST_F(InstantiateTest, ACopyOfANestedObjectTakesTheOriginalsWorldPlacement) {
