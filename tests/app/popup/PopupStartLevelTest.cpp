@@ -1,6 +1,7 @@
 // The start-level popup on its real template, opened through the catalogue.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -15,12 +16,16 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "foundation/button/BaseButton.h"
+#include "foundation/popup/PopupNotification.h"
+#include "level/BoosterController.h"
 #include "level/TextBox.h"
 #include "level/UpgradeAdvice.h"
 #include "map/BonusLevelHandle.h"
 #include "map/GoalBoard.h"
 #include "map/PopupReplayStartLevel.h"
 #include "map/PopupStartLevel.h"
+#include "platform/ads/AdMediation.h"
+#include "retention/ClaimRewardPopup.h"
 #include "shop/PopupDiamondIBShop.h"
 #include "tests/app/popup/CatalogueFixture.h"
 
@@ -375,6 +380,107 @@ TEST_F(Advice, FullMeansEveryItemAtItsTopLevelAndUnlockedWithinTheLimit) {
     UserDatabaseController::SetNextLevelMap(5);
     EXPECT_TRUE(UpgradeAdvice::UpgradeButtonShows(false));
     EXPECT_EQ(UpgradeAdvice::FoodCandidates(nullptr).size(), 0u);
+}
+
+// Outside New York every booster is unlocked; the offer gives one booster a run.
+class Offer : public Advice {
+protected:
+    Offer() {
+        Engine::Instantiate(Engine::Prefab{"prefabs/BoosterController"});
+        SetRemote({{"FREE_BOOSTER_WATCH_ADS", std::int64_t(1)}});
+        world.Steps(2);
+    }
+    static bool HintKeysStored() {
+        return Engine::PlayerPrefs::GetInt(PopupStartLevel::keyTime) == Engine::Clock::Now().Day() &&
+               Engine::PlayerPrefs::GetInt(PopupStartLevel::keyCount) == 1;
+    }
+    static void ForgetHint() {
+        Engine::PlayerPrefs::DeleteKey(PopupStartLevel::keyTime);
+        Engine::PlayerPrefs::DeleteKey(PopupStartLevel::keyCount);
+    }
+};
+
+TEST_F(Offer, ARewardGivesOneBoosterOfTheListThroughTheClaimPopupAndTheRunsLimitHidesTheOffer) {
+    using Platform::Ads::AdFormat;
+    using Platform::Ads::AdMediation;
+    auto* popup = Normal(3, EStateLevel::Easy, -1);
+    world.RunFor(0.5f);
+    ASSERT_TRUE(On(popup->buttonWatchAdStart));
+    ASSERT_FALSE(popup->_listBoosterUnlock.empty());
+    EXPECT_EQ(popup->buttonStart->transform().localPosition, (Engine::Vector3{-45, -291.7f, 0}));
+    EXPECT_EQ(popup->buttonUpgrade->transform().localPosition, (Engine::Vector3{-240, -291.7f, 0}));
+    EXPECT_EQ(popup->buttonStart->GetComponent<Engine::Image>()->sprite, "button_narrow");
+    EXPECT_FALSE(On(popup->_giveBoosterShadow)) << "the hint waits for its tutorial step";
+    EXPECT_TRUE(On(popup->buttonWatchAnim));
+
+    ForgetHint();
+    ASSERT_TRUE(ads->IsRewardedAdReady());
+    popup->buttonWatchAdStart->ButtonCall();
+    world.RunFor(2);
+    EXPECT_EQ(data->startLevelFreeBoosterCount, 1);
+    EXPECT_FALSE(popup->gameObject().activeSelf()) << "the popup hides for the claim";
+    const auto claims = Under<ClaimRewardPopup>();
+    ASSERT_EQ(claims.size(), 1u);
+    ClaimRewardPopup* claim = claims.front();
+    EXPECT_FALSE(claim->IsClaimCoin);
+    EXPECT_EQ(claim->value, 1);
+    ASSERT_TRUE(claim->boost.has_value());
+    const auto drawn = Engine::EnumParse<GD::EBooster>(claim->boost->boosterName);
+    ASSERT_TRUE(drawn.has_value());
+    EXPECT_NE(std::find(popup->_listBoosterUnlock.begin(), popup->_listBoosterUnlock.end(), *drawn),
+              popup->_listBoosterUnlock.end());
+    EXPECT_EQ(claim->boost->boosterValue, 1);
+    EXPECT_TRUE(claim->isClaimBooster);
+    ASSERT_TRUE(claim->actionStart);
+    claim->actionStart();
+    EXPECT_EQ(starts, 1) << "the claim starts the level";
+    EXPECT_TRUE(HintKeysStored());
+
+    // One a run: hidden at the next opening.
+    popup = Normal(3, EStateLevel::Easy, -1);
+    EXPECT_FALSE(On(popup->buttonWatchAdStart));
+    EXPECT_EQ(popup->buttonStart->transform().localPosition.x, -45) << "the row keeps its arrangement";
+}
+
+TEST_F(Offer, WithNoAdReadyATapChangesNothingAndAFailedDisplayShowsTheNoticeThatStoresTheDay) {
+    using Platform::Ads::AdFormat;
+    using Platform::Ads::AdMediation;
+    using Platform::Ads::WatchOutcome;
+    auto& controls = AdMediation::Controls(AdFormat::Rewarded);
+    auto* popup = Normal(3, EStateLevel::Easy, -1);
+    world.RunFor(0.5f);
+    ASSERT_TRUE(On(popup->buttonWatchAdStart));
+
+    // Used up once without a reward, and the reload fails: no ad is ready.
+    controls.outcome = WatchOutcome::HideOnly;
+    controls.fill = false;
+    popup->buttonWatchAdStart->ButtonCall();
+    world.RunFor(2);
+    ASSERT_FALSE(ads->IsRewardedAdReady());
+    ForgetHint();
+    popup = Normal(3, EStateLevel::Easy, -1);
+    world.RunFor(0.5f);
+    popup->buttonWatchAdStart->ButtonCall();
+    world.Steps(3);
+    EXPECT_FALSE(controller->Notification.IsLive() && controller->Notification->gameObject().activeSelf());
+    EXPECT_FALSE(Engine::PlayerPrefs::HasKey(PopupStartLevel::keyCount));
+    EXPECT_TRUE(popup->gameObject().activeSelf());
+    EXPECT_EQ(data->startLevelFreeBoosterCount, 0);
+
+    // A display failure: the error notice; the day is stored on its OK.
+    controls.fill = true;
+    controls.outcome = WatchOutcome::DisplayFailure;
+    ads->LoadRewardedAd();
+    world.RunFor(1);
+    ASSERT_TRUE(ads->IsRewardedAdReady());
+    popup->buttonWatchAdStart->ButtonCall();
+    world.RunFor(1);
+    ASSERT_TRUE(controller->Notification.IsLive());
+    EXPECT_TRUE(controller->Notification->gameObject().activeSelf());
+    EXPECT_FALSE(Engine::PlayerPrefs::HasKey(PopupStartLevel::keyCount));
+    controller->Notification->buttonOk->ButtonCall();
+    EXPECT_TRUE(HintKeysStored());
+    EXPECT_EQ(data->startLevelFreeBoosterCount, 0);
 }
 
 TEST_F(StartLevel, TheReplayPopupShowsItsTitleMissionAndValueAndBindsNothing) {
