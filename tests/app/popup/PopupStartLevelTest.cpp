@@ -11,6 +11,7 @@
 #include "data/userdata/UserDatabaseController.h"
 #include "data/userdata/UserGameProgress.h"
 #include "engine/base/Clock.h"
+#include "engine/core/Application.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/task/Task.h"
 #include "engine/ui/Image.h"
@@ -481,6 +482,80 @@ TEST_F(Offer, WithNoAdReadyATapChangesNothingAndAFailedDisplayShowsTheNoticeThat
     controller->Notification->buttonOk->ButtonCall();
     EXPECT_TRUE(HintKeysStored());
     EXPECT_EQ(data->startLevelFreeBoosterCount, 0);
+}
+
+TEST_F(Offer, ExitCancelsTheTicksInTheNormalLayoutAndKeepsThemInTheReadyBonusLayout) {
+    auto* boosters = FindService<BoosterController>();
+    ASSERT_NE(boosters, nullptr);
+    struct Case {
+        const char* layout;
+        bool ticksKept;
+    };
+    for (const Case c : {Case{"normal", false}, Case{"extra shift", false}, Case{"bonus ready", true}}) {
+        SCOPED_TRACE(c.layout);
+        const std::string name = c.layout;
+        if (name == "normal") Normal(3, EStateLevel::Easy, -1);
+        else if (name == "extra shift")
+            controller->ShowStartLevel(3, menu, "start_level_title_text", {3}, "start_level_goals_text", {1},
+                                       ERestaurant::DonutTruck, {"Time", 60}, {"Dish", 9}, {}, {}, {},
+                                       [this] { ++exits; });
+        else
+            controller->ShowStartLevel(menu, "start_level_title_bonus_level", "start_level_limit_text",
+                                       ERestaurant::DonutTruck, {}, {}, [this] { ++exits; });
+        world.RunFor(0.5f);
+        boosters->SetBoosterIsSelectedValue(GD::EBooster::DoubleCoin, 1);
+        auto* popup = menu->StartLevel.Get();
+        popup->buttonExit->ButtonCall();
+        EXPECT_EQ(boosters->GetBoosterIsSelectedValue(GD::EBooster::DoubleCoin), c.ticksKept ? 1 : 0);
+        EXPECT_FALSE(On(popup->groupRewardEasy)) << "the reward objects are turned off";
+        world.RunFor(0.5f);
+        EXPECT_FALSE(popup->gameObject().activeSelf());
+        boosters->ResetBoosterIsSelectedValue();
+    }
+    EXPECT_EQ(exits, 3);
+}
+
+TEST_F(Offer, TheDailyHintPulsesUntilItsCloseButtonStoresTheDay) {
+    UserDatabaseController::SetTutorialStepFinish("feature/give_avoidburn");
+    ForgetHint();
+    auto* popup = Normal(3, EStateLevel::Easy, -1);  // two frames after the pulse began
+    ASSERT_TRUE(On(popup->_giveBoosterShadow));
+    EXPECT_TRUE(On(popup->closeBoosterAnim));
+    EXPECT_FALSE(On(popup->buttonWatchAnim));
+    world.RunFor(0.7f - 2.0f / 60);
+    EXPECT_NEAR(popup->buttonWatchAdStart->transform().localScale.x, 1.1f, 0.01f) << "out to 1.1 in 0.7 s";
+    world.RunFor(0.7f);
+    EXPECT_NEAR(popup->buttonWatchAdStart->transform().localScale.x, 1.0f, 0.01f) << "and back";
+    popup->closeBoosterAnim->ButtonCall();
+    EXPECT_TRUE(HintKeysStored());
+    EXPECT_FALSE(On(popup->_giveBoosterShadow));
+    EXPECT_TRUE(On(popup->buttonWatchAnim));
+    world.RunFor(0.4f);
+    EXPECT_EQ(popup->buttonWatchAdStart->transform().localScale.x, 1.0f) << "the pulse stops";
+    popup = Normal(3, EStateLevel::Easy, -1);
+    EXPECT_FALSE(On(popup->_giveBoosterShadow)) << "dismissed today: hidden today";
+}
+
+TEST_F(Offer, OfflineTheNoticeOpensAndTheAdIsAskedForAllTheSame) {
+    auto* popup = Normal(3, EStateLevel::Easy, -1);
+    world.RunFor(0.5f);
+    Engine::Application::SetInternetReachability(Engine::NetworkReachability::NotReachable);
+    ASSERT_TRUE(ads->IsRewardedAdReady());
+    popup->buttonWatchAdStart->ButtonCall();
+    world.Steps(2);
+    ASSERT_TRUE(controller->Notification.IsLive());
+    EXPECT_TRUE(controller->Notification->gameObject().activeSelf());
+    world.RunFor(2);
+    EXPECT_EQ(data->startLevelFreeBoosterCount, 1) << "the ad played and rewarded";
+    Engine::Application::SetInternetReachability(Engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+}
+
+TEST_F(Advice, APopupDestroyedBeforeTheCheckEndsRunsNothing) {
+    auto* popup = Normal(3, EStateLevel::Easy, -1);
+    popup->ShowHideUpgradeButton();
+    Engine::Destroy(&popup->gameObject());
+    Checked();
+    EXPECT_FALSE(menu->StartLevel.IsLive());
 }
 
 TEST_F(StartLevel, TheReplayPopupShowsItsTitleMissionAndValueAndBindsNothing) {
