@@ -4,15 +4,14 @@
 
 #include "data/gamedata/DataAssetJson.h"
 #include "data/gamedata/EBooster.h"
+#include "data/userdata/MainPlayerData.h"
 #include "data/userdata/UserDatabaseController.h"
 #include "engine/base/Log.h"
-#include "engine/base/Random.h"
 #include "engine/core/ComponentRegistrar.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
 #include "foundation/core/ServiceLocator.h"
-#include "foundation/tween/SequenceExtension.h"
+#include "map/RewardFlight.h"
 
 using Panterra::GameData::EBooster;
 using Panterra::GameData::StringIntSerialize;
@@ -39,69 +38,73 @@ void GemCoinEffectController::BindCamera() {
     if (Engine::Canvas* c = canvas.Get(); c && !c->worldCamera) c->worldCamera = Engine::Camera::main();
 }
 
+Engine::Vector3 GemCoinEffectController::Origin(Engine::Transform* start) const {
+    if (start) return start->position();
+    return content ? content->transform().position() : Engine::Vector3{};
+}
+
 void GemCoinEffectController::CollectBooster(Engine::Transform* start, std::vector<StringIntSerialize> boosterList,
                                              bool add) {
-    Engine::Vector3 from{};
-    if (start) from = start->position();
-    else if (content) from = content->transform().position();
-    Engine::Run(FlyBoosters(from, std::move(boosterList), add), this);
-}
-
-Engine::GameObject* GemCoinEffectController::Burst(const std::string& sprite, Engine::Vector3 from) {
-    if (collectItem.empty() || !content) return nullptr;
-    Engine::GameObject* icon = Engine::Instantiate(collectItem, &content->transform());
-    if (!icon) return nullptr;
-    if (auto* image = icon->GetComponent<Engine::Image>()) {
-        image->sprite = sprite;
-        image->SetNativeSize();
-    }
-    icon->transform().SetPosition(from);
-    const Engine::Vector3 to{from.x + Engine::Random::Range(-0.5f, 0.5f), from.y + Engine::Random::Range(-0.5f, 0.5f),
-                             from.z};
-    Panterra::Utility::SequenceExtension::CreateSequence(&icon->transform(), to, BurstSeconds, 2, 0.5f, 1,
-                                                         Engine::Ease::Linear, Panterra::GameData::ESequenceType::Move);
-    return icon;
-}
-
-Engine::Task<> GemCoinEffectController::FlyBoosters(Engine::Vector3 from, std::vector<StringIntSerialize> list,
-                                                    bool add) {
-    struct Flying {
-        Engine::Ref<Engine::GameObject> icon;
-        bool infinityLife = false;
-    };
-    std::vector<Flying> icons;
-    bool complete = true;
-    for (const auto& pair : list) {
-        const auto booster = Engine::EnumParse<EBooster>(pair.key);
-        if (!booster) {
+    std::vector<RewardFlight::Icon> icons;
+    std::vector<std::pair<EBooster, int>> credits;
+    for (const auto& pair : boosterList) {
+        const auto booster = Engine::EnumParseNameOrNumber<EBooster>(pair.key);
+        if (!booster || !Engine::EnumIsDefined(*booster)) {
             Engine::LogError("GemCoinEffectController: '" + pair.key + "' names no booster; the flight ends there");
-            complete = false;
+            add = false;
             break;
         }
         const auto i = static_cast<std::size_t>(static_cast<int>(*booster) - 1);
         const std::string sprite = i < spriteBoosterData.data.size() ? spriteBoosterData.data[i] : std::string();
-        for (int n = 0; n < pair.value; ++n)
-            if (Engine::GameObject* icon = Burst(sprite, from))
-                icons.push_back({icon, *booster == EBooster::InfinityLive});
+        const auto target = *booster == EBooster::InfinityLive ? infinityLife : gemUI;
+        for (int n = 0; n < pair.value; ++n) icons.push_back({sprite, target});
+        credits.emplace_back(*booster, pair.value);
     }
-    auto hang = Engine::Delay(HangSeconds);
-    co_await hang;
-    for (auto& f : icons) {
-        if (!f.icon) continue;
-        Engine::GameObject* target = f.infinityLife ? infinityLife.Get() : gemUI.Get();
-        const Engine::Vector3 to = target ? target->transform().position() : f.icon->transform().position();
-        auto seq = Panterra::Utility::SequenceExtension::CreateSequence(&f.icon->transform(), to, BurstSeconds, 2, 0.5f,
-                                                                        1, Engine::Ease::InCubic,
-                                                                        Panterra::GameData::ESequenceType::Move);
-        Engine::Ref<Engine::GameObject> icon = f.icon;
-        seq->OnComplete([icon] {
-            if (icon) Engine::Destroy(icon.Get());
-        });
-    }
-    auto settle = Engine::Delay(HangSeconds);
-    co_await settle;
-    if (!add || !complete) co_return;
-    for (const auto& pair : list) UserDatabaseController::SetUserAssetBooster(pair.key, pair.value);
+    auto flight = [](GemCoinEffectController* self, Engine::Vector3 from, std::vector<RewardFlight::Icon> icons,
+                     std::vector<std::pair<EBooster, int>> credits, bool add) -> Engine::Task<> {
+        auto fly = RewardFlight::Fly(self->collectItem, self->content, from, std::move(icons), false);
+        co_await fly;
+        if (!add || !Panterra::UserData::MainPlayerData::currentPlayer) co_return;
+        for (const auto& [booster, value] : credits)
+            UserDatabaseController::SetUserAssetBooster(Engine::EnumName(booster), value);
+    };
+    Engine::Run(flight(this, Origin(start), std::move(icons), std::move(credits), add), this);
+}
+
+void GemCoinEffectController::CollectCoin(Engine::Transform* start, int addAmount, int num) {
+    std::vector<RewardFlight::Icon> icons(static_cast<std::size_t>(std::max(num, 0)), {coin, coinUI});
+    auto flight = [](GemCoinEffectController* self, Engine::Vector3 from, std::vector<RewardFlight::Icon> icons,
+                     int amount) -> Engine::Task<> {
+        auto fly = RewardFlight::Fly(self->collectItem, self->content, from, std::move(icons), false);
+        co_await fly;
+        if (Panterra::UserData::MainPlayerData::currentPlayer)
+            UserDatabaseController::UpdateUserAssetSecondaryCurrency(amount);
+    };
+    Engine::Run(flight(this, Origin(start), std::move(icons), addAmount), this);
+}
+
+void GemCoinEffectController::CollectDiamond(Engine::Transform* start, int addAmount, int num) {
+    if (Panterra::UserData::MainPlayerData::currentPlayer)
+        UserDatabaseController::UpdateUserAssetPrimaryCurrency(addAmount);
+    std::vector<RewardFlight::Icon> icons(static_cast<std::size_t>(std::max(num, 0)), {gem, gemUI});
+    Engine::Run(RewardFlight::Fly(collectItem, content, Origin(start), std::move(icons), false), this);
+}
+
+void GemCoinEffectController::CreateRewardMove(int gemAmount, int coinAmount, Engine::Transform* transform) {
+    if (coinAmount > 0) CollectCoin(transform, coinAmount, RewardFlight::GameWideCoinIcons(coinAmount));
+    if (const int m = RewardFlight::GameWideDiamondIcons(gemAmount); m > 0) CollectDiamond(transform, gemAmount, m);
+}
+
+void GemCoinEffectController::CreatCoinBonusLevel(Engine::Transform* transform, int amountCoin) {
+    CollectCoin(transform, amountCoin, RewardFlight::GameWideCoinIcons(amountCoin));
+}
+
+void GemCoinEffectController::ClearTempData() {
+    if (!UserDatabaseController::UserTempData()) return;
+    UserDatabaseController::SetUserTempSecondaryCurrency(0);
+    UserDatabaseController::SetUserTempPrimaryCurrency(0);
+    UserDatabaseController::SetTempTicket(0);
+    UserDatabaseController::SetUserTempBonusLevelSecondaryCurrency(0);
 }
 
 ENGINE_COMPONENT(GemCoinEffectController)

@@ -24,14 +24,20 @@
 #include "foundation/GlobalFunction.h"
 #include "foundation/core/FunctionHelper.h"
 #include "foundation/core/ServiceLocator.h"
+#include "foundation/popup/PopupController.h"
 #include "foundation/sound/SoundManager.h"
 #include "foundation/utility/Util.h"
+#include "map/GemCoinEffectController.h"
+#include "map/MenuCreatCoinGemHandle.h"
+#include "map/RealMenuController.h"
 #include "platform/attribution/Attribution.h"
 #include "retention/LivesManager.h"
 #include "shop/BundleView.h"
 #include "shop/DiamondEventController.h"
 #include "shop/DiamondView.h"
 #include "shop/IapWrapper.h"
+#include "shop/PopupShop.h"
+#include "shop/ShopCatalogue.h"
 #include "shop/records/BundleItemData.h"
 #include "shop/records/DiamondItemData.h"
 #include "shop/records/TicketsItem.h"
@@ -47,16 +53,6 @@ using Panterra::UserData::UserDatabaseController;
 namespace GrantedPurchases = Panterra::UserData::GrantedPurchases;
 
 constexpr const char* kSkuAsset = "store/SkuData";
-
-std::string Describe(const Engine::Ref<Engine::GameObject>& origin) {
-    return origin ? "'" + origin->name + "'" : std::string("the popup controller");
-}
-
-std::string Describe(const IAPManager::Boosters& boosters) {
-    std::string out;
-    for (auto& b : boosters) out += (out.empty() ? "" : ", ") + b.key + " " + std::to_string(b.value);
-    return out.empty() ? "none" : out;
-}
 
 void ReplaceAll(std::string& s, const std::string& from, const std::string& to) {
     for (auto at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
@@ -79,6 +75,15 @@ void IAPManager::Awake() {
 }
 
 void IAPManager::Start() { Initialized(); }
+
+void IAPManager::Update() {
+    // A purchase delivered before a player was loaded (the store starts first) is granted to the player once
+    // one is current.
+    const void* player = MainPlayerData::currentPlayer.get();
+    if (player == answeredPlayer_) return;
+    answeredPlayer_ = player;
+    if (player && _iapWrapper && _iapWrapper->OpenCount() > 0) _iapWrapper->AnswerOpenAgain();
+}
 
 void IAPManager::OnDestroy() {
     ServiceLocator::Instance().Remove<IAPManager>(this);
@@ -153,6 +158,11 @@ bool IAPManager::PurchaseActionCallback(bool isSuccess, const std::string& sku) 
 bool IAPManager::PurchaseActionCallback(bool isSuccess, const std::string& sku, const std::string& transactionId) {
     auto player = MainPlayerData::currentPlayer;
     auto* users = FindService<UserDataController>();
+    if (isSuccess && !player) {
+        Engine::Log("The purchase " + transactionId + " of " + sku +
+                    " came before a player was loaded; it stays open until one is");
+        return false;
+    }
     // Granted before (a kill between the save and the confirmation, or the store delivering it again): it
     // is confirmed once the document that holds it is on the disk, and never granted twice.
     // A plan restored answers its waiting request again: its grant only checks the plan.
@@ -175,6 +185,9 @@ bool IAPManager::PurchaseActionCallback(bool isSuccess, const std::string& sku, 
         // again, and is granted from the request that run saved for its product.
         grant = GrantFromRequest(sku);
         if (grant) Engine::Log("The purchase " + transactionId + " of " + sku + " is granted from its saved request");
+        else if ((grant = GrantFromCatalogue(sku)))
+            Engine::Log("The purchase " + transactionId + " of " + sku + " is granted from the row that sells it");
+        else Engine::LogWarning("The purchase " + transactionId + " of " + sku + " is sold by no row; it stays open");
     }
     // Nothing waits for this answer (or the waiting request is for another product): the purchase stays open.
     if (!grant) return false;
@@ -215,16 +228,14 @@ IAPManager::PurchaseCallback IAPManager::GrantFromRequest(const std::string& sku
     auto player = MainPlayerData::currentPlayer;
     if (!player) return nullptr;
     auto request = GrantedPurchases::FindRequest(*player, sku);
-    if (!request) {
-        Engine::LogWarning("The purchase of " + sku + " comes with no saved request; it stays open");
-        return nullptr;
-    }
+    if (!request) return nullptr;
     try {
         if (request->kind == "diamond")
             return DiamondGrant(Engine::FromJsonText<DiamondItemData>(request->recordJson, {.asset = sku}), nullptr,
-                                nullptr);
+                                nullptr, false);
         if (request->kind == "bundle")
-            return BundleGrant(Engine::FromJsonText<BundleItemData>(request->recordJson, {.asset = sku}), nullptr, sku);
+            return BundleGrant(Engine::FromJsonText<BundleItemData>(request->recordJson, {.asset = sku}), nullptr, sku,
+                               false);
         if (request->kind == "tickets")
             return TicketsGrant(Engine::FromJsonText<TicketsItem>(request->recordJson, {.asset = sku}), sku, nullptr);
     } catch (const std::exception& e) {
@@ -233,6 +244,28 @@ IAPManager::PurchaseCallback IAPManager::GrantFromRequest(const std::string& sku
     }
     Engine::LogWarning("The saved request for " + sku + " is of an unknown kind '" + request->kind +
                        "'; it stays open");
+    return nullptr;
+}
+
+IAPManager::PurchaseCallback IAPManager::GrantFromCatalogue(const std::string& sku) {
+    auto sells = [&](int index) {
+        return index >= 0 && index < static_cast<int>(SkuItem.size()) ? SkuItem[static_cast<std::size_t>(index)].sku
+                                                                      : std::string();
+    };
+    for (auto& row : DiamondCatalogue()) {
+        const std::string plain = sells(row.idProduct);
+        if (plain.empty()) continue;
+        if (sku == plain || sku == EventProductId(plain, DiamondEventType::HalfPrice) ||
+            sku == EventProductId(plain, DiamondEventType::DoubleValue))
+            return DiamondGrant(row, nullptr, nullptr, false);
+    }
+    for (auto& row : BundleCatalogue())
+        if (!sells(row.idProduct).empty() && sells(row.idProduct) == sku) return BundleGrant(row, nullptr, sku, false);
+    for (auto& row : SkuItem)
+        if (row.sku == sku && row.productType == "Subscription")
+            return [this](bool ok, const std::string&) {
+                if (ok) CheckVip();
+            };
     return nullptr;
 }
 
@@ -309,28 +342,32 @@ float IAPManager::Revenue(const std::string& priceText) {
 
 void IAPManager::PurchaseDiamond(const DiamondItemData& data, Engine::Ref<DiamondView> _view,
                                  std::function<void()> action) {
-    const std::string plain = SkuAt(data.idProduct).sku;
-    const DiamondEventType kind = DiamondEventController::CurrentEventType();
-    std::string id = plain;
-    if (kind == DiamondEventType::HalfPrice || kind == DiamondEventType::DoubleValue) {
-        id += kind == DiamondEventType::HalfPrice ? ".50" : ".200";
-        ReplaceAll(id, "com.panterra.pot_diamond", "com.panterra.3000diamond");
-    }
+    const std::string id = EventProductId(SkuAt(data.idProduct).sku, DiamondEventController::CurrentEventType());
     RememberRequest(id, "diamond", Engine::JsonText(Engine::ToJson(data)));
     PurchaseProduct(id, DiamondGrant(data, _view, std::move(action)));
 }
 
+std::string IAPManager::EventProductId(const std::string& plainSku, DiamondEventType kind) {
+    if (kind != DiamondEventType::HalfPrice && kind != DiamondEventType::DoubleValue) return plainSku;
+    std::string id = plainSku;
+    ReplaceAll(id, "com.panterra.pot_diamond", "com.panterra.3000diamond");
+    return id + (kind == DiamondEventType::HalfPrice ? ".50" : ".200");
+}
+
 IAPManager::PurchaseCallback IAPManager::DiamondGrant(const DiamondItemData& data, Engine::Ref<DiamondView> _view,
-                                                      std::function<void()> action) {
+                                                      std::function<void()> action, bool flyIn) {
     const std::string plain = SkuAt(data.idProduct).sku;
-    return [this, data, _view, action = std::move(action), plain](bool ok, const std::string&) {
+    return [this, data, _view, action = std::move(action), plain, flyIn](bool ok, const std::string& answered) {
         if (!ok) return;
         FirebaseEvents::LogIAP(plain, Revenue(data.cost));
         auto origin = ButtonOf(_view);
-        CollectDiamond(origin, 0, DiamondIcons(data.amount, data.amount));
-        if (data.live > 0) CollectBooster(origin, {StringIntSerialize("InfinityLive", 1)}, false);
-        // The event is read again now: it may have ended while the store answered.
-        const bool doubled = DiamondEventController::CurrentEventType() == DiamondEventType::DoubleValue;
+        if (flyIn) {
+            CollectDiamond(origin, 0, DiamondIcons(data.amount, data.amount));
+            if (data.live > 0) CollectBooster(origin, {StringIntSerialize("InfinityLive", 1)}, false);
+        }
+        // The credit follows the product paid for: a double-value pack answered after its event ended was
+        // still paid as one.
+        const bool doubled = answered.ends_with(".200");
         const int diamonds = doubled ? 2 * data.amount : data.amount;
         const int minutes = static_cast<int>(data.live * (doubled ? 120.0f : 60.0f));
         UserDatabaseController::UpdateUserAssetPrimaryCurrency(diamonds);
@@ -348,8 +385,8 @@ void IAPManager::PurchaseBundle(const BundleItemData& data, Engine::Ref<BundleVi
 }
 
 IAPManager::PurchaseCallback IAPManager::BundleGrant(const BundleItemData& data, Engine::Ref<BundleView> _view,
-                                                     const std::string& id) {
-    return [this, data, _view, id](bool ok, const std::string&) {
+                                                     const std::string& id, bool flyIn) {
+    return [this, data, _view, id, flyIn](bool ok, const std::string&) {
         if (!ok) return;
         FirebaseEvents::LogIAP(id, Revenue(data.cost));
         FirebaseEvents::EarnDiamond(data.valueDiamond, "iap");
@@ -365,6 +402,7 @@ IAPManager::PurchaseCallback IAPManager::BundleGrant(const BundleItemData& data,
             }
         }
         SaveCurrentPlayer();
+        if (!flyIn) return;
         auto origin = ButtonOf(_view);
         MenuCollectDiamond(origin, 0, 8);
         MenuCollectBooster(origin, data.booster, false);
@@ -445,31 +483,58 @@ void IAPManager::GrantInfiniteLives(int minutes) {
     UserDatabaseController::AddInfinityLive(minutes);
 }
 
+namespace {
+Engine::Transform* From(const Engine::Ref<Engine::GameObject>& origin) {
+    return origin ? &origin->transform() : nullptr;
+}
+MenuCreatCoinGemHandle* MenuFlyIn() {
+    auto* menu = FindService<RealMenuController>();
+    return menu && menu->menuCreatCoinGemHandle ? menu->menuCreatCoinGemHandle.Get() : nullptr;
+}
+}  // namespace
+
+// The fly-ins show what a purchase granted; a service that is not up shows nothing (the grant stands).
 void IAPManager::CollectDiamond(Engine::Ref<Engine::GameObject> origin, int addAmount, int icons) {
-    Engine::Log(fmt::format("shop: {} diamond icons fly from {} (adds {}); the reward effects show them later", icons,
-                            Describe(origin), addAmount));
+    if (auto* effect = FindService<GemCoinEffectController>()) effect->CollectDiamond(From(origin), addAmount, icons);
 }
 void IAPManager::CollectBooster(Engine::Ref<Engine::GameObject> origin, const Boosters& boosters, bool add) {
-    Engine::Log(fmt::format("shop: booster icons [{}] fly from {} (added: {}); the reward effects show them later",
-                            Describe(boosters), Describe(origin), add));
+    if (auto* effect = FindService<GemCoinEffectController>()) effect->CollectBooster(From(origin), boosters, add);
 }
 void IAPManager::MenuCollectDiamond(Engine::Ref<Engine::GameObject> origin, int addAmount, int icons) {
-    Engine::Log(fmt::format("shop: {} diamond icons fly to the menu from {} (adds {}); the menu shows them later",
-                            icons, Describe(origin), addAmount));
+    if (auto* flyIn = MenuFlyIn()) flyIn->CollectDiamond(From(origin), addAmount, icons);
 }
 void IAPManager::MenuCollectBooster(Engine::Ref<Engine::GameObject> origin, const Boosters& boosters, bool add) {
-    Engine::Log(fmt::format("shop: booster icons [{}] fly to the menu from {} (added: {}); the menu shows them later",
-                            Describe(boosters), Describe(origin), add));
+    if (auto* flyIn = MenuFlyIn()) flyIn->CollectBooster(From(origin), boosters, add);
 }
 void IAPManager::MenuCollectTicket(Engine::Ref<Engine::GameObject> origin, int addAmount, int icons) {
-    Engine::Log(fmt::format("shop: {} ticket icons fly to the menu from {} (adds {}); the menu shows them later", icons,
-                            Describe(origin), addAmount));
+    if (auto* flyIn = MenuFlyIn()) flyIn->CollectTicket(From(origin), addAmount, icons);
 }
-void IAPManager::HideLoadingLock() { Engine::Log("shop: loading lock \"loading_lock_scene\" hidden"); }
-void IAPManager::CheckVip() { Engine::Log("shop: the menu's VIP check starts"); }
-void IAPManager::ShowVipInShop() { Engine::Log("shop: the shop shows its VIP tab"); }
+void IAPManager::HideLoadingLock() {
+    auto* popups = FindService<PopupController>();
+    if (!popups) return;
+    FunctionHelper::ShowDebug("hide " + popups->keyLoading);
+    popups->LockScene2(false);
+}
+void IAPManager::CheckVip() {
+    if (auto* menu = FindService<RealMenuController>()) menu->CheckVip();
+}
+void IAPManager::ShowVipInShop() {
+    auto* popups = FindService<PopupController>();
+    if (!popups) return;
+    auto* menu = popups->RegisteredMenu();
+    PopupShop* shop = menu ? menu->Shop.Get() : popups->menuFallback.Shop.Get();
+    if (shop) shop->ShowVip();
+}
 void IAPManager::ShowNoInternetNotice() {
-    Engine::Log("shop: notice \"noti_no_internet_title\" / \"noti_no_internet_message\"");
+    auto* popups = FindService<PopupController>();
+    if (!popups) return;
+    Engine::Ref<PopupController> ref(popups);
+    popups->ShowNotification(
+        "noti_no_internet_title", {}, "noti_no_internet_message", {},
+        [ref] {
+            if (ref) ref->ReleaseStack();
+        },
+        false);
 }
 
 }  // namespace Panterra::Shop

@@ -6,7 +6,9 @@
 // is saved in the player document before the store is asked, and each grant is saved with its transaction
 // id in one commit: a purchase is confirmed to the store only after that commit, one the store delivers
 // again with its id recorded is confirmed without a second grant, and one that arrives with nothing waiting
-// for it (paid before a restart) is granted from its product's saved request.
+// for it (paid before a restart) is granted from its product's saved request, else from the catalogue row that
+// sells its product id. An answer that comes while no player is loaded stays open and is answered again once
+// one is.
 // Registered under its own type when it wakes and kept across scene loads.
 #include <functional>
 #include <memory>
@@ -18,6 +20,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/task/Task.h"
 #include "foundation/sound/AudioStructSe.h"
+#include "shop/DiamondEventType.h"
 #include "shop/records/IAPData.h"
 
 namespace Panterra::GameData {
@@ -57,6 +60,7 @@ public:
 
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
     // Reads the sku list afresh and starts a new store wrapper; does nothing while the current wrapper's
@@ -96,6 +100,10 @@ public:
     const std::optional<std::string>& PendingProductId() const { return pendingSku_; }
     Marvento::Services::InAppPurchase::IapWrapper* Wrapper() const { return _iapWrapper.get(); }
 
+    // The product sold during a sale event of that kind: the plain id with "com.panterra.pot_diamond" read
+    // as "com.panterra.3000diamond" and ".50" (half price) or ".200" (double value) after it; the plain id
+    // when no event runs.
+    static std::string EventProductId(const std::string& plainSku, DiamondEventType kind);
     // Diamond icons of a pack of that amount; `otherwise` for an amount outside the table.
     static int DiamondIcons(int amount, int otherwise);
     // A catalogue price text with every "$" removed, read as a number; 0 (logged) when it is none.
@@ -117,11 +125,16 @@ protected:
 private:
     Engine::Task<> WaitForStore(std::string sku, PurchaseCallback pAction);
     // What each entry point grants; also built again from a saved request.
+    // Without a fly-in, a grant credits silently (a purchase granted at a later start).
     PurchaseCallback DiamondGrant(const DiamondItemData& data, Engine::Ref<DiamondView> view,
-                                  std::function<void()> action);
-    PurchaseCallback BundleGrant(const BundleItemData& data, Engine::Ref<BundleView> view, const std::string& id);
+                                  std::function<void()> action, bool flyIn = true);
+    PurchaseCallback BundleGrant(const BundleItemData& data, Engine::Ref<BundleView> view, const std::string& id,
+                                 bool flyIn = true);
     PurchaseCallback TicketsGrant(const TicketsItem& data, const std::string& id, std::function<void()> callback);
     PurchaseCallback GrantFromRequest(const std::string& sku);
+    // The catalogue row (diamond packs, with their event ids, then bundles, then subscription plans) that
+    // sells the product; none when no row does.
+    PurchaseCallback GrantFromCatalogue(const std::string& sku);
     // Saves what a request for the product grants, before the store is asked.
     void RememberRequest(const std::string& sku, const char* kind, const std::string& recordJson);
     const IAPData& SkuAt(int index) const;
@@ -136,6 +149,7 @@ private:
     PurchaseCallback _purchaseCallback;
     std::optional<std::string> pendingSku_;
     Engine::Ref<VeloraModule::Sound::SoundManager> _sound;
+    const void* answeredPlayer_ = nullptr;  // the player current when the open answers were last retried
 };
 
 }  // namespace Panterra::Shop

@@ -141,8 +141,18 @@ void IapWrapper::Answer(Product product) {
     }
     auto controller = _controller;  // a grant may start a new initialisation
     // Confirmed only once the grant and its transaction id are committed; otherwise it comes again.
-    if (PurchaseActionCallback.Invoke(true, id, product.transactionID) && controller)
-        controller->ConfirmPendingPurchase(product);
+    std::erase_if(open_, [&](const Product& p) { return p.transactionID == product.transactionID; });
+    if (PurchaseActionCallback.Invoke(true, id, product.transactionID)) {
+        if (controller) controller->ConfirmPendingPurchase(product);
+    } else {
+        open_.push_back(std::move(product));
+    }
+}
+
+void IapWrapper::AnswerOpenAgain() {
+    auto open = std::move(open_);
+    open_.clear();
+    for (auto& product : open) Answer(std::move(product));
 }
 
 void IapWrapper::OnPurchaseFailed(const Product& item, PurchaseFailureReason r) {

@@ -53,6 +53,10 @@ public:
     // Without a store controller, or for an id the store does not list, the failure is raised at once.
     void PurchaseProduct(const std::string& productId);
     void ChangeSubscription(const std::string& skuId);
+    // Answers again every delivered purchase no handler granted yet (the player it belongs to was not loaded,
+    // or its save failed); each that is granted now is confirmed.
+    void AnswerOpenAgain();
+    std::size_t OpenCount() const { return open_.size(); }
     void RestorePurchaseApple();
 
     // None (0) while the store is not ready or does not list the id.
@@ -82,6 +86,7 @@ private:
     Platform::Store::IAppleExtensions* _appleExtensions = nullptr;
     bool _isInit = false;
     bool initializing_ = false;
+    std::vector<Platform::Store::Product> open_;  // delivered, valid, not granted yet
 };
 
 }  // namespace Marvento::Services::InAppPurchase

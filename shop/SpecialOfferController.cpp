@@ -15,4 +15,8 @@ void SpecialOfferController::ShowOffer(std::function<void()> continuation) {
     if (continuation) continuation();
 }
 
+void SpecialOfferController::DisplayOfferPopup(std::function<void()> callback) {
+    if (callback) callback();
+}
+
 ENGINE_COMPONENT(SpecialOfferController)

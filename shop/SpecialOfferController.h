@@ -12,6 +12,8 @@ public:
     void Initialized(std::function<void()> continuation);
     // An offer turn on coming back from a level, then `continuation`.
     void ShowOffer(std::function<void()> continuation);
+    // An offer turn of the shop's close pacing; runs `callback` (none: nothing) when its offer is done.
+    virtual void DisplayOfferPopup(std::function<void()> callback);
 
     void Awake() override;
     void OnDestroy() override;

@@ -115,6 +115,10 @@ Engine::Task<> TutorialController::ShowRoutine(std::string key, std::function<vo
         Engine::LogError("TutorialController: the tutorial step '" + key + "' did not load: " + failure);
         ClearAll();
         isTutorialPlaying = false;
+        // A loss waiting on this step goes on, or the player would be left on a finished level.
+        auto callback = std::move(_callback);
+        _callback = nullptr;
+        if (callback) callback();
         co_return;
     }
     // The cache hands out its assets read-only, but a step asset is made to be rewritten by its own script
@@ -375,27 +379,9 @@ int TutorialController::GetTotalClick() const {
     return counter ? counter->totalCLick : 0;
 }
 
-void TutorialController::CheckTutorial(const std::string&) {}
 void TutorialController::CheckShowTutorialAfterActiveStartLevelPopUp(int) {}
-void TutorialController::CheckShowTutorialBurn(Engine::Vector3, std::function<void()>) {}
 
-void TutorialController::CheckShowTutorialLoseBurn(Engine::Vector3, std::function<void()> callback) {
-    if (callback) callback();
-}
-
-void TutorialController::CheckShowTutorialLoseTrash(Engine::Vector3, std::function<void()> callback) {
-    if (callback) callback();
-}
-
-void TutorialController::CheckShowTutorialLoseAngry(Engine::Vector3, std::function<void()> callback) {
-    if (callback) callback();
-}
-
-void TutorialController::CheckShowTutorialLose(int, const std::string&, std::function<void()> callback) {
-    if (callback) callback();
-}
-
-void TutorialController::CheckCallTutorialSecondChance(std::function<void()> callback) {
+void TutorialController::CheckCallTutorialUpgrade(std::function<void()> callback) {
     if (callback) callback();
 }
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,9 @@ class TutorialFocus;
 class TutorialHand;
 
 namespace VeloraModule::Tutorial {
+
+struct CalendarFacts;
+struct CalendarRow;
 
 class TutorialController : public Engine::Component {
 public:
@@ -110,25 +114,37 @@ public:
 
     // The tutorials due after a win, for `nextLevel` (the shell: none applies yet, `callback` runs at once).
     virtual void CheckShowTutorialAfterWin(int nextLevel, std::function<void()> callback, bool isBonus);
-    // The scene-load trigger; every single-mode load runs it with the scene's name. None applies yet.
+    // The scene-load trigger (a routine); every single-mode load runs it with the scene's name. Once the
+    // loading screen is gone: "menu" hands callbackAction to the special-offer controller (ShowOffer, once no
+    // tutorial plays, when coming back from a level; Initialized otherwise); "gameplay" waits for the level's
+    // controllers and starts the first due row of the country's calendar (TutorialCalendar.h); any other
+    // scene only becomes lastSceneName. Without a loader or level data it ends, said in one line.
     virtual void CheckTutorial(const std::string& sceneName);
+    // Whether the step asset of `key` can be loaded. A missing one is said once per key in the log; the
+    // triggers treat its tutorial as not due.
+    bool HasStepAsset(const std::string& key);
     // The start-level tutorials of that level (the upgrade tutorial, booster gifts), once the pre-level popup
     // is up. None applies yet.
     virtual void CheckShowTutorialAfterActiveStartLevelPopUp(int level);
-    // The throw-away tutorial, offering `action` (the burned tray's double tap). Never ends the level.
+    // The throw-away tutorial, once ("feature/throw_trash", switch "TUTORIAL_THROW_TRASH"), 0.5 s after the
+    // burn: the step at the burned tray, and `action` (the tray's double tap) with the resumes and the end
+    // once the main frame was tapped. Never ends the level; done, off or without its step, nothing happens.
     virtual void CheckShowTutorialBurn(Engine::Vector3 burnTransform, std::function<void()> action);
-    // The tutorial that explains a loss by burning; `callback` runs when it is dismissed, or at once.
+    // The sub-goal loss tutorials, shown every time their switch is on: the step focused at the position,
+    // `callback` (the end of the level) pending until it is dismissed. Off or without their step, `callback`
+    // runs at once. The angry one is focused 1.9 above the customer.
     virtual void CheckShowTutorialLoseBurn(Engine::Vector3 burnTransform, std::function<void()> callback);
-    // The same for food thrown away.
     virtual void CheckShowTutorialLoseTrash(Engine::Vector3 burnTransform, std::function<void()> callback);
-    // The same for a customer that ran out of patience, focused on it.
     virtual void CheckShowTutorialLoseAngry(Engine::Vector3 customerPosition, std::function<void()> callback);
-    // After a lost level whose continue offers were declined: the first lose tutorial of that level and
-    // main goal (`tutorial`, the tier-2 mission name); `callback` goes on with the loss when it is closed,
-    // or at once. None applies yet.
+    // After a lost level whose continue offers were declined: the first due of "lose/first" (level 6 on),
+    // "lose/coin", "lose/like", "lose/dish" (by `tutorial`, the tier-2 mission name); `callback` goes on with
+    // the loss when it is closed, or at once when none is due.
     virtual void CheckShowTutorialLose(int level, const std::string& tutorial, std::function<void()> callback);
-    // Runs `callback` (the second-chance offer) at once; the second-chance tutorial may then show over it.
+    // Runs `callback` (the second-chance offer) at once; 0.3 s later the second-chance tutorial shows over it
+    // when due (a SecondChance booster in stock and unlocked). Shown, not stored as started.
     virtual void CheckCallTutorialSecondChance(std::function<void()> callback);
+    // After the shop closes: runs `callback` at once; the upgrade tutorial may take its place later.
+    virtual void CheckCallTutorialUpgrade(std::function<void()> callback);
 
 private:
     Engine::Task<> ShowRoutine(std::string key, std::function<void()> onSkipAction, std::uint64_t generation);
@@ -142,6 +158,13 @@ private:
     // a menu, a shop or its booster items, said in one line and skipped.
     void RestoreFirstBoosterPrice();
     void OnSceneLoaded(Engine::Scene& scene, Engine::LoadSceneMode mode);
+    Engine::Task<> CheckTutorialRoutine(std::string sceneName);
+    void RunCalendarChain(const std::vector<CalendarRow>& chain, const CalendarFacts& facts);
+    Engine::Task<> BurnRoutine(Engine::Vector3 burnTransform, std::function<void()> action);
+    // The three sub-goal losses: the step of `key` focused at `position`, its continuation pending.
+    Engine::Task<> LoseStepRoutine(std::string tutorialSwitch, std::string key, std::string caption, std::string sprite,
+                                   std::string name, Engine::Vector3 position, std::function<void()> callback);
+    Engine::Task<> SecondChanceRoutine();
 
     struct Hook {
         std::uint64_t serial = 0;
@@ -158,6 +181,8 @@ private:
     std::uint64_t _showing = 0;                       // bumped by every show and every end
     std::vector<std::function<void()>> _skipActions;  // the current step's skip listeners
     Engine::Event<Engine::Scene&, Engine::LoadSceneMode>::Id _sceneLoadedId = 0;
+    std::set<std::string> _missingStepKeys;   // step keys already said missing
+    std::shared_ptr<const void> _loadedStep;  // the step a trigger loaded and shows itself, kept while it shows
 };
 
 }  // namespace VeloraModule::Tutorial

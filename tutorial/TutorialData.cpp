@@ -4,6 +4,7 @@
 
 #include "data/gamedata/Int2Serialize.h"
 #include "engine/base/Log.h"
+#include "engine/task/Task.h"
 #include "foundation/core/ServiceLocator.h"
 #include "level/Customer.h"
 #include "level/CustomerController.h"
@@ -90,6 +91,38 @@ void TutorialData::AddKitchenHook(Engine::Component& owner, Engine::Event<>& eve
         return;
     }
     director->AddTutorialHook(owner, event, director->currentTutorialName, std::move(handler));
+}
+
+void TutorialData::InitThrowTrash(Engine::Vector3 pos, Engine::Vector3 messagePos, std::function<void()> burnAction) {
+    ClearAllEvent();
+    highLightPosition = pos;
+    handPosition = pos;
+    messagePosition = messagePos;
+    auto* director = FindService<VeloraModule::Tutorial::TutorialController>();
+    if (!director) {
+        Engine::LogError("TutorialData: no tutorial director for the throw-away step");
+        return;
+    }
+    director->PauseGamePlay();
+    Engine::Run(director->PauseCustomerSpawn(), director);
+    auto finish = [] {
+        auto* d = FindService<VeloraModule::Tutorial::TutorialController>();
+        if (!d) return;
+        d->SkipTutorial("feature/throw_trash");
+        d->ResumeGamePlay();
+        d->resumeSpawnCustomer();
+    };
+    messageClickEvent.AddListener(finish);
+    skipEvent.AddListener(finish);
+    highLightClickEvent.AddListener([burnAction = std::move(burnAction)] {
+        if (burnAction) burnAction();
+    });
+}
+
+void TutorialData::InitLoseData(Engine::Vector3 pos) {
+    ClearAllEvent();
+    highLightPosition = pos;
+    handPosition = pos;
 }
 
 void TutorialData::resumeSpawnCustomer() {

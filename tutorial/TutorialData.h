@@ -74,6 +74,13 @@ public:
     // Adds `handler` to a kitchen event of `owner` (onStartBurning) for the tutorial now playing (the
     // director's currentTutorialName): it runs only while that tutorial plays, and goes when it ends.
     void AddKitchenHook(Engine::Component& owner, Engine::Event<>& event, std::function<void()> handler);
+    // Prepares the throw-away step for the burned tray at `pos` (world), the bubble at `messagePos` (local):
+    // the listeners cleared, frame and hand at `pos`, the level and its arrivals held. The bubble and the skip
+    // control end "feature/throw_trash" and give play and arrivals back; the main frame runs `burnAction`
+    // (may be empty), which decides itself whether the tap counts.
+    void InitThrowTrash(Engine::Vector3 pos, Engine::Vector3 messagePos, std::function<void()> burnAction);
+    // Prepares a sub-goal loss step: the listeners cleared, frame and hand at `pos` (world).
+    void InitLoseData(Engine::Vector3 pos);
     // Lets the level's spawner send customers again, as the director's resumeSpawnCustomer.
     void resumeSpawnCustomer();
     // Does nothing; some step assets bind it.

@@ -27,6 +27,7 @@
 #include "engine/assets/AddressablesJson.h"
 #include "engine/assets/Assets.h"
 #include "engine/base/Log.h"
+#include "engine/core/SceneManager.h"
 #include "foundation/assets/AddressableManager.h"
 #include "foundation/core/ServiceLocator.h"
 #include "foundation/popup/PopupControllerDetail.h"
@@ -610,6 +611,11 @@ void PopupController::ShowOffer(Panterra::Shop::EOffer offer, Action Callback, b
 }
 
 void PopupController::ShowShop(Action actionExit, int index) {
+    // The shop is the road map's: a level has no menu to keep it on.
+    if (Engine::SceneManager::GetActiveScene().name() == "gameplay") {
+        Engine::LogWarning("popup: the shop opens only on the road map; nothing is shown during a level");
+        return;
+    }
     auto& slot = MenuSlot(*this, &RealMenuController::Shop, &Fallback::Shop);
     if (!slot.IsLive()) {
         slot = Create<PopupShop>(reference.shopReference, "shop");

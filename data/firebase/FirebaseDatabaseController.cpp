@@ -20,12 +20,13 @@ void FirebaseDatabaseController::Init() {
 }
 
 void FirebaseDatabaseController::SetDataHash(const std::string& path, const std::string& hash,
-                                             const std::string& localId) {
-    Panterra::DataHelper::FirebaseHandler::SaveDatabaseObjectByPath(path, HashObject{localId, hash});
+                                             const std::string& localId, WriteDone done) {
+    Panterra::DataHelper::FirebaseHandler::SaveDatabaseObjectByPath(path, HashObject{localId, hash}, std::move(done));
 }
 
-void FirebaseDatabaseController::SaveData(const std::string& path, const Panterra::UserData::MainPlayerData& document) {
-    Panterra::DataHelper::FirebaseHandler::SaveDatabaseRawByPath(path, document.ToRawJson());
+void FirebaseDatabaseController::SaveData(const std::string& path, const Panterra::UserData::MainPlayerData& document,
+                                          WriteDone done) {
+    Panterra::DataHelper::FirebaseHandler::SaveDatabaseRawByPath(path, document.ToRawJson(), std::move(done));
 }
 
 ENGINE_COMPONENT(FirebaseDatabaseController)

@@ -80,20 +80,38 @@ bool FirebaseHandler::Usable(const std::string& path, bool forWrite, std::string
     return true;
 }
 
-void FirebaseHandler::Write(const std::string& path, const std::string& json) {
+void FirebaseHandler::FailWrite(const WriteDone& done, std::string why) {
+    if (!done) return;
+    Engine::MainThread::Post([done, why = std::move(why)] { done(Platform::Backend::WriteResult{false, why}); });
+}
+
+void FirebaseHandler::Write(const std::string& path, const std::string& json, WriteDone done) {
     std::string why;
     if (!Usable(path, true, why)) {
         Engine::LogError("Cloud write to \"" + path + "\" refused: " + why);
+        FailWrite(done, why);
         return;
     }
-    Database().SetRawJson(path, json, [path](const Platform::Backend::WriteResult& r) {
+    if (done) {
+        const float seconds = AnswerDeadline::defaultSeconds;
+        done = AnswerDeadline::Wrap<Platform::Backend::WriteResult>(seconds, std::move(done), [path, seconds] {
+            std::string error = fmt::format("no answer within {:g} s", seconds);
+            Engine::LogError("Cloud write to \"" + path + "\" failed: " + error);
+            return Platform::Backend::WriteResult{false, error};
+        });
+    }
+    Database().SetRawJson(path, json, [path, done](const Platform::Backend::WriteResult& r) {
         if (!r.succeeded) Engine::LogError("Cloud write to \"" + path + "\" failed: " + r.error);
+        if (done) done(r);
     });
 }
 
-void FirebaseHandler::SaveDatabaseRawByPath(const std::string& path, const std::string& rawJson) {
-    if (rawJson.empty()) return;
-    Write(path, rawJson);
+void FirebaseHandler::SaveDatabaseRawByPath(const std::string& path, const std::string& rawJson, WriteDone done) {
+    if (rawJson.empty()) {
+        FailWrite(done, "nothing to write");
+        return;
+    }
+    Write(path, rawJson, std::move(done));
 }
 
 void FirebaseHandler::GetValueFromFirebaseByPath(const std::string& path,

@@ -21,7 +21,14 @@
 #include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
 
+namespace Platform::Backend {
+struct WriteResult;
+}
+
 namespace Panterra::DataHelper {
+
+// Hears how a write ended: once, on the main loop; a refused write or one not answered in time fails.
+using WriteDone = std::function<void(const Platform::Backend::WriteResult&)>;
 
 ENGINE_ENUM(ReadOutcome, int, (Ok, 0), (Empty, 1), (Failed, 2))
 
@@ -61,13 +68,13 @@ public:
     static inline float dependencyCheckTimeoutSeconds = 10.0f;
     static inline float fetchTimeoutSeconds = 30.0f;
 
-    // Writes are not awaited; a failure is logged and the node keeps what it had. An empty text writes
-    // nothing.
-    static void SaveDatabaseRawByPath(const std::string& path, const std::string& rawJson);
-    // The record's JSON; dropped while the root is not open. The record templates are defined in
+    // A failure is logged and the node keeps what it had. An empty text writes nothing (and fails). `done`,
+    // when given, hears the outcome (within AnswerDeadline::defaultSeconds); else the write is not awaited.
+    static void SaveDatabaseRawByPath(const std::string& path, const std::string& rawJson, WriteDone done = {});
+    // The record's JSON; dropped (failed) while the root is not open. The record templates are defined in
     // FirebaseHandlerJson.h, for the .cpp files that use them.
     template <class T>
-    static void SaveDatabaseObjectByPath(const std::string& path, const T& record);
+    static void SaveDatabaseObjectByPath(const std::string& path, const T& record, WriteDone done = {});
 
     // Time-outs: a negative value takes AnswerDeadline::defaultSeconds.
     static void GetValueFromFirebaseByPath(const std::string& path, std::function<void(const ValueRead&)> onFinish,
@@ -100,7 +107,9 @@ public:
                                                  std::string_view suffix = {});
 
 private:
-    static void Write(const std::string& path, const std::string& json);
+    static void Write(const std::string& path, const std::string& json, WriteDone done);
+    // Answers `done` (when given) with a failure on the main loop.
+    static void FailWrite(const WriteDone& done, std::string why);
     // False (with the reason) when the call must fail: no open root, or a path that addresses no node.
     static bool Usable(const std::string& path, bool forWrite, std::string& why);
 

@@ -13,9 +13,12 @@
 namespace Panterra::DataHelper {
 
 template <class T>
-void FirebaseHandler::SaveDatabaseObjectByPath(const std::string& path, const T& record) {
-    if (!reference) return;
-    Write(path, Panterra::UserData::RecordJson(record));
+void FirebaseHandler::SaveDatabaseObjectByPath(const std::string& path, const T& record, WriteDone done) {
+    if (!reference) {
+        FailWrite(done, "the cloud database is not open yet");
+        return;
+    }
+    Write(path, Panterra::UserData::RecordJson(record), std::move(done));
 }
 
 template <class T>

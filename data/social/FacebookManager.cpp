@@ -3,8 +3,16 @@
 #include <algorithm>
 #include <system_error>
 
+#include "app/Loader.h"
 #include "data/firebase/AnswerDeadline.h"
 #include "data/firebase/FirebaseAuthController.h"
+#include "data/firebase/FirebaseHandler.h"
+#include "data/remote/FirebaseEvents.h"
+#include "data/userdata/HashObject.h"
+#include "data/userdata/MainPlayerData.h"
+#include "data/userdata/UserDataController.h"
+#include "data/userdata/UserDatabase.h"
+#include "data/userdata/UserDatabaseController.h"
 #include "engine/assets/Assets.h"
 #include "engine/base/Json.h"
 #include "engine/base/Log.h"
@@ -20,8 +28,15 @@
 #include "foundation/utility/Util.h"
 #include "platform/social/FacebookSdk.h"
 #include "platform/social/LocalFacebook.h"
+#include "retention/LivesManager.h"
 
 using Panterra::DataHelper::AnswerDeadline;
+using Panterra::DataHelper::FirebaseHandler;
+using Panterra::DataHelper::ReadOutcome;
+using Panterra::DataHelper::ValueRead;
+using Panterra::UserData::MainPlayerData;
+using Panterra::UserData::OldSaveOutcome;
+using Panterra::UserData::UserDatabaseController;
 using Platform::Social::GraphResult;
 using Platform::Social::HttpMethod;
 using Platform::Social::LoginResult;
@@ -181,6 +196,31 @@ bool FacebookManager::TakeProfile(const GraphResult& r, bool withEmail, const ch
     return true;
 }
 
+void FacebookManager::GetFriends(std::function<void(std::vector<FriendResult>&)> callback) {
+    if (isGetFriend) return;
+    isGetFriend = true;
+    Engine::Ref<FacebookManager> self(this);
+    Sdk().API("me/friends?fields=id,first_name,picture.width(128).height(128)&limit=100", HttpMethod::GET,
+              [self, callback](const GraphResult& r) {
+                  if (!self) return;
+                  const Engine::Json* data = nullptr;
+                  if (r.Error.empty() && !r.Cancelled && r.ResultDictionary->is_object()) {
+                      auto it = r.ResultDictionary->find("data");
+                      if (it != r.ResultDictionary->end() && it->is_array()) data = &*it;
+                  }
+                  if (!data) {
+                      Engine::LogWarning("Facebook friends: " + (r.Cancelled ? std::string("cancelled") : r.Error));
+                      self->isGetFriend = false;
+                  } else {
+                      self->listFriendData.clear();
+                      for (const auto& f : *data)
+                          if (f.is_object())
+                              self->listFriendData.emplace_back(Text(f, "id"), Text(f, "first_name"), PictureUrlOf(f));
+                  }
+                  if (callback) callback(self->listFriendData);
+              });
+}
+
 void FacebookManager::GetData() {
     Engine::Ref<FacebookManager> self(this);
     Sdk().API(kStartProfilePath, HttpMethod::GET, [self](const GraphResult& r) {
@@ -212,12 +252,196 @@ void FacebookManager::RequestLoginFacebook(OnLogin onLogin) {
 
 // ---- the account link ----
 
-void FacebookManager::LinkDataByFacebook(Finish, bool reload) {
+void FacebookManager::LinkDataByFacebook(Finish onConnectFinish, bool reload) {
+    if (auto* popups = FindService<PopupController>()) popups->LockScene2(true);
     isReloadSceneMenuImmediately = reload;
+    Engine::Ref<FacebookManager> self(this);
+    RequestLoginFacebook([self, onConnectFinish](bool ok, const std::string& facebookId,
+                                                 const std::string& facebookName, const std::string& backendId) {
+        if (!self) return;
+        if (!ok) {
+            self->LinkFailed("the login or the backend link did not succeed");
+            return;
+        }
+        Engine::Run(self->checkAndMigrateCloudData(facebookId, facebookName, backendId, onConnectFinish), self.Get());
+        UserDatabaseController::SetSelectedAvatar(-1);
+    });
+}
+
+Engine::Task<std::optional<std::string>> FacebookManager::ReadCloudHash(std::string backendId) {
+    auto path = UserDataController::HashPath(backendId);
+    if (!path) co_return std::nullopt;  // logged: no plain path segment
+    auto answer = std::make_shared<std::optional<ValueRead>>();
+    FirebaseHandler::GetValueFromFirebaseByPath(*path, [answer](const ValueRead& read) { *answer = read; });
+    // A named awaiter: no temporaries inside the co_await expression, which g++ 12 mishandles.
+    auto answered = Engine::WaitUntil([read = answer.get()] { return read->has_value(); });
+    co_await answered;
+    const ValueRead& read = **answer;
+    if (read.outcome == ReadOutcome::Failed) co_return std::nullopt;  // logged by the read
+    if (read.outcome == ReadOutcome::Empty) co_return std::string();
+    try {
+        co_return Engine::FromJsonText<HashObject>(read.json, {.asset = *path}).hash;
+    } catch (const std::exception& e) {
+        // Taken for "no hash", a damaged node would let the local save go over the cloud copy.
+        Engine::LogError("The cloud save hash at \"" + *path + "\" could not be read: " + e.what());
+        co_return std::nullopt;
+    }
+}
+
+Engine::Task<> FacebookManager::checkAndMigrateCloudData(std::string facebookId, std::string facebookName,
+                                                         std::string backendId, Finish onConnectFinish) {
+    auto hashRead = ReadCloudHash(backendId);
+    auto remoteHash = co_await hashRead;
+    if (!remoteHash) {
+        LinkFailed("the cloud save hash could not be read");
+        co_return;
+    }
+    SetCloudWriteHold(false);
+    std::optional<std::string> migratedHash;
+    if (remoteHash->empty()) {
+        auto migration = UserDatabaseController::MigrateFirebaseData(facebookId, backendId, "---");
+        co_await migration;
+        if (UserDatabaseController::oldUserDatabaseFacebookOutcome == OldSaveOutcome::Failed) {
+            LinkFailed("the old cloud save could not be read");
+            co_return;
+        }
+        auto old = UserDatabaseController::oldUserDatabaseFacebook;
+        if (old) {
+            auto* data = FindService<UserDataController>();
+            if (!data) {
+                LinkFailed("no player data service to take the old cloud save");
+                co_return;
+            }
+            struct Migrated {
+                bool done = false, ok = false;
+                std::string hash;
+            };
+            auto migrated = std::make_shared<Migrated>();
+            data->MigrateDataFacebook(old.get(), backendId, [migrated](bool ok, const std::string& hash) {
+                migrated->done = true;
+                migrated->ok = ok;
+                migrated->hash = hash;
+            });
+            auto uploaded = Engine::WaitUntil([migrated] { return migrated->done; });
+            co_await uploaded;
+            if (!migrated->ok) {
+                LinkFailed("the old cloud save could not be uploaded");
+                co_return;
+            }
+            if (!migrated->hash.empty()) migratedHash = migrated->hash;
+            auto frame = Engine::NextFrame();
+            co_await frame;
+        }
+    }
+    auto check = CheckDatabase(std::move(facebookId), std::move(facebookName), std::move(backendId),
+                               std::move(onConnectFinish), false, std::move(migratedHash));
+    co_await check;
+}
+
+Engine::Task<> FacebookManager::CheckDatabase(std::string facebookId, std::string facebookName, std::string backendId,
+                                              Finish onFinish, bool forceConflict, std::optional<std::string> hash) {
+    Engine::Ref<PopupController> popups(FindService<PopupController>());
+    if (popups) popups->LockScene2(true);
+    Engine::PlayerPrefs::SetString(kFacebookIdKey, facebookId);
+
+    if (!hash) {
+        auto hashRead = ReadCloudHash(backendId);
+        auto read = co_await hashRead;
+        if (!read) {
+            LinkFailed("the cloud save hash could not be read");
+            co_return;
+        }
+        hash = std::move(read);
+    }
+    UserDataResolveResponse response = UserDataResolveResponse::Resolve(*hash);
+
+    Engine::Ref<UserDataController> data(FindService<UserDataController>());
+    if (!data) {
+        LinkFailed("no player data service to load the player with");
+        co_return;
+    }
+    const std::string activeId = response.ActiveUserId;
+    const std::uint64_t serialBefore = data->LoadSerial();
+    bool loadStarted = true;
+    if (forceConflict || response.Result == ResolveDataResult::CONFLICT) {
+        // The player chooses; the chosen load starts with the choice.
+        auto chosen = std::make_shared<std::optional<ResolveDataResult>>();
+        if (!popups) {
+            LinkFailed("no popup controller to ask which save to keep");
+            co_return;
+        }
+        popups->ShowConflict(
+            [chosen, data, activeId, backendId] {
+                *chosen = ResolveDataResult::LOCAL_DATA_SYNC;
+                if (data) data->LoadLocalDataSync(activeId, backendId);
+            },
+            [chosen, data, backendId] {
+                *chosen = ResolveDataResult::REMOTE_DATA_SYNC;
+                if (data) data->LoadRemoteDataSync(backendId);
+            });
+        auto choice = Engine::WaitUntil([chosen] { return chosen->has_value(); });
+        co_await choice;
+        response.Result = **chosen;
+    } else {
+        switch (response.Result) {
+            case ResolveDataResult::NEW_USER: data->RegisterNewUserSync(backendId); break;
+            case ResolveDataResult::REMOTE_DATA_SYNC: data->LoadRemoteDataSync(backendId); break;
+            case ResolveDataResult::LOCAL_DATA_ONLY:
+            case ResolveDataResult::LOCAL_DATA_SYNC: data->LoadLocalDataSync(activeId, backendId); break;
+            default: loadStarted = false; break;
+        }
+    }
+    if (loadStarted) {
+        auto loaded = Engine::WaitUntil(
+            [data, serialBefore] { return !data || (data->LoadSerial() != serialBefore && data->doneLoadData); });
+        co_await loaded;
+        if (!data || data->loadOutcome == LoadDataOutcome::Failed) {
+            LinkFailed("the player could not be loaded");
+            co_return;
+        }
+    }
+    if (!MainPlayerData::currentPlayer) {
+        LinkFailed("no player is loaded");
+        co_return;
+    }
+
+    {
+        // The ids, and the reward with them, reach the disk and the cloud in one save.
+        UserDataController::SaveScope scope(data.Get());
+        UserDatabaseController::SetUserFacebookId(facebookId, facebookName, backendId);
+        if (Engine::PlayerPrefs::GetInt(kFirstLoginKey) == 0) Engine::PlayerPrefs::SetInt(kFirstLoginKey, 1);
+        if (Engine::PlayerPrefs::GetInt(kRewardKey) == 0) {
+            GiveLinkReward();
+            Panterra::GameData::FirebaseEvents::EarnCoin(kRewardCoins, kRewardWhere);
+            Panterra::GameData::FirebaseEvents::EarnDiamond(kRewardDiamonds, kRewardWhere);
+            Engine::PlayerPrefs::SetInt(kRewardKey, 2);
+        }
+        UserDatabaseController::UpdateToDB();
+    }
+    Engine::PlayerPrefs::Save();
+
+    auto pause = Engine::WaitForSeconds(kNoticeDelaySeconds);
+    co_await pause;
+
+    if (popups) {
+        popups->LockScene2(false);
+        Engine::Ref<FacebookManager> self(this);
+        popups->ShowNotification(
+            "noti_fb_title_success", {}, "noti_fb_message_success", {},
+            [popups, self] {
+                if (popups) popups->ReleaseStack();
+                if (self && self->isReloadSceneMenuImmediately) self->ReloadSceneMenu();
+            },
+            false);
+    }
+    if (onFinish) onFinish(response.Result);
+}
+
+void FacebookManager::LinkFailed(const std::string& why) {
+    Engine::LogWarning("Facebook account link failed: " + why);
+    SetCloudWriteHold(true);
     auto* popups = FindService<PopupController>();
     if (!popups) return;
-    popups->LockScene2(true);
-    // The link after the login is not built yet: it fails.
     popups->LockScene2(false);
     Engine::Ref<PopupController> self(popups);
     popups->ShowNotification(
@@ -226,6 +450,25 @@ void FacebookManager::LinkDataByFacebook(Finish, bool reload) {
             if (self) self->ReleaseStack();
         },
         false);
+}
+
+void FacebookManager::GiveLinkReward() {
+    // The game-wide fly-in carries it from the effect controller once that offers a reward flight; until
+    // then the wallet is credited at once, so that a stored reward flag always means paid.
+    Engine::Log("Facebook link reward: " + std::to_string(kRewardDiamonds) + " diamonds and " +
+                std::to_string(kRewardCoins) + " coins credited");
+    UserDatabaseController::UpdateUserAssetPrimaryCurrency(kRewardDiamonds);
+    UserDatabaseController::UpdateUserAssetSecondaryCurrency(kRewardCoins);
+}
+
+void FacebookManager::SetCloudWriteHold(bool) {}
+
+void FacebookManager::ReloadSceneMenu() {
+    auto* popups = FindService<PopupController>();
+    if (popups && popups->LivesManager) popups->LivesManager->Initialized();
+    if (auto* loader = FindService<Loader>()) loader->Load("menu", nullptr);
+    else Engine::LogError("Facebook link: no scene loader to reload the map with");
+    if (popups) popups->ResetPopup();
 }
 
 // ---- uncalled handlers ----

@@ -3,8 +3,10 @@
 // read permissions, reads the profile (first name, e-mail, picture) into UserName, UserEmail and Avatar,
 // and links the account. Registered as the FacebookManager service while it lives.
 //
-// The link itself (LinkDataByFacebook) still fails: the data lock goes, the failure notice shows (its OK
-// releases the popup stack) and onConnectFinish is not called.
+// The link (LinkDataByFacebook) holds the data-loading lock from its start to one of two notices: the
+// success notice, after which onConnectFinish hears the result of the load it ran, or the failure notice
+// ("noti_fb_title_fail"), after which nothing of the link is kept (no ids, no reward, the first-link
+// preferences as they were) and onConnectFinish is not called. Each notice's OK releases the popup stack.
 //
 // Every wait ends: a login without an answer fails after loginTimeoutSeconds, a profile without an answer
 // counts as an error after profileTimeoutSeconds. The access token is kept in Token and never logged.
@@ -78,13 +80,39 @@ public:
 
     // Logs in with kReadPermissions; AuthCallback runs on-complete or on-fail, once.
     void Login(std::function<void()> onComplete, std::function<void()> onFail);
+    // Once per run (while a request is out or after one succeeded, nothing is asked again): the first page
+    // of the player's friends into listFriendData, then `callback` with it (also on a failure, which is
+    // logged and leaves the list as it was).
+    void GetFriends(std::function<void(std::vector<FriendResult>&)> callback);
     void AuthCallback(const Platform::Social::LoginResult& result);
     // The start-up profile: UserName ("facebookName") and Avatar; an error or cancelled answer keeps them.
     void GetData();
     // Offline: on-login(false, "", "", "") at once. Otherwise a login, then the backend's Facebook link.
     void RequestLoginFacebook(OnLogin onLogin);
 
+    static constexpr const char* kFirstLoginKey = "first_login_with_facebook";  // 1 after the first link
+    static constexpr const char* kRewardKey = "get_reward_by_facebook";         // 2 once the reward is paid
+    static constexpr int kRewardDiamonds = 25;
+    static constexpr int kRewardCoins = 200;
+    static constexpr const char* kRewardWhere = "login_facebook";
+    static constexpr float kNoticeDelaySeconds = 0.5f;
+
+    // The account link: the lock, a login and the backend link, then checkAndMigrateCloudData. The flag
+    // makes the success notice's OK reload the map (ReloadSceneMenu).
     void LinkDataByFacebook(Finish onConnectFinish, bool isReloadSceneMenuImmediately);
+    // The cloud's save hash of the backend user; none there: the old cloud save of the Facebook id is
+    // migrated and uploaded (its writes answered) and its hash resolved against. A failed read or upload
+    // ends the link with the failure notice.
+    Engine::Task<> checkAndMigrateCloudData(std::string facebookId, std::string facebookName, std::string backendId,
+                                            Finish onConnectFinish);
+    // Resolves the local save against the cloud hash (the given one, else read), runs the loader the result
+    // names (on a conflict the one the player chooses, waiting for the choice) and waits for that load; then
+    // stores the ids, the first-link flag and the one-time reward, waits kNoticeDelaySeconds and shows the
+    // success notice. onFinish hears the result the load ran with.
+    Engine::Task<> CheckDatabase(std::string facebookId, std::string facebookName, std::string backendId,
+                                 Finish onFinish, bool forceConflict, std::optional<std::string> hash);
+    // The lives manager started again, the map loaded and the popups reset.
+    void ReloadSceneMenu();
 
     // Start-up handler kept for another start order: activation, a login again when "facebookId" is stored,
     // and the ids and name of a kept login.
@@ -108,5 +136,14 @@ private:
     Engine::Task<> FinishLogin(std::string userId, std::string tokenText);
     // The profile fields of an answer; false for an error or cancelled answer (logged), which keeps them.
     bool TakeProfile(const Platform::Social::GraphResult& result, bool withEmail, const char* what);
+    // The failure notice, after the lock; the why is logged (never the token).
+    void LinkFailed(const std::string& why);
+    // The link's one-time reward, paid into the wallet.
+    void GiveLinkReward();
+    // The boot's hold on cloud writes: lifted once the link's hash read answered (a hash or none), set again
+    // when the link fails. Nothing holds cloud writes yet: the boot's hold will answer here.
+    void SetCloudWriteHold(bool hold);
+    // The cloud's save hash of the backend user: "" for none; none (logged) when it could not be read.
+    Engine::Task<std::optional<std::string>> ReadCloudHash(std::string backendId);
     std::uint64_t loginSerial_ = 0;
 };

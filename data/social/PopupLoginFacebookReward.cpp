@@ -1,5 +1,8 @@
 #include "data/social/PopupLoginFacebookReward.h"
+
+#include "data/social/SignInPopupSteps.h"
 #include "engine/core/ComponentRegistrar.h"
+#include "foundation/button/BaseButton.h"
 
 void PopupLoginFacebookReward::Initialize(Finish finish, bool reloadMenu, bool showAskLife, Action onFail) {
     onConnectFinish = std::move(finish);
@@ -10,5 +13,16 @@ void PopupLoginFacebookReward::Initialize(Finish finish, bool reloadMenu, bool s
         if (self) self->Close({});
     };
 }
+
+void PopupLoginFacebookReward::Start() {
+    BindTap(btnLogin, [this] { OnLoginFacebook(); });
+    BindExit(btnClose, [this] { OnClosePopup(); });
+}
+
+void PopupLoginFacebookReward::OnLoginFacebook() {
+    SignInPopupSteps::CloseThenLink(*this, onConnectFinish, isReloadSceneMenuImmediately, fail);
+}
+
+void PopupLoginFacebookReward::OnClosePopup() { SignInPopupSteps::CloseWithoutLink(*this, isShowAskLife, fail); }
 
 ENGINE_COMPONENT(PopupLoginFacebookReward)

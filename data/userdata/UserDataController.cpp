@@ -28,6 +28,7 @@
 #include "foundation/popup/PopupController.h"
 #include "foundation/sound/SoundPlayerData.h"
 #include "foundation/utility/FileStore.h"
+#include "platform/backend/RealtimeDatabase.h"
 
 using Panterra::DataHelper::FirebaseHandler;
 using Panterra::DataHelper::ReadOutcome;
@@ -281,19 +282,37 @@ bool UserDataController::SaveCurrentPlayer(bool force, bool sessionOverwrite) {
     return true;
 }
 
-void UserDataController::SaveDataToRemote(const std::string& backendId, MainPlayerData& document, bool genHash) {
+std::string UserDataController::SaveDataToRemote(const std::string& backendId, MainPlayerData& document, bool genHash,
+                                                 RemoteWritten written) {
     auto dataPath = DataPath(backendId);
     auto hashPath = HashPath(backendId);
-    if (!dataPath || !hashPath) return;  // logged: the id is no plain path segment
+    if (!dataPath || !hashPath) {  // logged: the id is no plain path segment
+        if (written) written(false, "\"" + backendId + "\" is not a backend user id");
+        return {};
+    }
     document.SetFirebaseID(backendId);
     const std::string hash = genHash ? document.PrepareSave() : savedHash;
-    if (auto* cloud = FindService<FirebaseDatabaseController>()) {
-        cloud->SaveData(*dataPath, document);
-        cloud->SetDataHash(*hashPath, hash, document.ID());
-    } else {
-        FirebaseHandler::SaveDatabaseRawByPath(*dataPath, document.ToRawJson());
-        FirebaseHandler::SaveDatabaseObjectByPath(*hashPath, HashObject{document.ID(), hash});
+    Panterra::DataHelper::WriteDone dataDone, hashDone;
+    if (written) {
+        struct Both {
+            int answers = 0;
+            std::string error;
+            RemoteWritten written;
+        };
+        auto both = std::make_shared<Both>(Both{0, {}, std::move(written)});
+        dataDone = hashDone = [both](const Platform::Backend::WriteResult& r) {
+            if (!r.succeeded && both->error.empty()) both->error = r.error.empty() ? "the write failed" : r.error;
+            if (++both->answers == 2) both->written(both->error.empty(), both->error);
+        };
     }
+    if (auto* cloud = FindService<FirebaseDatabaseController>()) {
+        cloud->SaveData(*dataPath, document, std::move(dataDone));
+        cloud->SetDataHash(*hashPath, hash, document.ID(), std::move(hashDone));
+    } else {
+        FirebaseHandler::SaveDatabaseRawByPath(*dataPath, document.ToRawJson(), std::move(dataDone));
+        FirebaseHandler::SaveDatabaseObjectByPath(*hashPath, HashObject{document.ID(), hash}, std::move(hashDone));
+    }
+    return hash;
 }
 
 void UserDataController::AfterLocalOnly() {
@@ -520,6 +539,20 @@ std::string UserDataController::MigrateDataFacebook(Panterra::UserData::UserData
         SaveDataToRemote(backendId, doc, true);
     }
     return doc.PrepareSave();
+}
+
+void UserDataController::MigrateDataFacebook(Panterra::UserData::UserDatabase* oldDB, const std::string& backendId,
+                                             std::function<void(bool, const std::string&)> done) {
+    MainPlayerData doc = NewPlayer(kNewIdPrefix + MainPlayerData::GetNewIDString());
+    if (!doc.MergeFromOldDB(oldDB)) {
+        if (done) done(true, {});
+        return;
+    }
+    auto hash = std::make_shared<std::string>();
+    *hash = SaveDataToRemote(backendId, doc, true, [done, hash](bool ok, const std::string& error) {
+        if (!ok) Engine::LogError("The old cloud save could not be uploaded: " + error);
+        if (done) done(ok, ok ? *hash : std::string());
+    });
 }
 
 // ---- conflict and session -----------------------------------------------------------------------------

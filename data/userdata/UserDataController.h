@@ -125,10 +125,25 @@ public:
     // Returns at once; doneLoadData turns true when the cloud has answered (or failed, or timed out).
     void LoadRemoteDataSync(const std::string& backendId);
 
-    void SaveDataToRemote(const std::string& backendId, Panterra::UserData::MainPlayerData& document, bool genHash);
+    // Loads begun so far: a caller that starts one knows it is over once this moved on and doneLoadData
+    // is set (a flag left set by an earlier load says nothing).
+    std::uint64_t LoadSerial() const { return loadSerial_; }
+
+    // Both writes ended: true when both went through, else false with the first error.
+    using RemoteWritten = std::function<void(bool, const std::string&)>;
+    // Starts the writes of "NEW/DATA/{ID}" and then "NEW/HASH/{ID}". `written`, when given, hears both
+    // outcomes once (a refused id fails at once); else they are not awaited. Returns the hash written ("" for a
+    // refused id).
+    std::string SaveDataToRemote(const std::string& backendId, Panterra::UserData::MainPlayerData& document,
+                                 bool genHash, RemoteWritten written = {});
 
     void MigrateData(Panterra::UserData::UserDatabase* oldDB);
     std::string MigrateDataFacebook(Panterra::UserData::UserDatabase* oldDB, const std::string& backendId);
+    // The same, answered once the cloud has taken the merged document: `done`(true, its hash) after both
+    // writes went through; (false, "") when one failed; (true, "") when the old records merged into nothing
+    // (nothing written).
+    void MigrateDataFacebook(Panterra::UserData::UserDatabase* oldDB, const std::string& backendId,
+                             std::function<void(bool, const std::string&)> done);
 
     void showConflictPopup(std::function<void(bool)> callback);
     void OnCallbackConflict(bool value);

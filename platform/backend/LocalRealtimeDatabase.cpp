@@ -19,7 +19,7 @@ std::optional<R> Refusal(const ResponseControls& c, const std::optional<BackendP
     R r;
     if (!path) r.error = pathError;
     else if (c.offline) r.error = ResponseControls::kOfflineError;
-    else if (c.failing) r.error = c.failError;
+    else if (c.failing && path->Text().rfind(c.failPathPrefix, 0) == 0) r.error = c.failError;
     else return std::nullopt;
     return r;
 }

@@ -6,9 +6,11 @@
 namespace Platform::Backend {
 
 struct ResponseControls {
-    // Every request fails with this error text (and does nothing).
-    void Fail(std::string error) {
+    // Every request fails with this error text (and does nothing). With a path prefix only the database's
+    // requests on paths that start with it fail (other services ignore the prefix).
+    void Fail(std::string error, std::string pathPrefix = {}) {
         failError = std::move(error);
+        failPathPrefix = std::move(pathPrefix);
         failing = true;
     }
     // Answers come this many frames later than they would.
@@ -23,6 +25,7 @@ struct ResponseControls {
 
     bool failing = false;
     std::string failError;
+    std::string failPathPrefix;
     int delayFrames = 0;
     float delaySeconds = 0;
     bool neverAnswer = false;

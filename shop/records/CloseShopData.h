@@ -16,4 +16,12 @@ struct CloseShopData {
     ENGINE_FIELDS(CloseShopData, duration, timeToOffer, showType)
 };
 
+// Whether the pacing decision of that index is an offer turn: never for a timeToOffer of 0, always for -1
+// (the remainder's rule, written out: INT_MIN % -1 overflows), else when the index is a multiple of it.
+inline bool IsOfferTurn(int index, int timeToOffer) {
+    if (timeToOffer == 0) return false;
+    if (timeToOffer == -1) return true;
+    return index % timeToOffer == 0;
+}
+
 }  // namespace Panterra::Shop

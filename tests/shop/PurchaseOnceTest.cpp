@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "data/userdata/PlayerStore.h"
 #include "data/userdata/UserDataController.h"
 #include "data/userdata/UserDatabaseController.h"
+#include "engine/base/Json.h"
 #include "engine/base/Log.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -23,7 +25,9 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/testing/TestWorld.h"
 #include "platform/store/LocalStore.h"
+#include "shop/DiamondEventController.h"
 #include "shop/IAPManager.h"
+#include "shop/records/BundleItemData.h"
 #include "shop/records/DiamondItemData.h"
 #include "tests/platform/backend/TestBackend.h"
 
@@ -32,6 +36,7 @@ namespace {
 using Panterra::Shop::DiamondItemData;
 using Panterra::Shop::IAPManager;
 using Panterra::UserData::MainPlayerData;
+namespace GrantedPurchases = Panterra::UserData::GrantedPurchases;
 using Platform::Store::LocalStore;
 using UDB = Panterra::UserData::UserDatabaseController;
 
@@ -55,10 +60,16 @@ class PurchaseOnce : public ::testing::Test {
 protected:
     PurchaseOnce() { Launch(true); }
 
-    // The game on the world's data folder: a new player the first time, the stored one after.
-    void Launch(bool fresh) {
+    // The game on the world's data folder: a new player the first time, the stored one after. `loaded`
+    // runs once the player is current, before the store starts; with `storeFirst` the store starts (and
+    // delivers) before the player is loaded.
+    void Launch(bool fresh, const std::function<void()>& loaded = {}, bool storeFirst = false) {
         Engine::Application::SetPersistentDataPath(folder);
         TestBackend::ConfigureIn(folder);
+        if (storeFirst) {
+            iap = Engine::GameObject::Create("Purchases")->AddComponent<IAPManager>();
+            world.Steps(3);
+        }
         auto* go = Engine::GameObject::Create("UserData");
         go->AddComponent<Panterra::DataHelper::FirebaseHandler>();
         go->AddComponent<FirebaseDatabaseController>()->Init();
@@ -66,7 +77,8 @@ protected:
         users->InitDB();
         if (fresh) users->RegisterNewUser();
         else ASSERT_TRUE(users->LoadStoredPlayer(Engine::PlayerPrefs::GetString(UserDataController::kActiveUserIdKey)));
-        iap = Engine::GameObject::Create("Purchases")->AddComponent<IAPManager>();
+        if (loaded) loaded();
+        if (!storeFirst) iap = Engine::GameObject::Create("Purchases")->AddComponent<IAPManager>();
         world.Steps(3);  // the store starts and delivers what was left open
         ASSERT_TRUE(iap->IsInitialized());
     }
@@ -74,6 +86,25 @@ protected:
     void KillAndRestart() {
         world.Restart();
         Launch(false);
+    }
+    static DiamondItemData Pack300() {
+        DiamondItemData d;
+        d.id = 2;
+        d.idProduct = 1;  // com.panterra.300diamond
+        d.amount = 300;
+        d.live = 0.5f;
+        d.cost = "$4.99";
+        return d;
+    }
+    static Panterra::Shop::BundleItemData SousChef() {
+        Panterra::Shop::BundleItemData b;
+        b.id = 3;
+        b.idProduct = 8;  // com.panterra.souschef
+        b.name = "Sous-Chef Pack";
+        b.valueDiamond = 800;
+        b.cost = "$11.99";
+        b.booster = {{"AvoidBurn", 3}, {"InstantCook", 3}, {"Helper", 3}, {"InfinityLive", 360}};
+        return b;
     }
     static DiamondItemData Pack() {
         DiamondItemData d;
@@ -146,6 +177,84 @@ TEST_F(PurchaseOnce, AKillOrAFailedCommitAtEachPointOfAPurchaseGrantsThePackExac
         KillAndRestart();
         EXPECT_EQ(UDB::UserAssetPrimaryCurrency() - gems, 100);
     }
+}
+
+TEST_F(PurchaseOnce, APurchaseNoRequestTakesIsGrantedOnceFromTheRowThatSellsIt) {
+    struct Case {
+        const char* what;
+        std::function<void(IAPManager&)> buy;
+        std::int64_t diamonds;
+        int avoidBurn;
+    };
+    const Case cases[] = {
+        {"a 300 pack", [](IAPManager& iap) { iap.PurchaseDiamond(Pack300()); }, 300, 0},
+        {"the Sous-Chef bundle", [](IAPManager& iap) { iap.PurchaseBundle(SousChef()); }, 800, 3},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        world.Restart();
+        folder = world.dataDir() / ("rows" + std::to_string(++index));
+        Launch(true);
+        const std::int64_t gems = UDB::UserAssetPrimaryCurrency();
+        {
+            FailingCommit failing;
+            failing.stage = "before-commit";
+            c.buy(*iap);
+            failing.left = 1;
+            world.Step();
+        }
+        Engine::LogSink::ConsumeAll(Engine::LogLevel::Error, [](std::string_view t) {
+            return t.find("could not be saved") != std::string_view::npos;
+        });
+        world.Restart();
+        // The saved request is gone (an older save, another device): only the catalogue knows the product.
+        Launch(false,
+               [] { MainPlayerData::currentPlayer->Set(GrantedPurchases::kRequestsKey, Engine::Json::array()); });
+        EXPECT_EQ(UDB::UserAssetPrimaryCurrency() - gems, c.diamonds) << "granted once from its row";
+        EXPECT_EQ(UDB::UserAssetBoosterValue("AvoidBurn"), c.avoidBurn);
+        EXPECT_EQ(StoredGems() - gems, c.diamonds);
+        EXPECT_TRUE(AllConfirmed());
+        KillAndRestart();
+        EXPECT_EQ(UDB::UserAssetPrimaryCurrency() - gems, c.diamonds) << "and never again";
+    }
+}
+
+TEST_F(PurchaseOnce, APurchaseDeliveredBeforeAPlayerIsLoadedIsGrantedOnceOneIs) {
+    const std::int64_t gems = UDB::UserAssetPrimaryCurrency();
+    {
+        FailingCommit failing;
+        failing.stage = "before-commit";
+        iap->PurchaseDiamond(Pack());
+        failing.left = 1;
+        world.Step();
+    }
+    Engine::LogSink::ConsumeAll(Engine::LogLevel::Error, [](std::string_view t) {
+        return t.find("could not be saved") != std::string_view::npos;
+    });
+    world.Restart();
+    MainPlayerData::currentPlayer.reset();
+    Launch(false, {}, true);
+    world.Step();
+    EXPECT_EQ(UDB::UserAssetPrimaryCurrency() - gems, 100);
+    EXPECT_EQ(StoredGems() - gems, 100);
+    EXPECT_TRUE(AllConfirmed());
+}
+
+TEST_F(PurchaseOnce, ADoubleValuePackAnsweredAfterItsEventEndedIsCreditedAsPaidFor) {
+    auto* event = Engine::GameObject::Create("Event")->AddComponent<Panterra::Shop::DiamondEventController>();
+    event->eventType = Panterra::Shop::DiamondEventType::DoubleValue;
+    const std::int64_t gems = UDB::UserAssetPrimaryCurrency();
+    DiamondItemData d;
+    d.idProduct = 2;  // com.panterra.650diamond
+    d.amount = 650;
+    d.cost = "$9.99";
+    iap->PurchaseDiamond(d);
+    event->eventType = Panterra::Shop::DiamondEventType::None;  // the event ends before the store answers
+    world.Step();
+    ASSERT_EQ(LocalStore::Purchases().size(), 1u);
+    EXPECT_EQ(LocalStore::Purchases()[0].productId, "com.panterra.650diamond.200");
+    EXPECT_EQ(UDB::UserAssetPrimaryCurrency() - gems, 1300);
 }
 
 TEST_F(PurchaseOnce, TheGrantedIdsAreBoundedToTheLastFiftyAndAWronglyTypedListFailsTheDocument) {

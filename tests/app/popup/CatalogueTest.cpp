@@ -286,18 +286,19 @@ TEST_F(Catalogue, TheShopIsBuiltOnceAndReinitialisedOnATab) {
     controller->ShowShop({}, 2);
     auto* shop = menu->Shop.Get();
     ASSERT_NE(shop, nullptr);
-    EXPECT_EQ(shop->index, 2);
-    EXPECT_EQ(shop->builtContent, 1);
+    EXPECT_EQ(shop->indexTab, 2);
+    const Engine::GameObject* bundles = shop->bundleContainer.Get();
+    ASSERT_NE(bundles, nullptr) << "a first opening shows its tab";
     controller->ShowShopExist({}, 0);
-    EXPECT_EQ(shop->index, 0);
+    EXPECT_EQ(shop->indexTab, 0);
     EXPECT_EQ(Stack(), 1u) << "ShowShopExist shows nothing";
     controller->ReleaseStack();
     Hide(shop);
     controller->ShowShop({}, 3);
     EXPECT_EQ(menu->Shop.Get(), shop);
     EXPECT_TRUE(shop->gameObject().activeSelf());
-    EXPECT_EQ(shop->index, 3);
-    EXPECT_EQ(shop->builtContent, 1) << "the content is not built again";
+    EXPECT_EQ(shop->indexTab, 3);
+    EXPECT_EQ(shop->bundleContainer.Get(), bundles) << "the content is not built again";
 }
 
 TEST_F(Catalogue, StartLevelFormsStoreTheRestaurantAndTheParameters) {

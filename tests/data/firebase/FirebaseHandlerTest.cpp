@@ -23,6 +23,7 @@
 #include "engine/core/Time.h"
 #include "engine/task/MainThread.h"
 #include "engine/testing/TestChildProcess.h"
+#include "platform/backend/RealtimeDatabase.h"
 #include "tests/data/firebase/BackendWorld.h"
 
 namespace FirebaseTesting {
@@ -233,6 +234,39 @@ TEST_F(FirebaseHandlerTest, WritesByPath) {
     FirebaseHandler::SaveDatabaseRawByPath("NEW/DATA/u1", R"({"ID":"new"})");
     world.Steps(3);
     world.ExpectLogged(Engine::LogLevel::Error, "quota exceeded");
+}
+
+TEST_F(FirebaseHandlerTest, AnAwaitedWriteHearsItsOutcomeOnceWhetherItWentThroughFailedOrWasNeverAnswered) {
+    WakeHandler();
+    struct Case {
+        const char* name;
+        void (*set)(Platform::Backend::ResponseControls&);
+        std::string path, json;
+        bool succeeded;
+        float limit;
+    };
+    const Case cases[] = {
+        {"written", [](auto&) {}, "NEW/DATA/u2", R"({"ID":"a"})", true, 2},
+        {"refused by the backend", [](auto& c) { c.Fail("quota exceeded"); }, "NEW/DATA/u2", "{}", false, 2},
+        {"under a failing prefix", [](auto& c) { c.Fail("no", "NEW/DATA"); }, "NEW/DATA/u2", "{}", false, 2},
+        {"outside the failing prefix", [](auto& c) { c.Fail("no", "NEW/HASH"); }, "NEW/DATA/u2", "{}", true, 2},
+        {"never answered", [](auto& c) { c.NeverAnswer(); }, "NEW/DATA/u2", "{}", false,
+         Panterra::DataHelper::AnswerDeadline::defaultSeconds + 2},
+        {"the root", [](auto&) {}, "", "{}", false, 2},
+        {"nothing to write", [](auto&) {}, "NEW/DATA/u2", "", false, 2},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        k.set(db().Controls());
+        std::vector<bool> heard;
+        FirebaseHandler::SaveDatabaseRawByPath(
+            k.path, k.json, [&](const Platform::Backend::WriteResult& r) { heard.push_back(r.succeeded); });
+        EXPECT_TRUE(heard.empty()) << "answers come on the main loop";
+        world.RunFor(k.limit);
+        EXPECT_EQ(heard, std::vector<bool>{k.succeeded});
+        db().Controls().Clear();
+        Engine::ConsumeLoggedMatching(Engine::LogLevel::Error, ".*");
+    }
 }
 
 TEST_F(FirebaseHandlerTest, BadPathsAndIdsAreRefused) {

@@ -1,6 +1,6 @@
 // What a level carries back to the map (its coins, a win's diamonds and tickets) is credited once: a level
-// end adds to a carry not yet credited, the menu's start and the lose popup's Replay move it into the wallet
-// in one save, and no saved document, which is what a crash at that point leaves, holds it twice or not at
+// end adds to a carry not yet credited, the road map's fly-in and the lose popup's Replay move it into the
+// wallet in one save, and no saved document, which is what a crash at that point leaves, holds it twice or not at
 // all.
 #include <gtest/gtest.h>
 
@@ -98,7 +98,7 @@ struct CarryRig : LevelRig {
     }
 };
 
-TEST(CarriedReward, TwoWinsBeforeTheMenuAreBothCreditedThereOnceAndARestartKeepsThem) {
+TEST(CarriedReward, TwoWinsBeforeTheMapAddUpInTheCarryAndAMenuWithoutARoadKeepsThemStored) {
     CarryRig kit;
     const Money before = Now();
     Commits commits;
@@ -121,18 +121,15 @@ TEST(CarriedReward, TwoWinsBeforeTheMenuAreBothCreditedThereOnceAndARestartKeeps
     EXPECT_EQ(crashed.coins, before.coins);
 
     kit.Continue();
-    const std::size_t beforeMenu = commits.docs.size();
+    // The road map pays it as its fly-in lands (tests/map/RewardFlyInTest.cpp); a menu without a road flies
+    // nothing, so the carry stays whole for the next opening.
     kit.OpenMenu();
-    const Money credited = Now();
-    EXPECT_EQ(credited.coins, before.coins + first + second);
-    EXPECT_EQ(credited.diamonds, before.diamonds + diamonds);
-    EXPECT_EQ(credited.tickets, before.tickets + ticketsWon) << "tickets only show: counted once";
-    EXPECT_EQ(credited.carriedCoins, 0);
-    EXPECT_EQ(credited.carriedDiamonds, 0);
-    EXPECT_EQ(credited.carriedTickets, 0);
-    EXPECT_EQ(commits.docs.size(), beforeMenu + 1) << "one save";
-    EXPECT_TRUE(Engine::LogSink::Contains(Engine::LogLevel::Info,
-                                          "carried reward credited: " + std::to_string(first + second) + " coins"));
+    kit.world.RunFor(3);
+    const Money kept = Now();
+    EXPECT_EQ(kept.coins, before.coins);
+    EXPECT_EQ(kept.carriedCoins, first + second);
+    EXPECT_EQ(kept.carriedDiamonds, diamonds);
+    EXPECT_EQ(kept.tickets, before.tickets + ticketsWon) << "tickets only show: counted once";
 
     // Every document saved on the way held each coin once: in the wallet or carried, never both.
     for (const std::string& doc : commits.docs) {
@@ -141,12 +138,9 @@ TEST(CarriedReward, TwoWinsBeforeTheMenuAreBothCreditedThereOnceAndARestartKeeps
         EXPECT_TRUE(held == 0 || held == first || held == first + second) << held;
         EXPECT_LE(m.diamonds + m.carriedDiamonds, before.diamonds + diamonds);
     }
-    // The restart: the stored document holds both wins in the wallet, and a second menu credits nothing.
     const Money restarted = Stored();
-    EXPECT_EQ(restarted.coins, before.coins + first + second);
-    EXPECT_EQ(restarted.carriedCoins, 0);
-    kit.OpenMenu();
-    EXPECT_EQ(Now().coins, before.coins + first + second);
+    EXPECT_EQ(restarted.coins, before.coins);
+    EXPECT_EQ(restarted.carriedCoins, first + second);
 }
 
 TEST(CarriedReward, TheDoubleCoinsOfAWinOnAnUncreditedCarryAddThatLevelsCoinsOnceMoreAndAreSaved) {

@@ -24,6 +24,7 @@
 // - An empty "menu" scene whose loads are counted (menuLoads); the failing-task path and BackToMap load it.
 //   The level's own way back to the map reloads the country's data; RunUntilOnTheMap waits for that and
 //   puts the kit's restaurant back for the next start.
+// - Tutorials off: every "TUTORIAL_" switch reads false until a test calls TurnTutorialsOn.
 // - Levels 1-6 covering Time/Customer x Coin/Like/Dish x Leave/Burn/Trash/none, and the bonus level 0.
 //
 // Each rig owns its world; make one per test (or per case of a table). Frames are 1/60 s.
@@ -42,6 +43,7 @@
 #include "data/firebase/FirebaseHandler.h"
 #include "data/gamedata/RestaurantData.h"
 #include "data/remote/AdjustSdkManager.h"
+#include "data/remote/RemoteConfigDefaults.h"
 #include "data/userdata/Country.h"
 #include "data/userdata/MainPlayerData.h"
 #include "data/userdata/UserDataController.h"
@@ -67,6 +69,7 @@
 #include "level/LevelStarter.h"
 #include "platform/backend/BackendServices.h"
 #include "platform/backend/BackendSettings.h"
+#include "platform/backend/RemoteConfig.h"
 #include "retention/LivesManager.h"
 #include "tests/platform/backend/TestBackend.h"
 
@@ -244,8 +247,15 @@ public:
         menu->isLoaded = true;
         loader = Resolve<Loader>();
         loader->loadingType = Loader::ELoadingType::Async;
+        TurnTutorialsOff();
         world.Step();
     }
+
+    // Kit levels play without tutorials: every "TUTORIAL_" switch reads false (the rig's start), so that the
+    // levels keep their flow once the game has step assets. A test of tutorials turns them on: the game's
+    // defaults, every switch on but the chicken one. Both replace the remote configuration's defaults.
+    static void TurnTutorialsOff() { SetTutorialSwitches(false); }
+    static void TurnTutorialsOn() { SetTutorialSwitches(true); }
 
     // The player's progress in NewYork: the playable limit and the revealed end.
     static void PlaceInNewYork(int maxLevel, int revealedLevel) {
@@ -384,6 +394,14 @@ public:
 
 private:
     GD::RestaurantData kitRestaurant_ = SmallRestaurant();
+
+    static void SetTutorialSwitches(bool on) {
+        std::vector<std::pair<std::string, Platform::Backend::ConfigDefault>> switches;
+        for (auto& [key, value] : Panterra::DataHelper::RemoteConfigDefaults())
+            if (key.starts_with("TUTORIAL_"))
+                switches.emplace_back(key, on ? value : Platform::Backend::ConfigDefault(false));
+        Platform::Backend::RemoteConfig::DefaultInstance().SetDefaultsAsync(switches);
+    }
 
     bool Touch(const Engine::GameObject* target, float seconds, const std::string& what = {},
                const std::function<void()>& held = {}) {

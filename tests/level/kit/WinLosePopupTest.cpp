@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "app/PopupUpgrade.h"
+#include "data/social/FacebookManager.h"
+#include "data/social/PopupLoginFacebookReward.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -13,6 +16,8 @@
 #include "level/PopupLose.h"
 #include "level/PopupWin.h"
 #include "platform/backend/RemoteConfig.h"
+#include "platform/social/LocalFacebook.h"
+#include "retention/LeaderboardController.h"
 #include "shop/IAPManager.h"
 #include "tests/level/kit/LevelKit.h"
 
@@ -321,6 +326,50 @@ TEST(LosePopup, UpgradeCreditsTheCarriedCoinsAndOpensTheRestaurantsBoardInTheLev
         return board.IsLive() && board->gameObject().activeSelf();
     };
     ASSERT_TRUE(kit.world.RunUntil(shown, 3));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WinPopup, ConnectOffersTheRewardBeforeTheFirstLinkAndLinksAtOnceAfterIt) {
+    PlayingLevel rig;
+    Platform::Social::SocialSettings social;
+    social.cloudDir = rig.world.dataDir() / "cloud";
+    social.dataDir = rig.world.dataDir();
+    Platform::Social::Configure(social);
+    auto* fb = Platform::Social::LocalInstance();
+    fb->Controls().nextLogin = Platform::Social::LoginScript::Cancel;  // the link's own steps are tested elsewhere
+    Engine::GameObject::Create("Facebook")->AddComponent<FacebookManager>();
+    auto logins = [fb] {
+        int n = 0;
+        for (const auto& r : fb->Requests()) n += r.kind == "login";
+        return n;
+    };
+    auto offers = [&rig] {
+        auto& root = rig.Popups()->transform();
+        int n = 0;
+        for (std::size_t i = 0; i < root.childCount(); ++i) {
+            auto& g = root.GetChild(i)->gameObject();
+            n += !g.IsDestroyed() && g.GetComponent<PopupLoginFacebookReward>() != nullptr;
+        }
+        return n;
+    };
+
+    PopupWin* win = rig.Win(100, 0, 0, false);
+    ASSERT_TRUE(win && win->leaderboard);
+    rig.world.RunFor(1);
+    win->leaderboard->onConnect();
+    rig.world.Step();
+    EXPECT_EQ(offers(), 1) << "never linked: the reward offer";
+    EXPECT_EQ(logins(), 0);
+
+    Engine::PlayerPrefs::SetInt("first_login_with_facebook", 1);
+    win->leaderboard->onConnect();
+    rig.world.RunFor(1);
+    EXPECT_EQ(offers(), 1) << "linked before: no second offer";
+    EXPECT_EQ(logins(), 1) << "the link starts at once";
+    rig.world.ExpectLogged(Engine::LogLevel::Warning, "Facebook account link failed");
 }
 
 }  // namespace

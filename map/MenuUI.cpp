@@ -1,0 +1,5 @@
+#include "map/MenuUI.h"
+
+#include "engine/core/ComponentRegistrar.h"
+
+ENGINE_COMPONENT(MenuUI)
