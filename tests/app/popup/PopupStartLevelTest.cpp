@@ -16,6 +16,7 @@
 #include "engine/task/Task.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "foundation/assets/AddressableManager.h"
 #include "foundation/button/BaseButton.h"
 #include "foundation/popup/PopupNotification.h"
 #include "level/BoosterController.h"
@@ -513,6 +514,30 @@ TEST_F(Offer, ExitCancelsTheTicksInTheNormalLayoutAndKeepsThemInTheReadyBonusLay
         boosters->ResetBoosterIsSelectedValue();
     }
     EXPECT_EQ(exits, 3);
+}
+
+TEST_F(Offer, PlayTakesTheTickedBoostersAndOnANormalLevelReleasesTheCachedAssets) {
+    auto* boosters = FindService<BoosterController>();
+    ASSERT_NE(boosters, nullptr);
+    const std::string key = "prefabs/popup/PopupReplayStartLevel";
+    for (const bool normal : {false, true}) {
+        SCOPED_TRACE(normal ? "normal" : "extra shift");
+        Engine::Run(AddressableManager::LoadAsset<Engine::Prefab>(key));
+        world.Steps(3);
+        ASSERT_TRUE(AddressableManager::IsCached(key));
+        if (normal) Normal(3, EStateLevel::Easy, -1);
+        else
+            controller->ShowStartLevel(3, menu, "start_level_title_text", {3}, "start_level_goals_text", {1},
+                                       ERestaurant::DonutTruck, {"Time", 60}, {"Dish", 9}, {}, {}, [this] { ++starts; },
+                                       {});
+        world.RunFor(0.5f);
+        boosters->SetBoosterIsSelectedValue(GD::EBooster::DoubleCoin, 1);
+        menu->StartLevel->buttonStart->ButtonCall();
+        EXPECT_EQ(boosters->GetBoosterIsSelectedValue(GD::EBooster::DoubleCoin), 2) << "ticked: in use";
+        EXPECT_EQ(AddressableManager::IsCached(key), !normal);
+        boosters->ResetBoosterIsSelectedValue();
+    }
+    EXPECT_EQ(starts, 2);
 }
 
 TEST_F(Offer, TheDailyHintPulsesUntilItsCloseButtonStoresTheDay) {
