@@ -15,6 +15,7 @@
 #include "engine/base/Enum.h"
 #include "engine/base/Log.h"
 #include "engine/core/ComponentRegistrar.h"
+#include "engine/core/Find.h"
 #include "engine/core/Time.h"
 #include "engine/input/EventSystem.h"
 #include "engine/input/Input.h"
@@ -41,6 +42,10 @@
 #include "level/PopupLose.h"
 #include "level/PopupOutOfGoal.h"
 #include "level/PopupWin.h"
+#include "map/LevelButtonContainer.h"
+#include "map/MapLevelHandle.h"
+#include "map/PopupStartLevel.h"
+#include "map/RealMenuController.h"
 
 namespace Panterra::App {
 
@@ -521,6 +526,8 @@ void ScriptedPlayer::WatchLevel() {
                 f.burned = true;
     auto* level = FindCache<GameplayController>();
     if (countedLevel_.Get() != level) {
+        // From the road every level gets an outcome of its own.
+        if (level && countedLevel_.Get() == nullptr && settings.fromRoad && outcome_.ended) outcome_ = {};
         countedLevel_ = level;
         servedIds_.clear();
     }
@@ -571,10 +578,36 @@ void ScriptedPlayer::AnswerPopups() {
     else if (Open(level->Lose)) Press(ObjectOf(level->Lose->buttonBackToMap));
 }
 
+void ScriptedPlayer::PlayFromRoad() {
+    auto* menu = FindService<RealMenuController>();
+    if (!menu) return;
+    const Engine::Ref<PopupStartLevel>& popup = menu->StartLevel;
+    if (popup.IsLive() && popup->gameObject().activeInHierarchy()) {
+        if (!Open(popup) || !popup->finishShow) return;
+        if (Engine::GameObject* close = ObjectOf(popup->closeBoosterAnim)) {
+            Press(close);
+            return;
+        }
+        Press(ObjectOf(popup->buttonStart));
+        return;
+    }
+    auto* road = Engine::FindObjectOfType<LevelButtonContainer>();
+    if (!road || !road->unlockObject || !road->unlockObject->gameObject().activeInHierarchy()) return;
+    for (Engine::Transform* t = road->unlockObject->transform().parent(); t; t = t->parent())
+        if (auto* button = t->gameObject().GetComponent<MapLevelHandle>()) {
+            Press(&button->gameObject());
+            return;
+        }
+}
+
 void ScriptedPlayer::Update() {
     WatchLevel();
     if (wait_ > 0) {
         wait_ -= Engine::Time::unscaledDeltaTime;
+        return;
+    }
+    if (settings.fromRoad && !FindCache<GameplayController>()) {
+        PlayFromRoad();
         return;
     }
     AnswerPopups();

@@ -34,6 +34,9 @@ public:
         AtEnd atEnd = AtEnd::Stay;        // Leave: the win popup's continue, the lose popup's back to the map
         float thinkSeconds = 0.2f;        // after a tap, before the next plan
         int letBurn = 0;                  // the first that many cooked foods are left on their trays to burn
+        // With no level running, starts the road's next one: taps the level under the "current level"
+        // marker, closes the start popup's daily hint, leaves its watch-ad offer and taps Play.
+        bool fromRoad = false;
     };
 
     // What the level came to; `ended` once the win or lose popup shows.
@@ -53,7 +56,7 @@ public:
     };
 
     Settings settings;
-    // Called once, when the level first ends (its win or lose popup shows).
+    // Called once, when the level first ends (its win or lose popup shows); from the road, once per level.
     std::function<void(const Outcome&)> onEnd;
 
     // Makes the player on a new object that outlives scene loads.
@@ -83,6 +86,7 @@ private:
     // Whether the tap would take a food off its tray that is being left to burn.
     bool LeavesToBurn(Engine::GameObject* target);
     void AnswerPopups();
+    void PlayFromRoad();
     bool Press(Engine::GameObject* button, bool twice = false);
     // Plans(), or the last plan while the kitchen and the standing customers are as they were then.
     const std::vector<Tap>& PendingPlans();

@@ -104,10 +104,14 @@ std::string MakeDemoFolder() {
 // Hands every level of the run to the scripted player. Headless, the run ends with the level; in the
 // window the player leaves through the end popup and the menu stays up.
 // A window run leaves the level at its end, unless it takes a screenshot (of the end popup, for reviews).
-void StartAutoplay(bool headless, bool stay, bool& ended) {
+// In the window without --level the player starts the levels from the road, one after another (a
+// screenshot is then taken of the road's first start-level popup, or at the frame asked for).
+void StartAutoplay(bool headless, bool stay, bool fromRoad, bool& ended) {
     Panterra::App::ScriptedPlayer::Settings settings;
-    settings.atEnd =
-        headless || stay ? Panterra::App::ScriptedPlayer::AtEnd::Stay : Panterra::App::ScriptedPlayer::AtEnd::Leave;
+    settings.fromRoad = fromRoad;
+    // From the road it always leaves the end popup, to play on.
+    settings.atEnd = (headless || stay) && !fromRoad ? Panterra::App::ScriptedPlayer::AtEnd::Stay
+                                                     : Panterra::App::ScriptedPlayer::AtEnd::Leave;
     auto* player = Panterra::App::ScriptedPlayer::Create(settings);
     player->onEnd = [headless, &ended](const Panterra::App::ScriptedPlayer::Outcome& outcome) {
         ended = true;
@@ -202,7 +206,8 @@ std::unique_ptr<CLI::App> MakeCommandLine(Options& o) {
         "--seed", o.seed,
         "The seed of the game's random draws (default: " + std::to_string(Engine::Random::kDefaultSeed) + ")");
     app->add_flag("--autoplay", o.autoplay,
-                  "Hand the level to the scripted player, which prints the outcome; headless, the run ends with it");
+                  "Hand the level to the scripted player, which prints the outcome; headless, the run ends with it; in "
+                  "the window without --level it starts the levels from the road, one after another");
     app->add_flag("--verbose", o.verbose,
                   "Show every log line on the terminal (default: only warnings, errors and the game's own lines; "
                   "the rest goes to panterra.log in the data folder)");
@@ -403,7 +408,8 @@ int main(int argc, char** argv) {
     // A headless run that nothing ends says how to end it, once it runs.
     const bool runsUntilStopped = !window.window && options.frames < 0 && !options.autoplay;
     bool levelEnded = false;
-    if (options.autoplay) StartAutoplay(!window.window, !window.screenshot.empty(), levelEnded);
+    if (options.autoplay)
+        StartAutoplay(!window.window, !window.screenshot.empty(), window.window && options.level.empty(), levelEnded);
     try {
         if (window.scene.empty()) Engine::SceneManager::LoadNow("boot");
         else Panterra::App::StartScene::Load(window.scene);

@@ -21,6 +21,7 @@
 #include "foundation/core/ServiceLocator.h"
 #include "foundation/popup/PopupController.h"
 #include "foundation/sound/SoundManager.h"
+#include "level/UpgradeAdvice.h"
 #include "map/PopupStartLevel.h"
 #include "map/RealMenuController.h"
 #include "shop/AppLovinManager.h"
@@ -45,22 +46,11 @@ void CreditCarriedCoins() { UserDatabaseController::CreditCarriedReward(); }
 
 // The current restaurant's game data, or null.
 const GD::RestaurantData* CurrentRestaurantData() {
-    const auto* menu = FindService<Panterra::Controller::MenuController>();
-    if (!menu) return nullptr;
-    const std::string name = UserDatabaseController::UserAssetCurrentRestaurant();
-    for (const auto& r : menu->restaurantDatas)
-        if (r.name == name) return &r;
-    return nullptr;
+    return UpgradeAdvice::Restaurant(UserDatabaseController::UserAssetCurrentRestaurant());
 }
 
 bool InNewYork() { return UserDatabaseController::UserAssetCurrentCountry() == "NewYork"; }
 
-// The stored level of an upgrade entry; 0 when there is none.
-int StoredLevel(const std::vector<GD::StringIntSerialize>& entries, const std::string& type) {
-    for (const auto& e : entries)
-        if (e.key == type) return e.value;
-    return 0;
-}
 }  // namespace
 
 Panterra::Utility::BaseButton* PopupLose::ButtonBackToMap() const { return buttonBackToMap.Get(); }
@@ -150,77 +140,30 @@ void PopupLose::ShowHideUpgradeButton() {
 }
 
 std::vector<ItemRecommendPriority> PopupLose::CheckFoodUnlocked() {
-    std::vector<ItemRecommendPriority> out;
-    const GD::RestaurantData* restaurant = CurrentRestaurantData();
-    if (!restaurant) return out;
-    const int limit = UserDatabaseController::GetMaxMapLevel();
-    for (const auto& food : restaurant->foodData) {
-        if (food.levelUnlock > limit) continue;
-        if (!UserDatabaseController::UserAssetHasFood(food.type))
-            UserDatabaseController::SetUserAssetFood(food.type, 1);
-        const int L = StoredLevel(UserDatabaseController::UserAssetFoods(), food.type);
-        const auto steps = static_cast<int>(food.upgrade.size());
-        if (L < 1 || L >= steps) continue;  // at the last step, or a level the data cannot place
-        const auto& next = food.upgrade[static_cast<std::size_t>(L)];
-        const auto& current = food.upgrade[static_cast<std::size_t>(L - 1)];
-        out.push_back({food.name, L, next.price, current.recommendPriority, current.recommendLevel});
-    }
-    return out;
+    return UpgradeAdvice::FoodCandidates(CurrentRestaurantData());
 }
 
 std::vector<ItemRecommendPriority> PopupLose::CheckMachineUnlocked() {
-    std::vector<ItemRecommendPriority> out;
-    const GD::RestaurantData* restaurant = CurrentRestaurantData();
-    if (!restaurant) return out;
-    const int limit = UserDatabaseController::GetMaxMapLevel();
-    for (const auto& machine : restaurant->machineData) {
-        if (machine.levelUnlock > limit) continue;
-        if (!UserDatabaseController::UserAssetHasMachine(machine.type))
-            UserDatabaseController::SetUserAssetMachine(machine.type, 1);
-        const int L = StoredLevel(UserDatabaseController::UserAssetMachines(), machine.type);
-        const auto steps = static_cast<int>(machine.upgrade.size());
-        if (L < 1 || L >= steps) continue;
-        const auto& next = machine.upgrade[static_cast<std::size_t>(L)];
-        const auto& current = machine.upgrade[static_cast<std::size_t>(L - 1)];
-        out.push_back({machine.name, L, next.price, current.recommendPriority, current.levelRecommend});
-    }
-    return out;
+    return UpgradeAdvice::MachineCandidates(CurrentRestaurantData());
 }
 
 const ItemRecommendPriority* PopupLose::FirstRecommendation(const std::vector<ItemRecommendPriority>& items) {
-    std::vector<const ItemRecommendPriority*> ranked;
-    for (const auto& item : items)
-        if (item.priceUpgrade != 0) ranked.push_back(&item);
-    std::stable_sort(ranked.begin(), ranked.end(),
-                     [](auto* a, auto* b) { return a->recommendPriority < b->recommendPriority; });
-    std::stable_sort(ranked.begin(), ranked.end(),
-                     [](auto* a, auto* b) { return a->recommendLevel < b->recommendLevel; });
-    return ranked.empty() ? nullptr : ranked.front();
+    return UpgradeAdvice::First(items);
 }
 
 void PopupLose::ShowRecommendUpgradeTooltip() {
     std::vector<ItemRecommendPriority> items = CheckFoodUnlocked();
     for (auto& machine : CheckMachineUnlocked()) items.push_back(std::move(machine));
-    const ItemRecommendPriority* first = FirstRecommendation(items);
-    bool show = first && UserDatabaseController::UserAssetSecondaryCurrency() >= first->priceUpgrade;
-    if (show) {
-        const std::string name = UserDatabaseController::UserAssetCurrentRestaurant();
-        const auto& saved = UserDatabaseController::UserCountryRestaurantData();
-        show = std::any_of(saved.begin(), saved.end(),
-                           [&name](const Restaurant& r) { return r.name == name && !r.levels.empty(); });
-    }
-    if (show && InNewYork()) show = UserDatabaseController::UserAssetMaxMapLevel() >= 5;
+    const bool show = UpgradeAdvice::TooltipShows(items, UserDatabaseController::UserAssetCurrentRestaurant());
     if (toolTipGO) toolTipGO->SetActive(show);
 }
 
 std::vector<GD::FoodData> PopupLose::DoLoadFoodData() {
-    const GD::RestaurantData* restaurant = CurrentRestaurantData();
-    return restaurant ? restaurant->foodData : std::vector<GD::FoodData>{};
+    return UpgradeAdvice::FoodList(CurrentRestaurantData()).value_or(std::vector<GD::FoodData>{});
 }
 
 std::vector<GD::MachineData> PopupLose::DoLoadMachineData() {
-    const GD::RestaurantData* restaurant = CurrentRestaurantData();
-    return restaurant ? restaurant->machineData : std::vector<GD::MachineData>{};
+    return UpgradeAdvice::MachineList(CurrentRestaurantData()).value_or(std::vector<GD::MachineData>{});
 }
 
 void PopupLose::OnUpgradeBtn() {

@@ -141,6 +141,11 @@ bool ReleaseInstance(GameObject* instance) {
     return true;
 }
 
+std::size_t UnloadUnusedAssets() {
+    // The list's own reference is the only one left for an asset nobody holds.
+    return std::erase_if(S().loaded, [](const LoadedAsset& a) { return a.asset.use_count() == 1; });
+}
+
 std::string Locate(std::string_view key) {
     ReadCatalogue();
     auto& c = S().catalogue;

@@ -153,6 +153,10 @@ void RegisterLoaded(std::shared_ptr<const T> asset) {
     if (asset) detail::AddLoaded(LoadedAsset{typeid(T), std::shared_ptr<const void>(std::move(asset))});
 }
 
+// Drops from the loaded list every asset that nothing else holds (no handle, no caller's pointer), as
+// after a scene's objects let go of theirs; returns how many it dropped. Assets still held stay loaded.
+std::size_t UnloadUnusedAssets();
+
 // The asset key a key stands for (catalogue entry, else the key itself).
 std::string Locate(std::string_view key);
 

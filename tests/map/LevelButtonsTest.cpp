@@ -145,9 +145,9 @@ TEST(RoadButtons, ATapOpensTheLayoutTheRecordCallsForWithTheMissionOfItsTier) {
         EXPECT_EQ(TierText(road.popup->missionTier3), c.tier3);
         EXPECT_EQ(road.popup->keyTitleText, "start_level_title_text");
         EXPECT_EQ(road.popup->keyGoal, "start_level_goals_text");
-        EXPECT_EQ(
-            Engine::FormatList("{0}", road.popup->titleParam) + "/" + Engine::FormatList("{0}", road.popup->goalParam),
-            std::to_string(c.level) + "/Goals");
+        EXPECT_EQ(Engine::FormatList("{0}", road.popup->titleMultilangueParams) + "/" +
+                      Engine::FormatList("{0}", road.popup->goalMultilanguageParams),
+                  std::to_string(c.level) + "/Goals");
     }
 }
 
@@ -292,6 +292,11 @@ TEST(RoadTemplates, TheStartPopupsStartButtonShowsInTheLayoutsThatStartAndRunsTh
         EXPECT_EQ(starts, c.startShown ? 1 : 0);
         popup->exitAction();  // the back key presses the exit button
         EXPECT_EQ(exits, 1);
+        EXPECT_TRUE(popup->isHiding) << "exit hides the popup";
+        kit.world.RunFor(0.5f);
+        EXPECT_FALSE(object->activeSelf());
+        object->SetActive(true);  // shown again, as the catalogue's next opening does
+        popup->transform().localScale = {1, 1, 1};
     }
 }
 

@@ -310,7 +310,8 @@ TEST_F(Catalogue, StartLevelFormsStoreTheRestaurantAndTheParameters) {
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->layout, PopupStartLevel::Layout::Normal);
     EXPECT_EQ(UDB::UserAssetCurrentRestaurant(), "Cafe");
-    EXPECT_EQ(Engine::FormatList("{0}", popup->titleParam) + "/" + Engine::FormatList("{0}", popup->goalParam),
+    EXPECT_EQ(Engine::FormatList("{0}", popup->titleMultilangueParams) + "/" +
+                  Engine::FormatList("{0}", popup->goalMultilanguageParams),
               "7/100");
     EXPECT_EQ(tutorial->startLevelHooks, std::vector<int>{7});
 

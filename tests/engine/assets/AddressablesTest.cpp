@@ -96,3 +96,22 @@ TEST(Addressables, AnAwaitingTaskResumesWhenTheLoadEnds) {
     w.world.Step();
     EXPECT_EQ(title, "Cafe");
 }
+
+TEST(Addressables, FreeingUnusedAssetsDropsOnlyThoseNothingHolds) {
+    AssetWorld w;
+    auto kept = Addressables::LoadAssetAsync<Board>("Upgrade_Cafe");
+    {
+        auto dropped = Addressables::LoadAssetAsync<TextAsset>("texts/NewYorkData");
+        w.world.Step();
+        ASSERT_TRUE(dropped.IsDone());
+    }
+    auto held = std::make_shared<const Board>(Board{"held", 1});
+    Addressables::RegisterLoaded(held);
+    Addressables::RegisterLoaded(std::make_shared<const Board>(Board{"let go", 2}));
+    ASSERT_EQ(Addressables::LoadedCount(), 4u);
+    EXPECT_EQ(Addressables::UnloadUnusedAssets(), 2u) << "the text whose handle is gone and the one let go";
+    EXPECT_EQ(Addressables::LoadedCount(), 2u);
+    EXPECT_EQ(Addressables::FindFirstLoaded<Board>()->title, "Cafe");
+    EXPECT_EQ(Addressables::FindFirstLoaded<TextAsset>(), nullptr);
+    EXPECT_EQ(Addressables::UnloadUnusedAssets(), 0u);
+}
