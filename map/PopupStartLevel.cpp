@@ -213,14 +213,8 @@ void PopupStartLevel::Initialized(int level_, const std::string& keyTitle, const
                                   ERestaurant restaurant, EStateLevel state, int containTicket, const Mission& tier1,
                                   const Mission& tier2, const Mission& tier3, Action upgrade, Action start,
                                   Action exit) {
-    layout = Layout::Normal;
-    actionUpgrade = std::move(upgrade);
-    actionStart = std::move(start);
-    actionExit = std::move(exit);
-    level = level_;
-    isBonusLevel = false;
-    currentRestaurantSelected = restaurant;
-    keyTitleText = keyTitle;
+    BeginLayout(Layout::Normal, level_, false, restaurant, keyTitle, std::move(upgrade), std::move(start),
+                std::move(exit));
     keyGoal = goal;
     stateLevel = state;
     stateLevelContainTicket = containTicket;
@@ -241,26 +235,14 @@ void PopupStartLevel::Initialized(int level_, const std::string& keyTitle, const
     ShowPicture(nullptr);
     SetRewardAndTicket();
     SetGoalBoards();
-    BindStart(true);
-    BindUpgrade();
-    BindExit(true, false);
-    BindFacebook();
-    InitWatchAdStart(actionStart);
-    GetItemData();
-    GetLeaderboardStatus();
+    BindPlay(true, true, true);
 }
 
 void PopupStartLevel::Initialized(int level_, const std::string& keyTitle, const std::string& goal,
                                   ERestaurant restaurant, const Mission& tier1, const Mission& tier2,
                                   const Mission& tier3, Action upgrade, Action start, Action exit) {
-    layout = Layout::ExtraShift;
-    actionUpgrade = std::move(upgrade);
-    actionStart = std::move(start);
-    actionExit = std::move(exit);
-    level = level_;
-    isBonusLevel = false;
-    currentRestaurantSelected = restaurant;
-    keyTitleText = keyTitle;
+    BeginLayout(Layout::ExtraShift, level_, false, restaurant, keyTitle, std::move(upgrade), std::move(start),
+                std::move(exit));
     keyGoal = goal;
     missionTier1 = tier1;
     missionTier2 = tier2;
@@ -278,24 +260,13 @@ void PopupStartLevel::Initialized(int level_, const std::string& keyTitle, const
                 .hideUpgradeAfterCheck = false});
     ShowPicture(imageExtraShift.Get());
     SetGoalBoards();
-    BindStart(false);
-    BindUpgrade();
-    BindExit(true, false);
-    InitWatchAdStart(actionStart);
-    GetItemData();
-    GetLeaderboardStatus();
+    BindPlay(false, true, false);
 }
 
 void PopupStartLevel::Initialized(const std::string& keyTitle, const std::string& limit, ERestaurant restaurant,
                                   Action upgrade, Action start, Action exit) {
-    layout = Layout::BonusReady;
-    actionUpgrade = std::move(upgrade);
-    actionStart = std::move(start);
-    actionExit = std::move(exit);
-    level = static_cast<int>(restaurant);
-    isBonusLevel = true;
-    currentRestaurantSelected = restaurant;
-    keyTitleText = keyTitle;
+    BeginLayout(Layout::BonusReady, static_cast<int>(restaurant), true, restaurant, keyTitle, std::move(upgrade),
+                std::move(start), std::move(exit));
     keyLimit = limit;
     SetTexts(true, keyLimit, false);
     ApplyParts({.start = true,
@@ -310,24 +281,13 @@ void PopupStartLevel::Initialized(const std::string& keyTitle, const std::string
                 .hideUpgradeAfterCheck = false});
     ShowPicture(imageBonusLevel.Get());
     SetBonusGoalBoards();
-    BindStart(false);
-    BindUpgrade();
-    BindExit(false, false);
-    InitWatchAdStart(actionStart);
-    GetItemData();
-    GetLeaderboardStatus();
+    BindPlay(false, false, false);
 }
 
 void PopupStartLevel::Initialized(const std::string& keyTitle, ERestaurant restaurant, BonusLevelHandle* handle,
                                   Action upgrade, Action start, Action exit) {
-    layout = Layout::BonusWaiting;
-    actionUpgrade = std::move(upgrade);
-    actionStart = std::move(start);
-    actionExit = std::move(exit);
-    level = static_cast<int>(restaurant);
-    isBonusLevel = true;
-    currentRestaurantSelected = restaurant;
-    keyTitleText = keyTitle;
+    BeginLayout(Layout::BonusWaiting, static_cast<int>(restaurant), true, restaurant, keyTitle, std::move(upgrade),
+                std::move(start), std::move(exit));
     bonusLevelHandle = handle;
     SetTexts(false, {}, false);
     ApplyParts({.start = false,
@@ -388,6 +348,28 @@ void PopupStartLevel::Initialized(int level_, const std::string& keyTitle, const
 }
 
 // ---- buttons -------------------------------------------------------------------------------------------
+
+void PopupStartLevel::BeginLayout(Layout shown, int level_, bool bonus, ERestaurant restaurant,
+                                  const std::string& keyTitle, Action upgrade, Action start, Action exit) {
+    layout = shown;
+    actionUpgrade = std::move(upgrade);
+    actionStart = std::move(start);
+    actionExit = std::move(exit);
+    level = level_;
+    isBonusLevel = bonus;
+    currentRestaurantSelected = restaurant;
+    keyTitleText = keyTitle;
+}
+
+void PopupStartLevel::BindPlay(bool releaseAssets, bool cancelBoosters, bool facebook) {
+    BindStart(releaseAssets);
+    BindUpgrade();
+    BindExit(cancelBoosters, false);
+    if (facebook) BindFacebook();
+    InitWatchAdStart(actionStart);
+    GetItemData();
+    GetLeaderboardStatus();
+}
 
 void PopupStartLevel::BindStart(bool releaseAssets) {
     Engine::Ref<PopupStartLevel> self(this);

@@ -208,6 +208,11 @@ private:
     void SetBonusGoalBoards();
     void SetRewardAndTicket();
     void ShowPicture(Engine::Image* picture);
+    // What every layout that plays sets first: the layout, its actions, level, bonus flag, restaurant, title.
+    void BeginLayout(Layout shown, int level_, bool bonus, ERestaurant restaurant, const std::string& keyTitle,
+                     Action upgrade, Action start, Action exit);
+    // The buttons of a layout that plays, then the ad offer, the item data and the leaderboard.
+    void BindPlay(bool releaseAssets, bool cancelBoosters, bool facebook);
     void BindStart(bool releaseAssets);
     void BindUpgrade();
     void BindExit(bool cancelBoosters, bool stopCountdown);
