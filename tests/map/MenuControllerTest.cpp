@@ -43,6 +43,7 @@ public:
 // The road on the "menu" scene, its start-up run.
 struct MenuRig {
     RoadFixture road;
+    const int openedBefore = RoadKit::RecordingStartLevel::total;
     explicit MenuRig(int limit, int revealed = 20) : road(limit, revealed) {
         Engine::SceneManager::LoadNow("menu");
         road.Build();
@@ -52,7 +53,8 @@ struct MenuRig {
     }
     Engine::TestWorld& world() { return road.kit.world; }
     static PopupController* Popups() { return FindService<PopupController>(); }
-    int Openings() const { return road.popup->openings; }
+    // Counted over every instance: one case destroys the menu, and the popup with it.
+    int Openings() const { return RoadKit::RecordingStartLevel::total - openedBefore; }
     static RatingPopup* Rating() { return Engine::FindObjectOfType<RatingPopup>(); }
     // Closes the rating popup the way its buttons do: gone from the root, then its callback.
     void CloseRating() {

@@ -35,15 +35,18 @@ namespace RoadKit {
 namespace GD = Panterra::GameData;
 using UDB = Panterra::UserData::UserDatabaseController;
 
-// The start-level popup, counting its openings.
+// The start-level popup, counting its openings; `total` counts them over every instance, so a test can still
+// read them once the popup is destroyed.
 class RecordingStartLevel : public PopupStartLevel {
 public:
     int openings = 0;
+    static inline int total = 0;
     using PopupStartLevel::Initialized;
     void Initialized(int level, const std::string& keyTitleText, const std::string& keyGoal, ERestaurant restaurant,
                      EStateLevel stateLevel, int ticket, const Mission& t1, const Mission& t2, const Mission& t3,
                      Action upgrade, Action start, Action exit) override {
         ++openings;
+        ++total;
         PopupStartLevel::Initialized(level, keyTitleText, keyGoal, restaurant, stateLevel, ticket, t1, t2, t3,
                                      std::move(upgrade), std::move(start), std::move(exit));
     }
@@ -51,12 +54,14 @@ public:
                      const Mission& t1, const Mission& t2, const Mission& t3, Action upgrade, Action start,
                      Action exit) override {
         ++openings;
+        ++total;
         PopupStartLevel::Initialized(level, keyTitleText, keyGoal, restaurant, t1, t2, t3, std::move(upgrade),
                                      std::move(start), std::move(exit));
     }
     void Initialized(int level, const std::string& keyTitleText, const std::string& keyGoal, Action find,
                      Action exit) override {
         ++openings;
+        ++total;
         PopupStartLevel::Initialized(level, keyTitleText, keyGoal, std::move(find), std::move(exit));
     }
 };
