@@ -16,43 +16,19 @@
 #include "map/GuiUpdateValue.h"
 #include "retention/CupcakeShopButton.h"
 #include "shop/IAPManager.h"
+#include "tests/level/kit/MoneyProbe.h"
 #include "tests/map/RoadFixture.h"
 
 namespace {
 
 using Panterra::UserData::MainPlayerData;
 
+using LevelKit::Money;
+using LevelKit::MoneyOf;
+using LevelKit::Now;
+using LevelKit::Stored;
 using RoadKit::RoadFixture;
 using UDB = Panterra::UserData::UserDatabaseController;
-
-struct Money {
-    std::int64_t coins = 0, diamonds = 0, tickets = 0, carriedCoins = 0, carriedDiamonds = 0;
-    int carriedTickets = 0;
-};
-Money MoneyOf(MainPlayerData& doc) {
-    Money m;
-    for (const auto& c : doc.UserProgressData()->countries)
-        if (c.countryName == "NewYork") {
-            m.coins = c.coins;
-            m.tickets = c.tickets;
-        }
-    m.diamonds = doc.UserAssetData()->gem;
-    m.carriedCoins = doc.UserTempData()->secondaryCurrency;
-    m.carriedDiamonds = doc.UserTempData()->primaryCurrency;
-    m.carriedTickets = doc.UserTempData()->ticket;
-    return m;
-}
-Money Now() { return MoneyOf(*MainPlayerData::currentPlayer); }
-// What a restart reads.
-Money Stored() {
-    PlayerStore store{std::filesystem::path(Engine::Application::persistentDataPath()) / PlayerStore::kFileName};
-    auto row = store.SelectPlayer(MainPlayerData::currentPlayer->ID());
-    EXPECT_TRUE(row.has_value());
-    if (!row) return {};
-    auto doc = MainPlayerData::parseFromJson(*row);
-    EXPECT_TRUE(doc.has_value());
-    return doc ? MoneyOf(*doc) : Money{};
-}
 
 // The road on the "menu" scene with a fly-in that makes icons, level 7 just played.
 struct FlyInRig {

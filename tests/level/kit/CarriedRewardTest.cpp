@@ -18,40 +18,13 @@
 #include "level/PopupWin.h"
 #include "map/RealMenuController.h"
 #include "tests/level/kit/LevelKit.h"
+#include "tests/level/kit/MoneyProbe.h"
 
 namespace {
 
 using namespace LevelKit;
 using Panterra::UserData::MainPlayerData;
 using Panterra::UserData::UserDatabaseController;
-
-// The money of one document.
-struct Money {
-    std::int64_t coins = 0, carriedCoins = 0, diamonds = 0, carriedDiamonds = 0, tickets = 0;
-    int carriedTickets = 0;
-};
-
-Money MoneyOf(MainPlayerData& doc) {
-    Money m;
-    for (const auto& c : doc.UserProgressData()->countries)
-        if (c.countryName == "NewYork") {
-            m.coins = c.coins;
-            m.tickets = c.tickets;
-        }
-    m.diamonds = doc.UserAssetData()->gem;
-    m.carriedCoins = doc.UserTempData()->secondaryCurrency;
-    m.carriedDiamonds = doc.UserTempData()->primaryCurrency;
-    m.carriedTickets = doc.UserTempData()->ticket;
-    return m;
-}
-
-Money MoneyOf(const std::string& json) {
-    auto doc = MainPlayerData::parseFromJson(json);
-    EXPECT_TRUE(doc.has_value()) << "a committed document that cannot be read";
-    return doc ? MoneyOf(*doc) : Money{};
-}
-
-Money Now() { return MoneyOf(*MainPlayerData::currentPlayer); }
 
 // Every document the game commits from now on: a crash at any later point leaves one of them.
 struct Commits {
@@ -63,14 +36,6 @@ struct Commits {
     }
     ~Commits() { PlayerStore::SetCommitProbe({}); }
 };
-
-// What a restart reads: the stored document.
-Money Stored() {
-    PlayerStore store{std::filesystem::path(Engine::Application::persistentDataPath()) / PlayerStore::kFileName};
-    auto row = store.SelectPlayer(MainPlayerData::currentPlayer->ID());
-    EXPECT_TRUE(row.has_value());
-    return row ? MoneyOf(*row) : Money{};
-}
 
 struct CarryRig : LevelRig {
     // Plays the level to a win at once and lets the win popup show; the coins it won.
