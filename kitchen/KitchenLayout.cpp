@@ -1,5 +1,6 @@
 #include "kitchen/KitchenLayout.h"
 
+#include <cstdint>
 #include <filesystem>
 
 #include "engine/assets/Assets.h"
@@ -146,8 +147,12 @@ struct Builder {
         // {"type", "fields", "name"}.
         Json trayEntries = Json::array();
         if (auto it = entry.find("trays"); it != entry.end()) {
-            if (it->is_number_integer() && it->get<int>() >= 0) {
-                for (int i = 0; i < it->get<int>(); ++i) trayEntries.push_back(Json::object());
+            // A count is read whole and bounded: a huge one would build that many trays before anything failed.
+            constexpr std::int64_t kMaxTrays = 64;
+            if (it->is_number_integer()) {
+                const auto count = it->get<std::int64_t>();
+                if (count < 0 || count > kMaxTrays) Fail(where, "\"trays\" must be a count from 0 to 64 or a list");
+                for (std::int64_t i = 0; i < count; ++i) trayEntries.push_back(Json::object());
             } else if (it->is_array()) {
                 trayEntries = *it;
             } else {

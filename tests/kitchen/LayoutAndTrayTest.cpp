@@ -103,6 +103,8 @@ TEST(KitchenLayoutTest, ABrokenDescriptionNamesTheAssetAndThePlace) {
     for (Case c : {Case{R"({"machines": [{"machineType": "Juicer"}]})", "machines[0]: needs a \"name\""},
                    Case{R"({"machines": [{"name": "A", "tray": 3}]})", "\"tray\" must be a text"},
                    Case{R"({"machines": [{"name": "A", "trays": -2}]})", "\"trays\" must be a count"},
+                   Case{R"({"machines": [{"name": "A", "trays": 5555555553}]})", "\"trays\" must be a count"},
+                   Case{R"({"machines": [{"name": "A", "trays": 65}]})", "from 0 to 64"},
                    Case{R"({"dispensers": [{"name": "A/B"}]})", "no '/'"},
                    Case{R"({"foods": [{"name": "A", "colour": 1}]})", "unknown key 'colour'"},
                    Case{R"({"stations": []})", "unknown key 'stations'"},
