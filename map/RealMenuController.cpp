@@ -49,8 +49,8 @@
 #include "platform/backend/RemoteConfig.h"
 #include "retention/CupcakeButton.h"
 #include "retention/records/FreeReward.h"
+#include "shop/OfferScheduler.h"
 #include "shop/ShopButton.h"
-#include "shop/SpecialOfferController.h"
 #include "tutorial/TutorialController.h"
 
 using Panterra::UserData::UserDatabaseController;

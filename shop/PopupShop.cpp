@@ -25,8 +25,8 @@
 #include "shop/DiamondEventController.h"
 #include "shop/ETypeShopTab.h"
 #include "shop/IBaseShop.h"
+#include "shop/OfferScheduler.h"
 #include "shop/ShopVipController.h"
-#include "shop/SpecialOfferController.h"
 #include "shop/records/CloseShopData.h"
 #include "tutorial/TutorialController.h"
 

@@ -18,7 +18,7 @@
 #include "level/CustomerController.h"
 #include "level/GameplayController.h"
 #include "level/GameplayDataHandle.h"
-#include "shop/SpecialOfferController.h"
+#include "shop/OfferScheduler.h"
 #include "tutorial/TutorialController.h"
 
 namespace VeloraModule::Tutorial {

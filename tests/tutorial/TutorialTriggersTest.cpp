@@ -20,7 +20,7 @@
 #include "level/GameplayDataHandle.h"
 #include "level/PopupConfirmBuySupportBooster.h"
 #include "platform/backend/Analytics.h"
-#include "shop/SpecialOfferController.h"
+#include "shop/OfferScheduler.h"
 #include "tests/level/kit/LevelKit.h"
 #include "tests/tutorial/StepKit.h"
 #include "tutorial/TutorialController.h"

@@ -16,11 +16,11 @@
 #include "shop/BoosterView.h"
 #include "shop/DiamondView.h"
 #include "shop/IAPManager.h"
+#include "shop/OfferScheduler.h"
 #include "shop/PopupDiamondIBShop.h"
 #include "shop/PopupShop.h"
 #include "shop/ShopButton.h"
 #include "shop/ShopVipController.h"
-#include "shop/SpecialOfferController.h"
 #include "tests/app/popup/CatalogueFixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "shop/SpecialOfferController.h"
+#include "shop/OfferScheduler.h"
 
 #include "engine/core/ComponentRegistrar.h"
 #include "foundation/core/ServiceLocator.h"
